@@ -1,0 +1,307 @@
+/// The one strict JSON codec.
+///
+/// A record is a plain struct that lists its keys with KIVRA_JSON. Its member types state the decoding rule:
+///
+/// | member                      | takes                                                          |
+/// |-----------------------------|----------------------------------------------------------------|
+/// | `QString`, `bool`, `double` | only that JSON type: no number from text, no text from a number |
+/// | `int`, `qint64`             | only a whole number that fits                                  |
+/// | `QByteArray`                | Base64 text                                                    |
+/// | `QList<T>`, `QMap<QString, T>` | an array or object whose every element is a T               |
+/// | `std::optional<T>`          | a T; absent for a missing key or null, and then not written    |
+/// | `json::Lenient<T>`          | like `std::optional<T>`, and absent too when it does not decode |
+/// | `json::Generated<T>`        | nothing: it keeps its own value, and is only written           |
+/// | `QJsonValue`, `QJsonObject` | anything, or any object, unchanged                             |
+///
+/// Every other member is required. Unknown keys are ignored. A type with a rule of its own specialises json::Codec.
+#pragma once
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <concepts>
+#include <exception>
+#include <optional>
+#include <utility>
+
+/// Lists a record's members, each under the key of its own name. `(member, "key")` gives another key.
+#define KIVRA_JSON(...)                                                                                                \
+    static constexpr bool isJsonRecord = true;                                                                         \
+    template <class Self, class Visitor>                                                                               \
+    static void visitFields([[maybe_unused]] Self &self, [[maybe_unused]] Visitor visit)                               \
+    {                                                                                                                  \
+        __VA_OPT__(KIVRA_JSON_RESCAN(KIVRA_JSON_EACH(__VA_ARGS__)))                                                    \
+    }
+
+// clang-format off
+// NOLINTBEGIN(bugprone-macro-parentheses)
+#define KIVRA_JSON_EACH(field, ...) KIVRA_JSON_FIELD(field) __VA_OPT__(KIVRA_JSON_AGAIN KIVRA_JSON_CALL (__VA_ARGS__))
+#define KIVRA_JSON_AGAIN() KIVRA_JSON_EACH
+#define KIVRA_JSON_CALL ()
+#define KIVRA_JSON_FIELD(field) KIVRA_JSON_PICK(KIVRA_JSON_PROBE field, KIVRA_JSON_PLAIN, )(field)
+#define KIVRA_JSON_PROBE(member, key) , KIVRA_JSON_PAIR
+#define KIVRA_JSON_PICK(...) KIVRA_JSON_SECOND(__VA_ARGS__)
+#define KIVRA_JSON_SECOND(first, second, ...) second
+#define KIVRA_JSON_PLAIN(member) KIVRA_JSON_KEYED(member, #member)
+#define KIVRA_JSON_PAIR(pair) KIVRA_JSON_KEYED pair
+#define KIVRA_JSON_KEYED(member, key) visit(key, self.member);
+#define KIVRA_JSON_RESCAN(...) KIVRA_JSON_RESCAN64(KIVRA_JSON_RESCAN64(KIVRA_JSON_RESCAN64(__VA_ARGS__)))
+#define KIVRA_JSON_RESCAN64(...) KIVRA_JSON_RESCAN16(KIVRA_JSON_RESCAN16(KIVRA_JSON_RESCAN16(__VA_ARGS__)))
+#define KIVRA_JSON_RESCAN16(...) KIVRA_JSON_RESCAN4(KIVRA_JSON_RESCAN4(KIVRA_JSON_RESCAN4(__VA_ARGS__)))
+#define KIVRA_JSON_RESCAN4(...) KIVRA_JSON_SAME(KIVRA_JSON_SAME(KIVRA_JSON_SAME(KIVRA_JSON_SAME(__VA_ARGS__))))
+#define KIVRA_JSON_SAME(...) __VA_ARGS__
+// NOLINTEND(bugprone-macro-parentheses)
+// clang-format on
+
+namespace kivra {
+
+/// A record that is encoded and decoded by key.
+template <class T>
+concept BaseModel = T::isJsonRecord;
+
+namespace json {
+
+/// Why and where decoding failed. It never holds the offending value, which may be a customer's secret.
+class Error : public std::exception {
+public:
+    explicit Error(QString problem);
+
+    /// Such as `content[2].cWidth`; empty for the top level.
+    const QString &path() const { return m_path; }
+    QString message() const;
+    const char *what() const noexcept override { return "JSON does not decode"; }
+
+    /// Notes, as the error travels outwards, the key or the index that it came from.
+    void prependKey(const QString &key);
+    void prependIndex(qsizetype index);
+
+private:
+    void prepend(const QString &step);
+
+    QString m_path;
+    QString m_problem;
+};
+
+/// An optional member whose faults do not fail the record that holds it.
+template <class T>
+struct Lenient : std::optional<T> {
+    using std::optional<T>::optional;
+};
+
+/// A member that the record makes for itself: always written, never read.
+template <class T>
+struct Generated {
+    T value;
+};
+
+/// `static T decode(const QJsonValue &)`, which throws Error, and `static QJsonValue encode(const T &)`.
+/// A missing key arrives as an undefined value, and an undefined result is not written.
+template <class T>
+struct Codec;
+
+/// Reads a document of any JSON type. Throws Error.
+QJsonValue parse(const QByteArray &bytes);
+
+/// Writes a value of any JSON type without white space.
+QByteArray serialize(const QJsonValue &value);
+
+/// Throws Error.
+template <class T>
+T decode(const QJsonValue &value)
+{
+    return Codec<T>::decode(value);
+}
+
+/// Throws Error.
+template <class T>
+T decodeBytes(const QByteArray &bytes)
+{
+    return decode<T>(parse(bytes));
+}
+
+/// For callers that need no reason.
+template <class T>
+std::optional<T> tryDecodeBytes(const QByteArray &bytes)
+{
+    try {
+        return decodeBytes<T>(bytes);
+    } catch (const Error &) {
+        return std::nullopt;
+    }
+}
+
+template <class T>
+QJsonValue encode(const T &value)
+{
+    return Codec<T>::encode(value);
+}
+
+template <class T>
+QByteArray encodeBytes(const T &value)
+{
+    return serialize(encode(value));
+}
+
+/// Throws unless the value has that type, saying whether it was missing, null or something else.
+void expect(const QJsonValue &value, QJsonValue::Type type);
+
+/// The object that the value must be. Throws Error.
+QJsonObject objectOf(const QJsonValue &value);
+
+/// Whether the key was missing or null.
+inline bool isAbsent(const QJsonValue &value)
+{
+    return value.isUndefined() || value.isNull();
+}
+
+template <class T>
+    requires std::same_as<T, QString> || std::same_as<T, bool> || std::same_as<T, int> || std::same_as<T, qint64> ||
+             std::same_as<T, double> || std::same_as<T, QJsonValue> || std::same_as<T, QJsonObject>
+struct Codec<T> {
+    static T decode(const QJsonValue &value);
+    static QJsonValue encode(const T &value) { return value; }
+};
+
+template <>
+QString Codec<QString>::decode(const QJsonValue &value);
+template <>
+bool Codec<bool>::decode(const QJsonValue &value);
+template <>
+int Codec<int>::decode(const QJsonValue &value);
+template <>
+qint64 Codec<qint64>::decode(const QJsonValue &value);
+template <>
+double Codec<double>::decode(const QJsonValue &value);
+template <>
+QJsonValue Codec<QJsonValue>::decode(const QJsonValue &value);
+template <>
+QJsonObject Codec<QJsonObject>::decode(const QJsonValue &value);
+
+template <>
+struct Codec<QByteArray> {
+    static QByteArray decode(const QJsonValue &value);
+    static QJsonValue encode(const QByteArray &value);
+};
+
+template <class T>
+struct Codec<std::optional<T>> {
+    static std::optional<T> decode(const QJsonValue &value)
+    {
+        return isAbsent(value) ? std::nullopt : std::optional<T>(json::decode<T>(value));
+    }
+    static QJsonValue encode(const std::optional<T> &value)
+    {
+        return value ? json::encode(*value) : QJsonValue(QJsonValue::Undefined);
+    }
+};
+
+template <class T>
+struct Codec<Lenient<T>> : Codec<std::optional<T>> {
+    static Lenient<T> decode(const QJsonValue &value)
+    {
+        try {
+            return isAbsent(value) ? Lenient<T>() : Lenient<T>(json::decode<T>(value));
+        } catch (const Error &) {
+            return {};
+        }
+    }
+};
+
+template <class T>
+struct Codec<Generated<T>> {
+    static QJsonValue encode(const Generated<T> &generated) { return json::encode(generated.value); }
+};
+
+template <class T>
+struct Codec<QList<T>> {
+    static QList<T> decode(const QJsonValue &value)
+    {
+        expect(value, QJsonValue::Array);
+        const QJsonArray array = value.toArray();
+        QList<T> list;
+        list.reserve(array.size());
+        try {
+            for (const QJsonValue element : array)
+                list.append(json::decode<T>(element));
+        } catch (Error &error) {
+            error.prependIndex(list.size());
+            throw;
+        }
+        return list;
+    }
+    static QJsonValue encode(const QList<T> &list)
+    {
+        QJsonArray array;
+        for (const T &element : list)
+            array.append(json::encode(element));
+        return array;
+    }
+};
+
+/// Reads one member of an object, adding its key to the path of an error.
+template <class T>
+void readField(const QJsonObject &object, const char *key, T &member)
+{
+    try {
+        member = decode<T>(object.value(QLatin1String(key)));
+    } catch (Error &error) {
+        error.prependKey(QLatin1String(key));
+        throw;
+    }
+}
+
+template <class T>
+void readField(const QJsonObject &, const char *, Generated<T> &)
+{}
+
+/// Writes one member of an object, unless it is absent.
+template <class T>
+void writeField(QJsonObject &object, const char *key, const T &member)
+{
+    if (const QJsonValue value = encode(member); !value.isUndefined())
+        object.insert(QLatin1String(key), value);
+}
+
+template <class T>
+struct Codec<QMap<QString, T>> {
+    static QMap<QString, T> decode(const QJsonValue &value)
+    {
+        const QJsonObject object = objectOf(value);
+        QMap<QString, T> map;
+        for (auto entry = object.begin(); entry != object.end(); ++entry)
+            map.insert(entry.key(), json::decode<T>(entry.value()));  // A map's keys are data: they stay out of errors.
+        return map;
+    }
+    static QJsonValue encode(const QMap<QString, T> &map)
+    {
+        QJsonObject object;
+        for (auto entry = map.begin(); entry != map.end(); ++entry)
+            object.insert(entry.key(), json::encode(entry.value()));
+        return object;
+    }
+};
+
+template <BaseModel T>
+struct Codec<T> {
+    static T decode(const QJsonValue &value)
+    {
+        const QJsonObject object = objectOf(value);
+        T record{};
+        T::visitFields(record, [&](const char *key, auto &member) { readField(object, key, member); });
+        return record;
+    }
+    static QJsonValue encode(const T &record)
+    {
+        QJsonObject object;
+        T::visitFields(record, [&](const char *key, const auto &member) { writeField(object, key, member); });
+        return object;
+    }
+};
+
+}  // namespace json
+}  // namespace kivra

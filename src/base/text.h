@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+namespace kivra {
+
+/// One or more ASCII digits, and nothing else.
+bool isValidNumber(const QString &text);
+
+bool isValidEmail(const QString &text);
+
+/// The shortest text that reads back as the same number, always with a fraction: "14.0", "22.4".
+QString decimalText(double value);
+
+/// A new random UUID in upper case, without braces.
+QString newIdentifier();
+
+/// "3:07 PM", in local time.
+QString prettyDate(const QDateTime &date);
+
+/// "3/7" for 7 March, in local time.
+QString toMMddString(const QDateTime &date);
+
+}  // namespace kivra

@@ -1,0 +1,19 @@
+#include "platform/cache_manager.h"
+
+namespace kivra {
+
+CacheManager &CacheManager::shared()
+{
+    static CacheManager instance;
+    return instance;
+}
+
+void CacheManager::clearCache()
+{
+    messageCache.removeAllValue();
+    cardHeightCache.removeAllValue();
+    menuDataListCache.removeAllValue();
+    imageCache.removeAllValue();
+}
+
+}  // namespace kivra

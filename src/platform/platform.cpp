@@ -1,0 +1,11 @@
+#include "platform/platform.h"
+
+namespace kivra {
+
+Platform &platform()
+{
+    static Platform instance;
+    return instance;
+}
+
+}  // namespace kivra

@@ -1,0 +1,80 @@
+#include "settings/settings.h"
+
+#include "platform/platform.h"
+
+#include <QCoreApplication>
+
+namespace kivra {
+
+namespace {
+
+struct StoredText {
+    const char *key;
+    QString SDKObjects::*read;
+    std::optional<QString> HostSettings::*written;
+};
+
+constexpr StoredText storedTexts[] = {
+    {"SDKObjectsAppApiUrl", &SDKObjects::appApiUrl, &HostSettings::appApiUrl},
+    {"SDKObjectsWebApiUrl", &SDKObjects::webApiUrl, &HostSettings::webApiUrl},
+    {"SDKObjectsflowApiUrl", &SDKObjects::flowApiUrl, &HostSettings::flowApiUrl},
+    {"SDKObjectssslCertPath", &SDKObjects::sslCertPath, &HostSettings::sslCertPath},
+    {"SDKObjectsvoiceApiUrl", &SDKObjects::voiceApiUrl, &HostSettings::voiceApiUrl},
+    {"SDKObjectsvoiceCertPath", &SDKObjects::voiceCertPath, &HostSettings::voiceCertPath},
+    {"SDKObjectsaccountNameList", &SDKObjects::accountNameList, &HostSettings::accountNameList},
+    {"SDKObjectscustomerData", &SDKObjects::customerData, &HostSettings::customerData},
+    {"SDKObjectsclearFlag", &SDKObjects::clearFlag, &HostSettings::clearFlag},
+    {"SDKObjectsisFirstUse", &SDKObjects::isFirstUse, &HostSettings::isFirstUse},
+};
+
+constexpr char chatWebAPIURLKey[] = "SDKObjectschatWebAPIURL";
+constexpr char loginTokenAccount[] = "SDKObjectsloginToken";
+
+}  // namespace
+
+SDKObjects::SDKObjects()
+    : loginToken(platform().credentials->value(loginTokenAccount).value_or(QString())),
+      chatWebAPIURL(platform().settings->text(chatWebAPIURLKey).value_or(QString()))
+{
+    for (const StoredText &text : storedTexts)
+        this->*text.read = platform().settings->text(text.key).value_or(QString());
+}
+
+void storeSettings(const HostSettings &settings)
+{
+    QHash<QString, std::optional<QString>> texts;
+    for (const StoredText &text : storedTexts)
+        texts.insert(text.key, settings.*text.written);
+    platform().settings->setTexts(texts);
+    platform().credentials->setValue(loginTokenAccount, settings.loginToken);
+}
+
+Deployment &deployment()
+{
+    static Deployment instance;
+    return instance;
+}
+
+QDir hostBundle()
+{
+    const QString &chosen = deployment().bundleDirectory;
+    return chosen.isEmpty() ? QCoreApplication::applicationDirPath() : chosen;
+}
+
+KivraChatBotSDKSharedProperty &KivraChatBotSDKSharedProperty::shared()
+{
+    static KivraChatBotSDKSharedProperty instance;
+    return instance;
+}
+
+QString KivraChatBotSDKSharedPropertyWrapper::aSessionId()
+{
+    return KivraChatBotSDKSharedProperty::shared().aSessionId;
+}
+
+void KivraChatBotSDKSharedPropertyWrapper::clear()
+{
+    KivraChatBotSDKSharedProperty::shared().aSessionId.clear();
+}
+
+}  // namespace kivra

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <kivra/deployment.h>
+#include <kivra/sdk_objects.h>
+
+#include <QDir>
+
+#include <optional>
+
+namespace kivra {
+
+/// The settings as a host hands them over. An absent one is removed from the stores.
+struct HostSettings {
+    std::optional<QString> appApiUrl;
+    std::optional<QString> webApiUrl;
+    std::optional<QString> flowApiUrl;
+    std::optional<QString> sslCertPath;
+    std::optional<QString> voiceApiUrl;
+    std::optional<QString> voiceCertPath;
+    std::optional<QString> loginToken;
+    std::optional<QString> accountNameList;
+    std::optional<QString> customerData;
+    std::optional<QString> clearFlag;
+    std::optional<QString> isFirstUse;
+};
+
+/// Puts the settings where SDKObjects reads them: the token into the credential store, the rest into the settings
+/// store.
+void storeSettings(const HostSettings &settings);
+
+/// The deployment that the host has set.
+Deployment &deployment();
+
+/// The folder that holds the host's certificates and sample replies.
+QDir hostBundle();
+
+/// Holds the id of the running chat session.
+struct KivraChatBotSDKSharedProperty {
+    static KivraChatBotSDKSharedProperty &shared();
+
+    QString aSessionId;
+};
+
+}  // namespace kivra

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+namespace kivra {
+
+QString sdkVersion();
+QString sdkBuild();
+
+}  // namespace kivra

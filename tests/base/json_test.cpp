@@ -1,0 +1,65 @@
+#include "base/json.h"
+
+#include "support/fixture.h"
+
+namespace kivra::test {
+namespace {
+
+struct Line {
+    qint64 amount = 0;
+    std::optional<QString> note;
+    KIVRA_JSON(amount, (note, "Note"))
+};
+
+struct Bill {
+    QString title;
+    std::optional<QList<Line>> lines;
+    std::optional<bool> paid;
+    std::optional<double> rate;
+    json::Lenient<Line> extra;
+    json::Generated<QString> key{"made here"};
+    KIVRA_JSON(title, lines, paid, rate, extra, key)
+};
+
+QString failureOf(const QByteArray &text)
+{
+    try {
+        json::decodeBytes<Bill>(text);
+    } catch (const json::Error &error) {
+        return error.message();
+    }
+    return "decoded";
+}
+
+TEST(Json, AbsentIsNotWrittenWhileEmptyIsAndIntegersStayExact)
+{
+    const auto bill = json::decodeBytes<Bill>(R"({"title":"","paid":null,"rate":2,"unknown":1,"key":7,"extra":{},
+        "lines":[{"amount":9007199254740993,"Note":"","note":"other case"},{"amount":-9223372036854775808}]})");
+    EXPECT_EQ(json::encodeBytes(bill), R"({"key":"made here","lines":[{"Note":"","amount":9007199254740993},)"
+                                       R"({"amount":-9223372036854775808}],"rate":2,"title":""})");
+    EXPECT_EQ(json::encode(json::decodeBytes<Bill>(R"({"title":"t","lines":[]})"))["lines"], QJsonArray());
+}
+
+TEST(Json, AnErrorNamesThePathAndNeverTheValue)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {R"({})", "title: expected text, found nothing"},
+        {R"({"title":null})", "title: expected text, found null"},
+        {R"({"title":4111})", "title: expected text, found a number"},
+        {R"({"title":"","paid":1})", "paid: expected a boolean, found a number"},
+        {R"({"title":"","rate":"1.5"})", "rate: expected a number, found text"},
+        {R"({"title":"","lines":[null]})", "lines[0]: expected an object, found null"},
+        {R"({"title":"","lines":[{"amount":1},{"amount":"4111"}]})", "lines[1].amount: expected a number, found text"},
+        {R"({"title":"","lines":[{"amount":1.5}]})", "lines[0].amount: expected a whole number of at most 64 bits"},
+        {R"({"title":"","lines":[{"amount":9223372036854775808}]})",
+         "lines[0].amount: expected a whole number of at most 64 bits"},
+        {R"([])", "expected an object, found an array"},
+        {R"({"title":""},{"title":""})", "not valid JSON"},
+        {"", "not valid JSON"},
+    };
+    for (const auto &[text, failure] : cases)
+        EXPECT_EQ(failureOf(text), failure) << text;
+}
+
+}  // namespace
+}  // namespace kivra::test

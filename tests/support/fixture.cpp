@@ -1,0 +1,100 @@
+#include "support/fixture.h"
+
+#include "base/json.h"
+#include "platform/cache_manager.h"
+#include "settings/settings.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QMutex>
+#include <QTimer>
+
+#include <iostream>
+
+namespace kivra::test {
+
+namespace {
+
+Fixture *running = nullptr;
+QBasicMutex messageMutex;  // Qt's own threads write to the console too.
+
+/// What the off-screen platform and a machine without a GPU say of themselves.
+const QStringList platformNoise{"This plugin does not support", "QRhiGles2",        "Failed to create RHI",
+                                "Failed to create QRhi",        "WebEngineContext", "Sandboxing disabled"};
+
+}  // namespace
+
+QJsonValue jsonOf(const QByteArray &text)
+{
+    return json::parse(text);
+}
+
+void pumpEvents()
+{
+    constexpr int turns = 4;  // A deferred call may defer another, which may ask for a layout and then a repaint.
+    for (int turn = 0; turn < turns; ++turn) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+bool waitUntil(const std::function<bool()> &condition, Duration patience)
+{
+    const QDeadlineTimer deadline(patience);
+    QTimer wakeUp;  // Some conditions come true without an event.
+    wakeUp.start(2ms);
+    for (pumpEvents(); !condition(); pumpEvents()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+bool RecordingOpener::launch(const QUrl &url)
+{
+    opened << url.toString(QUrl::FullyEncoded);
+    return true;
+}
+
+Fixture::Fixture() : m_allowedWarnings(platformNoise)
+{
+    platform() = {.scheduler = scheduler,
+                  .settings = std::make_shared<SettingsStore>(folder.filePath("store")),
+                  .credentials = std::make_shared<CredentialStore>(),
+                  .opener = opener};
+    deployment() = {};
+    KivraChatBotSDKSharedPropertyWrapper::clear();
+    CacheManager::shared().clearCache();
+    running = this;
+    qInstallMessageHandler(handleMessage);
+}
+
+Fixture::~Fixture()
+{
+    pumpEvents();
+    qInstallMessageHandler(nullptr);
+    const QMutexLocker lock(&messageMutex);
+    running = nullptr;
+}
+
+void Fixture::advance(Duration span)
+{
+    scheduler->advance(span, [this] { settle(); });
+}
+
+void Fixture::handleMessage(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    const QMutexLocker lock(&messageMutex);
+    if (!running)
+        return;
+    running->consoleLog << message;
+    if (qEnvironmentVariableIsSet("KIVRA_TEST_VERBOSE"))
+        std::cerr << message << '\n';
+    const bool isAllowed =
+        std::ranges::any_of(running->m_allowedWarnings, [&](const QString &text) { return message.contains(text); });
+    if (type != QtDebugMsg && type != QtInfoMsg && !isAllowed)
+        ADD_FAILURE() << "Unexpected Qt warning: " << message;
+}
+
+}  // namespace kivra::test
