@@ -17,7 +17,7 @@ foreach(module Core Gui Widgets Svg Network WebSockets WebChannel WebEngineCore 
     if(TARGET Qt6::${module})
         get_target_property(definitions Qt6::${module} INTERFACE_COMPILE_DEFINITIONS)
         if(definitions)
-            list(FILTER definitions EXCLUDE REGEX "^QT_[A-Z]+_LIB$")
+            list(FILTER definitions EXCLUDE REGEX "^QT_[A-Z]+_LIB$|^QT_TESTCASE_")
             set_target_properties(Qt6::${module} PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${definitions}")
         endif()
     endif()
