@@ -3,6 +3,9 @@
 #include <QCborValue>
 #include <QJsonDocument>
 
+#include <cmath>
+#include <limits>
+
 namespace kivra::json {
 
 namespace {
@@ -134,6 +137,14 @@ QJsonObject Codec<QJsonObject>::decode(const QJsonValue &value)
     return objectOf(value);
 }
 
+float Codec<float>::decode(const QJsonValue &value)
+{
+    const double number = json::decode<double>(value);
+    if (std::abs(number) > std::numeric_limits<float>::max())
+        throw Error("expected a number of at most 32 bits");
+    return static_cast<float>(number);
+}
+
 QByteArray Codec<QByteArray>::decode(const QJsonValue &value)
 {
     const auto result = QByteArray::fromBase64Encoding(json::decode<QString>(value).toLatin1(),
@@ -146,6 +157,16 @@ QByteArray Codec<QByteArray>::decode(const QJsonValue &value)
 QJsonValue Codec<QByteArray>::encode(const QByteArray &value)
 {
     return QString::fromLatin1(value.toBase64());
+}
+
+QJsonValue FieldReader::take(const char *key)
+{
+    if (m_unread == 0)
+        return QJsonValue::Undefined;
+    QJsonValue value = m_object.value(QLatin1String(key));
+    if (!value.isUndefined())
+        --m_unread;
+    return value;
 }
 
 }  // namespace kivra::json

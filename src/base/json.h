@@ -10,10 +10,12 @@
 /// | `QList<T>`, `QMap<QString, T>` | an array or object whose every element is a T               |
 /// | `std::optional<T>`          | a T; absent for a missing key or null, and then not written    |
 /// | `json::Lenient<T>`          | like `std::optional<T>`, and absent too when it does not decode |
+/// | `json::OrEmpty<List>`       | a list; empty for a missing key or null, and always written     |
 /// | `json::Generated<T>`        | nothing: it keeps its own value, and is only written           |
 /// | `QJsonValue`, `QJsonObject` | anything, or any object, unchanged                             |
 ///
 /// Every other member is required. Unknown keys are ignored. A type with a rule of its own specialises json::Codec.
+/// A record that tidies itself once it has been read declares `void didDecode()`.
 #pragma once
 
 #include <QByteArray>
@@ -26,6 +28,7 @@
 
 #include <concepts>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -91,6 +94,14 @@ private:
 template <class T>
 struct Lenient : std::optional<T> {
     using std::optional<T>::optional;
+};
+
+/// A list that the sender may leave out.
+template <class List>
+struct OrEmpty : List {
+    using List::List;
+    OrEmpty() = default;
+    OrEmpty(List list) : List(std::move(list)) {}
 };
 
 /// A member that the record makes for itself: always written, never read.
@@ -183,6 +194,12 @@ template <>
 QJsonObject Codec<QJsonObject>::decode(const QJsonValue &value);
 
 template <>
+struct Codec<float> {
+    static float decode(const QJsonValue &value);
+    static QJsonValue encode(float value) { return static_cast<double>(value); }
+};
+
+template <>
 struct Codec<QByteArray> {
     static QByteArray decode(const QJsonValue &value);
     static QJsonValue encode(const QByteArray &value);
@@ -210,6 +227,20 @@ struct Codec<Lenient<T>> : Codec<std::optional<T>> {
             return {};
         }
     }
+};
+
+template <class List>
+struct Codec<OrEmpty<List>> : Codec<List> {
+    static OrEmpty<List> decode(const QJsonValue &value)
+    {
+        return isAbsent(value) ? List() : json::decode<List>(value);
+    }
+};
+
+/// For generated members that the copies of a record share.
+template <class T>
+struct Codec<std::shared_ptr<T>> {
+    static QJsonValue encode(const std::shared_ptr<T> &shared) { return json::encode(*shared); }
 };
 
 template <class T>
@@ -243,21 +274,41 @@ struct Codec<QList<T>> {
     }
 };
 
-/// Reads one member of an object, adding its key to the path of an error.
+/// Reads the members of an object, adding the key to the path of an error.
+class FieldReader {
+public:
+    explicit FieldReader(const QJsonValue &value) : m_object(objectOf(value)), m_unread(m_object.size()) {}
+
+    template <class T>
+    void read(const char *key, T &member)
+    {
+        try {
+            member = decode<T>(take(key));
+        } catch (Error &error) {
+            error.prependKey(QLatin1String(key));
+            throw;
+        }
+    }
+
+    template <class T>
+    void read(const char *key, Generated<T> &)
+    {
+        take(key);
+    }
+
+private:
+    QJsonValue take(const char *key);
+
+    QJsonObject m_object;
+    qsizetype m_unread;  ///< Records have many keys and use few: once all are read, the rest need no search.
+};
+
+/// Reads a single member.
 template <class T>
 void readField(const QJsonObject &object, const char *key, T &member)
 {
-    try {
-        member = decode<T>(object.value(QLatin1String(key)));
-    } catch (Error &error) {
-        error.prependKey(QLatin1String(key));
-        throw;
-    }
+    FieldReader(object).read(key, member);
 }
-
-template <class T>
-void readField(const QJsonObject &, const char *, Generated<T> &)
-{}
 
 /// Writes one member of an object, unless it is absent.
 template <class T>
@@ -286,21 +337,30 @@ struct Codec<QMap<QString, T>> {
     }
 };
 
+// These two are not inline, so that a large record can have them compiled once.
+template <class T>
+T decodeRecord(const QJsonValue &value)
+{
+    FieldReader reader(value);
+    T record{};
+    T::visitFields(record, [&](const char *key, auto &member) { reader.read(key, member); });
+    if constexpr (requires { record.didDecode(); })
+        record.didDecode();
+    return record;
+}
+
+template <class T>
+QJsonValue encodeRecord(const T &record)
+{
+    QJsonObject object;
+    T::visitFields(record, [&](const char *key, const auto &member) { writeField(object, key, member); });
+    return object;
+}
+
 template <BaseModel T>
 struct Codec<T> {
-    static T decode(const QJsonValue &value)
-    {
-        const QJsonObject object = objectOf(value);
-        T record{};
-        T::visitFields(record, [&](const char *key, auto &member) { readField(object, key, member); });
-        return record;
-    }
-    static QJsonValue encode(const T &record)
-    {
-        QJsonObject object;
-        T::visitFields(record, [&](const char *key, const auto &member) { writeField(object, key, member); });
-        return object;
-    }
+    static T decode(const QJsonValue &value) { return decodeRecord<T>(value); }
+    static QJsonValue encode(const T &record) { return encodeRecord(record); }
 };
 
 }  // namespace json

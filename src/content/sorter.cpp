@@ -1,0 +1,88 @@
+#include "content/sorter.h"
+
+#include <clocale>
+#include <cstdlib>
+#include <vector>
+
+namespace kivra::Sorter {
+
+namespace {
+
+/// The value of a text that is a number from its first byte to its last, whatever the host's locale.
+std::optional<double> numberIn(const QByteArray &text)
+{
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
+    if (text.isEmpty() || QChar::isSpace(static_cast<uchar>(text.front())))
+        return std::nullopt;
+    char *end = nullptr;
+    const double number = strtod_l(text.constData(), &end, cLocale);
+    return end == text.constEnd() ? std::optional(number) : std::nullopt;
+}
+
+/// A row's key, prepared once for its many comparisons.
+struct Cell {
+    const DorvelDataList *row = nullptr;
+    std::optional<QByteArray> text;  ///< In UTF-8, whose bytes sort as the code points do.
+    std::optional<double> number;
+};
+
+Cell cellOf(const DorvelDataList &row, Key key)
+{
+    if (!(row.*key))
+        return {&row};
+    const QByteArray text = (row.*key)->normalized(QString::NormalizationForm_C).toUtf8();
+    return {&row, text, numberIn(text)};
+}
+
+bool isLess(const Cell &a, const Cell &b)
+{
+    if (!a.text || !b.text)
+        return false;
+    return a.number && b.number ? *a.number < *b.number : *a.text < *b.text;
+}
+
+}  // namespace
+
+std::span<const Key> keysOf(Widget widget)
+{
+    switch (widget) {
+    case Widget::doPopularShare:
+        return popularShare;
+    case Widget::doRegularPolicy:
+        return regularPolicy;
+    case Widget::doRegular19Policy:
+        return regular19Policy;
+    case Widget::doRegular52Query:
+        return regular52Query;
+    case Widget::doSelectSearchComp:
+        return selectSearchComp;
+    default:
+        return {};
+    }
+}
+
+QList<DorvelDataList> arrangeTarget(Key key, const QList<DorvelDataList> &rows, bool isIncrease)
+{
+    const auto goesBefore = [isIncrease](const Cell &a, const Cell &b) {
+        return isIncrease ? isLess(a, b) : isLess(b, a);
+    };
+
+    // An insertion sort: mixing numbers, texts and gaps gives no strict weak order, which the standard sorts require.
+    std::vector<Cell> cells;
+    cells.reserve(rows.size());
+    for (const DorvelDataList &row : rows) {
+        Cell cell = cellOf(row, key);
+        auto place = cells.end();
+        while (place != cells.begin() && goesBefore(cell, *(place - 1)))
+            --place;
+        cells.insert(place, std::move(cell));
+    }
+
+    QList<DorvelDataList> sorted;
+    sorted.reserve(rows.size());
+    for (const Cell &cell : cells)
+        sorted.append(*cell.row);
+    return sorted;
+}
+
+}  // namespace kivra::Sorter
