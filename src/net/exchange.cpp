@@ -1,0 +1,201 @@
+#include "net/exchange.h"
+
+#include "base/address.h"
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkCookieJar>
+#include <QNetworkReply>
+#include <QSslConfiguration>
+
+namespace kivra {
+
+namespace {
+
+constexpr char cancelled[] = "The request was cancelled.";
+
+/// Cookies are all that requests share. They are kept in memory, for as long as the application runs.
+void shareCookies(QNetworkAccessManager &manager)
+{
+    const QString name = "kivra.cookies";
+    auto *jar = qApp->findChild<QNetworkCookieJar *>(name, Qt::FindDirectChildrenOnly);
+    if (!jar) {
+        jar = new QNetworkCookieJar;
+        jar->setObjectName(name);
+    }
+    manager.setCookieJar(jar);
+    jar->setParent(qApp);  // The manager has just adopted it.
+}
+
+/// Qt counts error statuses among its errors, from this value up. Their texts quote the address, token and all.
+bool isTransportError(QNetworkReply::NetworkError error)
+{
+    return error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
+}
+
+}  // namespace
+
+Exchange *Exchange::start(const HTTPRequest &request, Options options, QObject *receiver)
+{
+    auto *exchange = new Exchange(request, std::move(options));
+    if (receiver != qApp)
+        connect(receiver, &QObject::destroyed, exchange, &Exchange::abandon);
+    return exchange;
+}
+
+Exchange::Exchange(const HTTPRequest &request, Options options)
+    : QObject(qApp),
+      m_url(request.url),
+      m_options(std::move(options)),
+      m_isRepeatable(request.method == HTTPMethod::get)
+{
+    if (!isWebAddress(m_url))
+        fail("The address is not http or https.");
+    else if (m_options.pins && m_url.scheme() != u"https")
+        fail(cancelled);
+    else
+        send(request);
+}
+
+void Exchange::cancel()
+{
+    fail(cancelled);
+}
+
+void Exchange::abandon()
+{
+    disconnect();
+    stop();
+    deleteLater();
+}
+
+QByteArray Exchange::responseHeader(const QByteArray &name) const
+{
+    return m_reply ? m_reply->rawHeader(name) : QByteArray();
+}
+
+QNetworkRequest Exchange::networkRequest(const HTTPRequest &request) const
+{
+    QNetworkRequest result(request.url);
+    for (const auto &[name, value] : request.headers.asKeyValueRange())
+        result.setRawHeader(name.toUtf8(), value.isEmpty() ? QByteArray("") : value.toUtf8());  // Null would remove it.
+    result.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    result.setAttribute(QNetworkRequest::RedirectPolicyAttribute, m_options.followsOtherOrigins
+                                                                      ? QNetworkRequest::NoLessSafeRedirectPolicy
+                                                                      : QNetworkRequest::SameOriginRedirectPolicy);
+    // Only over HTTP/1.1 does a request that is aborted in encrypted() send nothing.
+    result.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    if (m_options.pins) {
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setPeerVerifyMode(QSslSocket::VerifyPeer);               // Whatever the host has chosen for itself.
+        tls.setSslOption(QSsl::SslOptionDisableSessionSharing, true);  // A resumed session shows no certificates.
+        result.setSslConfiguration(tls);
+    }
+    return result;
+}
+
+void Exchange::send(const HTTPRequest &request)
+{
+    auto *manager = new QNetworkAccessManager(this);
+    shareCookies(*manager);
+    const QNetworkRequest outgoing = networkRequest(request);
+    const QByteArray body = request.body.value_or(QByteArray());
+    if (request.method == HTTPMethod::get && !request.body)
+        m_reply = manager->get(outgoing);
+    else if (request.method == HTTPMethod::post)
+        m_reply = manager->post(outgoing, body);
+    else
+        m_reply = manager->sendCustomRequest(outgoing, rawValue(request.method).toLatin1(), body);
+    watchReply();
+    noteProgress();
+}
+
+void Exchange::watchReply()
+{
+    connect(m_reply, &QNetworkReply::encrypted, this, &Exchange::checkConnection);
+    connect(m_reply, &QNetworkReply::redirected, this, [this] { m_wasSent = false; });
+    connect(m_reply, &QNetworkReply::metaDataChanged, this, &Exchange::readReply);
+    connect(m_reply, &QNetworkReply::finished, this, &Exchange::finishReply);
+    connect(m_reply, &QNetworkReply::readyRead, this, [this] {
+        readReply();
+        emit bodyReceived();
+    });
+    connect(m_reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent) {
+        if (sent > 0) {
+            noteProgress();
+            emit bodySent(sent);
+        }
+    });
+}
+
+/// Runs after each handshake, before the request's first byte.
+void Exchange::checkConnection()
+{
+    if (m_options.pins && !m_options.pins->accept(m_reply->sslConfiguration()))
+        return fail(cancelled);
+    // When a server hangs up without a word, Qt connects again and repeats the request. The service may have acted on
+    // the first one.
+    if (std::exchange(m_wasSent, true) && !m_isRepeatable)
+        fail("The network connection was lost.");
+}
+
+void Exchange::readReply()
+{
+    noteProgress();
+    if (const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute); status.toInt() > 0)
+        m_status = status.toInt();
+    m_url = m_reply->url();
+    if (m_reply->isReadable())
+        m_body += m_reply->readAll();
+}
+
+void Exchange::noteProgress()
+{
+    if (m_options.timeout)
+        m_timeout.start(*m_options.timeout, [this] { fail(QString("The request timed out. %1。").arg(timeoutDescription)); });
+}
+
+void Exchange::finishReply()
+{
+    readReply();
+    const QNetworkReply::NetworkError error = m_reply->error();
+    if (error == QNetworkReply::TimeoutError)
+        m_transportError = m_reply->errorString() + ' ' + timeoutDescription;
+    else if (isTransportError(error))
+        m_transportError = m_reply->errorString();
+    else if (!m_status)
+        m_transportError = QString("The reply could not be read (error %1).").arg(error);
+    stop();
+    finish();
+}
+
+void Exchange::fail(const QString &reason)
+{
+    if (m_isStopped)
+        return;
+    stop();
+    m_status.reset();
+    m_transportError = reason;
+    finish();
+}
+
+void Exchange::stop()
+{
+    m_isStopped = true;
+    m_timeout.stop();
+    if (m_reply) {
+        m_reply->disconnect(this);
+        m_reply->abort();
+    }
+}
+
+/// On a turn of its own, so that a completion never runs inside Qt's network code or inside `cancel()`.
+void Exchange::finish()
+{
+    defer(this, [this] {
+        emit finished();
+        deleteLater();
+    });
+}
+
+}  // namespace kivra
