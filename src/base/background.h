@@ -15,10 +15,13 @@ void runInBackground(QObject *receiver, Work work, Done done)
     auto finish = std::make_shared<std::pair<QPointer<QObject>, Done>>(receiver, std::move(done));
     QThreadPool::globalInstance()->start([work = std::move(work), finish = std::move(finish)]() mutable {
         // The last reference travels with the result, so what `done` holds is released on the GUI thread.
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [result = work(), finish = std::move(finish)]() mutable {
-            if (finish->first)
-                finish->second(std::move(result));
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [result = work(), finish = std::move(finish)]() mutable {
+                if (finish->first)
+                    finish->second(std::move(result));
+            },
+            Qt::QueuedConnection);
     });
 }
 

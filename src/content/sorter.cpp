@@ -1,5 +1,7 @@
 #include "content/sorter.h"
 
+#include "base/sorting.h"
+
 #include <clocale>
 #include <cstdlib>
 #include <vector>
@@ -22,7 +24,7 @@ std::optional<double> numberIn(const QByteArray &text)
 /// A row's key, prepared once for its many comparisons.
 struct Cell {
     const DorvelDataList *row = nullptr;
-    std::optional<QByteArray> text;  ///< In UTF-8, whose bytes sort as the code points do.
+    std::optional<QByteArray> text;
     std::optional<double> number;
 };
 
@@ -30,7 +32,7 @@ Cell cellOf(const DorvelDataList &row, Key key)
 {
     if (!(row.*key))
         return {&row};
-    const QByteArray text = (row.*key)->normalized(QString::NormalizationForm_C).toUtf8();
+    const QByteArray text = ordinalKey(*(row.*key));
     return {&row, text, numberIn(text)};
 }
 
@@ -63,20 +65,12 @@ std::span<const Key> keysOf(Widget widget)
 
 QList<DorvelDataList> arrangeTarget(Key key, const QList<DorvelDataList> &rows, bool isIncrease)
 {
-    const auto goesBefore = [isIncrease](const Cell &a, const Cell &b) {
-        return isIncrease ? isLess(a, b) : isLess(b, a);
-    };
-
-    // An insertion sort: mixing numbers, texts and gaps gives no strict weak order, which the standard sorts require.
     std::vector<Cell> cells;
     cells.reserve(rows.size());
-    for (const DorvelDataList &row : rows) {
-        Cell cell = cellOf(row, key);
-        auto place = cells.end();
-        while (place != cells.begin() && goesBefore(cell, *(place - 1)))
-            --place;
-        cells.insert(place, std::move(cell));
-    }
+    for (const DorvelDataList &row : rows)
+        cells.push_back(cellOf(row, key));
+    insertionSort(cells,
+                  [isIncrease](const Cell &a, const Cell &b) { return isIncrease ? isLess(a, b) : isLess(b, a); });
 
     QList<DorvelDataList> sorted;
     sorted.reserve(rows.size());

@@ -37,7 +37,7 @@ inline constexpr QColor gray1 = rgb(0x777777);
 inline constexpr QColor gray2 = rgb(0xA0A0A0);
 inline constexpr QColor error = rgb(0xEC464A);
 inline constexpr QColor btGreen = rgb(0x26A862);
-}
+}  // namespace Text
 
 namespace Contents {
 inline constexpr QColor primary = rgb(0x34BC6A);
@@ -49,42 +49,42 @@ inline constexpr QColor bgRed = rgb(0xFDF1EB);
 inline constexpr QColor bgGray = rgb(0xEBEBEB);
 inline constexpr QColor bgGreen = rgb(0xE8F0E8);
 inline constexpr QColor disable = rgb(0xD7DADC);
-}
+}  // namespace Contents
 
 namespace Message {
 inline constexpr QColor incomingBackground = white;
 inline constexpr QColor outgoingBackground = jadeGreen;
 inline constexpr QColor bottomText = jadeGreen;
-}
+}  // namespace Message
 
 namespace GeneralMiddle {
 inline constexpr QColor hiOfStock = deepOrange;
 inline constexpr QColor loOfStock = darkGreen;
-}
+}  // namespace GeneralMiddle
 
 namespace PopList {
 inline constexpr QColor filter = charcoalGrey;
 inline constexpr QColor hiOfStatus = deepOrange;
 inline constexpr QColor loOfStatus = darkGreen;
-}
+}  // namespace PopList
 
 namespace Annotation {
 inline constexpr QColor content = slateGrey;
 inline constexpr QColor dashLine = slateGrey;
 inline constexpr QColor solidLine = jadeGreen;
-}
+}  // namespace Annotation
 
 namespace Other {
 inline constexpr QColor effectInit = rgb(0x444444);
 inline constexpr QColor black40 = rgb(0x000000, 0.4);
 inline constexpr QColor black80 = rgb(0x000000, 0.8);
-}
+}  // namespace Other
 
 /// The shadows of bubbles and cards, and of the panels that rise from the bottom.
 namespace Effect {
 inline constexpr QColor card = rgb(0x444444, 0.05);
 inline constexpr QColor buttomContainer = rgb(0x444444, 0.08);
-}
+}  // namespace Effect
 
 }  // namespace palette
 }  // namespace kivra

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "content/dorvel_content.h"
+#include "services/transfer/transfer_request.h"
+
+namespace kivra {
+
+/// The poll. Its reply holds a message as JSON text, which holds the envelope as JSON text again.
+namespace TransferGetMsg {
+
+struct URLInput {
+    QString sessionId;
+    KIVRA_JSON(sessionId)
+};
+
+using Input = NoParameters;
+
+/// The envelope of one message of the conversation, and the unit of the saved history.
+struct Content {
+    std::optional<QString> from;
+    std::optional<QString> showTime;  ///< As "yyyy-MM-dd H:mm:ss".
+    QList<DorvelContent> content;
+    std::optional<QString> role;
+    std::optional<QString> channel;
+    std::optional<bool> fb;
+    std::optional<QString> fbEvents;
+    std::optional<bool> chatWeb;
+    KIVRA_JSON(from, showTime, content, role, channel, fb, fbEvents, chatWeb)
+};
+
+struct Msg {
+    QString action;
+    QString msgId;
+    QString from;
+    QString startTime;
+    QString sessionId;
+    QString contentText;
+    KIVRA_JSON(action, msgId, from, startTime, sessionId, (contentText, "content"))
+
+    Content content;  ///< What `contentText` holds.
+
+    void didDecode();
+};
+
+struct Output {
+    /// The `code` of a reply that brings no message.
+    static constexpr qint64 nothingNew = 1;
+
+    QString key;
+    QString msg;
+    std::optional<QString> msgId;
+    std::optional<qint64> code;
+    KIVRA_JSON(key, msg, msgId, code)
+
+    /// What `msg` holds. A message that does not decode is absent, so that it can still be acknowledged.
+    std::optional<Msg> msgModel;
+
+    void didDecode();
+};
+
+}  // namespace TransferGetMsg
+
+struct TransferGetMsgRequest : TransferRequest<TransferGetMsg::URLInput, TransferGetMsg::Input, HTTPTask::requestURL> {
+    static QString path() { return "getMsg"; }
+};
+
+struct TransferGetMsgResponse : LoggedJsonResponse<TransferGetMsg::Output, "TransferGetMsgResponse"> {};
+
+}  // namespace kivra
