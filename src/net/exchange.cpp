@@ -87,7 +87,7 @@ QNetworkRequest Exchange::networkRequest(const HTTPRequest &request) const
     result.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     if (m_options.pins) {
         QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        tls.setPeerVerifyMode(QSslSocket::VerifyPeer);               // Whatever the host has chosen for itself.
+        tls.setPeerVerifyMode(QSslSocket::VerifyPeer);                 // Whatever the host has chosen for itself.
         tls.setSslOption(QSsl::SslOptionDisableSessionSharing, true);  // A resumed session shows no certificates.
         result.setSslConfiguration(tls);
     }
@@ -152,7 +152,8 @@ void Exchange::readReply()
 void Exchange::noteProgress()
 {
     if (m_options.timeout)
-        m_timeout.start(*m_options.timeout, [this] { fail(QString("The request timed out. %1。").arg(timeoutDescription)); });
+        m_timeout.start(*m_options.timeout,
+                        [this] { fail(QString("The request timed out. %1。").arg(timeoutDescription)); });
 }
 
 void Exchange::finishReply()

@@ -10,7 +10,13 @@ template <class T>
 concept ParameterEncoder = requires(HTTPRequest request, QJsonObject parameters) { T::encode(request, parameters); };
 
 /// Names the encodings, in parallel to HTTPTask.
-enum class ParameterEncoding { urlEncoding, jsonBodyEncoding, urlJSONBodyEncoding, urlBodyEncoding, formDataBodyEncoding };
+enum class ParameterEncoding {
+    urlEncoding,
+    jsonBodyEncoding,
+    urlJSONBodyEncoding,
+    urlBodyEncoding,
+    formDataBodyEncoding
+};
 
 /// Replaces the query. Values are percent-encoded twice, which is how the services expect them.
 struct URLParameterEncoder {
