@@ -10,7 +10,7 @@ function(kivra_add_precompiled_header name header)
     target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/${header})
 endfunction()
 
-# Qt defines these for whoever links a module. No header reads them, but they would make each layer's flags differ
+# Qt defines these for whoever links a module. They would make each layer's flags differ
 # from the precompiled header's.
 foreach(module Core Gui Widgets Svg Network WebSockets WebChannel WebEngineCore WebEngineWidgets Qml QmlIntegration
         QmlModels Quick QuickWidgets OpenGL PrintSupport Multimedia Positioning Pdf DBus Test)

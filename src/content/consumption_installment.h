@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/json.h"
-#include "content/box.h"
+#include "content/boxed.h"
 #include "content/large_record.h"
 
 namespace kivra {
@@ -62,7 +62,7 @@ struct ReturnMap {
 struct ConsumptionInstallment {
     KIVRA_LARGE_RECORD(ConsumptionInstallment)
 
-    Box<ReturnMap> returnMap;
+    Boxed<ReturnMap> returnMap;
     std::optional<QString> reason;
     std::optional<QString> transCode;
     std::optional<QString> postingDate;

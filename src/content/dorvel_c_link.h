@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/json.h"
-#include "content/box.h"
+#include "content/boxed.h"
 #include "content/dorvel_link_parameter.h"
 #include "content/large_record.h"
 
@@ -22,7 +22,7 @@ struct DorvelCLink {
     std::optional<QString> clClick;
     std::optional<QString> clIntent;
     std::optional<QString> clSecondBotIntent;
-    Box<DorvelLinkParameter> clParameter;
+    Boxed<DorvelLinkParameter> clParameter;
     std::optional<qint64> clClickCount;
     std::optional<bool> waitFlag;
     std::optional<QString> faqId;

@@ -2,7 +2,7 @@
 
 #include "base/json.h"
 #include "base/text.h"
-#include "content/box.h"
+#include "content/boxed.h"
 #include "content/dorvel_account.h"
 #include "content/dorvel_bank.h"
 #include "content/dorvel_basic_data.h"
@@ -64,11 +64,11 @@ struct DorvelContent {
     std::optional<QString> lvType;
     std::optional<QString> lvTitle;
     std::optional<QList<DorvelQuickReplay>> quickReplayList;
-    Box<DorvelDateView> dateView;
+    Boxed<DorvelDateView> dateView;
     std::optional<QString> sendBtnText;
     std::optional<QString> sendMsg;
     std::optional<QString> errMsg;
-    Box<DorvelSendData> sendData;
+    Boxed<DorvelSendData> sendData;
     std::optional<QString> intent;
     std::optional<QString> secondBotIntent;
     std::optional<QString> submitIntent;
@@ -140,7 +140,7 @@ struct DorvelContent {
     std::optional<QString> caseNo;
     std::optional<QString> src;
     std::optional<QString> token;
-    Box<DorvelBasicData> basicData;
+    Boxed<DorvelBasicData> basicData;
     std::optional<QStringList> cityList;
     std::optional<QList<DorvelArea>> areaList;
     std::optional<QList<DorvelBranch>> branchList;

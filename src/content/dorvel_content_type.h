@@ -1,6 +1,6 @@
 #pragma once
 
-#include "content/box.h"
+#include "content/boxed.h"
 #include "content/dorvel_content.h"
 #include "content/faq_reply_option_model.h"
 
@@ -47,7 +47,7 @@ struct DorvelContentType {
         QString widget;
     };
     struct CreditBill {
-        Box<DorvelContent> content;
+        Boxed<DorvelContent> content;
     };
     struct QrMessage {
         QList<DorvelLinkList> linkList;

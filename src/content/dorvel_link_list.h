@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/json.h"
-#include "content/box.h"
+#include "content/boxed.h"
 #include "content/dorvel_link_parameter.h"
 #include "content/large_record.h"
 
@@ -18,7 +18,7 @@ struct DorvelLinkList {
     std::optional<QString> lCustomerAction;
     std::optional<QString> lIntent;
     std::optional<QString> lSecondBotIntent;
-    Box<DorvelLinkParameter> lParameter;
+    Boxed<DorvelLinkParameter> lParameter;
     KIVRA_JSON(lAction, lText, lAlt, lUrl, lReply, lCustomerAction, lIntent, lSecondBotIntent, lParameter)
 
     // The client's own: these never travel.

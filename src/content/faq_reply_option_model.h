@@ -1,6 +1,6 @@
 #pragma once
 
-#include "content/box.h"
+#include "content/boxed.h"
 #include "content/dorvel_content.h"
 
 namespace kivra {
@@ -17,7 +17,7 @@ struct FaqReplyOptionType {
 
 struct FaqReplyOptionModel {
     FaqReplyOptionType type;
-    Box<DorvelContent> content;
+    Boxed<DorvelContent> content;
 };
 
 }  // namespace kivra

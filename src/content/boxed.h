@@ -9,11 +9,11 @@ namespace kivra {
 
 /// An optional value that is large and seldom there. It is held on the heap, and copies share it until one is changed.
 template <class T>
-class Box {
+class Boxed {
 public:
-    Box() = default;
-    Box(std::nullopt_t) {}
-    Box(T value) : m_value(std::make_shared<T>(std::move(value))) {}
+    Boxed() = default;
+    Boxed(std::nullopt_t) {}
+    Boxed(T value) : m_value(std::make_shared<T>(std::move(value))) {}
 
     bool has_value() const { return m_value != nullptr; }
     explicit operator bool() const { return has_value(); }
@@ -34,9 +34,12 @@ private:
 };
 
 template <class T>
-struct json::Codec<Box<T>> {
-    static Box<T> decode(const QJsonValue &value) { return isAbsent(value) ? Box<T>() : json::decode<T>(value); }
-    static QJsonValue encode(const Box<T> &box) { return box ? json::encode(*box) : QJsonValue(QJsonValue::Undefined); }
+struct json::Codec<Boxed<T>> {
+    static Boxed<T> decode(const QJsonValue &value) { return isAbsent(value) ? Boxed<T>() : json::decode<T>(value); }
+    static QJsonValue encode(const Boxed<T> &box)
+    {
+        return box ? json::encode(*box) : QJsonValue(QJsonValue::Undefined);
+    }
 };
 
 }  // namespace kivra

@@ -1,0 +1,153 @@
+#include "ui/kit/box.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace kivra {
+
+namespace {
+
+/// No shadow reaches further than this.
+constexpr QMargins shadowReach{48, 48, 48, 48};
+
+}  // namespace
+
+QPainterPath roundedPath(const QRectF &rect, double radius, Corners corners)
+{
+    const double diameter = std::min({2 * radius, rect.width(), rect.height()});
+    const auto side = [&](Corner corner) { return corners.testFlag(corner) ? diameter : 0.0; };
+    const double topLeft = side(Corner::topLeft), topRight = side(Corner::topRight);
+    const double bottomLeft = side(Corner::bottomLeft), bottomRight = side(Corner::bottomRight);
+
+    QPainterPath path(QPointF(rect.left(), rect.top() + topLeft / 2));
+    path.arcTo(rect.left(), rect.top(), topLeft, topLeft, 180, -90);
+    path.lineTo(rect.right() - topRight / 2, rect.top());
+    path.arcTo(rect.right() - topRight, rect.top(), topRight, topRight, 90, -90);
+    path.lineTo(rect.right(), rect.bottom() - bottomRight / 2);
+    path.arcTo(rect.right() - bottomRight, rect.bottom() - bottomRight, bottomRight, bottomRight, 0, -90);
+    path.lineTo(rect.left() + bottomLeft / 2, rect.bottom());
+    path.arcTo(rect.left(), rect.bottom() - bottomLeft, bottomLeft, bottomLeft, 270, -90);
+    path.closeSubpath();
+    return path;
+}
+
+void Surface::setBackgroundColor(const QColor &color)
+{
+    m_backgroundColor = color;
+    m_widget.update();
+}
+
+void Surface::setBorder(const QColor &color, double width)
+{
+    m_borderColor = color;
+    m_borderWidth = width;
+    m_widget.update();
+}
+
+void Surface::round(Corners corners, int cornerRadius)
+{
+    m_corners = corners;
+    m_cornerRadius = cornerRadius;
+    m_widget.update();
+}
+
+void Surface::setShadow(const std::optional<Shadow> &shadow)
+{
+    m_shadow = shadow;
+    updateGround();
+}
+
+QPainterPath Surface::outline(double inset) const
+{
+    const QRectF frame = QRectF(m_widget.rect()).adjusted(inset, inset, -inset, -inset);
+    return roundedPath(frame, std::max(m_cornerRadius - inset, 0.0), m_corners);
+}
+
+void Surface::paintSurface(QPainter &painter, const QRect &dirty, const std::optional<QColor> &fill) const
+{
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    const QColor color = fill.value_or(m_backgroundColor);
+    if (color.alpha() > 0 && m_cornerRadius > 0)
+        painter.fillPath(outline(), color);
+    else if (color.alpha() > 0)
+        painter.fillRect(dirty, color);
+    if (m_borderWidth > 0 && m_borderColor.alpha() > 0)
+        painter.strokePath(outline(m_borderWidth / 2), QPen(m_borderColor, m_borderWidth));
+    if (isGround())
+        paintShadowsIn(m_widget, {}, painter, dirty);
+}
+
+void Surface::paintShadowsIn(const QWidget &container, QPoint origin, QPainter &painter, const QRect &dirty)
+{
+    for (QObject *object : container.children()) {
+        const auto *child = qobject_cast<QWidget *>(object);
+        if (!child || child->isHidden())
+            continue;
+        const QRect frame = child->geometry().translated(origin);
+        if (!(frame + shadowReach).intersects(dirty) || !child->geometry().intersects(container.rect()))
+            continue;
+        const auto *surface = dynamic_cast<const Surface *>(child);
+        if (surface && surface->m_shadow)
+            paintShadow(painter, frame, surface->m_cornerRadius, *surface->m_shadow);
+        if (!surface || !surface->isGround())
+            paintShadowsIn(*child, frame.topLeft(), painter, dirty);
+    }
+}
+
+void Surface::updateGround() const
+{
+    for (QWidget *ancestor = m_widget.parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+        if (const auto *surface = dynamic_cast<const Surface *>(ancestor); surface && surface->isGround()) {
+            ancestor->update();
+            return;
+        }
+    }
+}
+
+void Surface::noteEvent(const QEvent &event) const
+{
+    const QEvent::Type type = event.type();
+    if (m_shadow && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show || type == QEvent::Hide))
+        updateGround();
+}
+
+Box::Box(const QColor &backgroundColor, int cornerRadius, QWidget *parent) : Box(parent)
+{
+    setBackgroundColor(backgroundColor);
+    setCornerRadius(cornerRadius);
+}
+
+void Box::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    paintSurface(painter, event->rect());
+}
+
+Box *separator(const QColor &color, int thickness)
+{
+    auto *line = new Box(color);
+    line->setFixedHeight(thickness);
+    return line;
+}
+
+void DashedLine::makeDashedBorderLine(bool isSolid)
+{
+    m_isSolid = isSolid;
+    update();
+}
+
+void DashedLine::paintEvent(QPaintEvent *)
+{
+    QPen pen(m_isSolid ? palette::Annotation::solidLine : palette::Annotation::dashLine, 1, Qt::SolidLine, Qt::FlatCap);
+    if (!m_isSolid)
+        pen.setDashPattern({4, 2});
+    const int row = m_isSolid ? height() - 1 : height() / 2;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(pen);
+    painter.drawLine(QLineF(0, row + 0.5, width(), row + 0.5));
+}
+
+}  // namespace kivra

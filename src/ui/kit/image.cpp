@@ -1,0 +1,130 @@
+#include "ui/kit/image.h"
+
+#include "base/console.h"
+
+#include <QBuffer>
+#include <QDirIterator>
+#include <QImageReader>
+#include <QPainter>
+#include <QPixmapCache>
+#include <QSvgRenderer>
+
+namespace kivra {
+
+namespace {
+
+const QHash<QString, QString> &catalogue()
+{
+    static const QHash<QString, QString> paths = [] {
+        QHash<QString, QString> found;
+        for (QDirIterator files(":/kivra/images", QDir::Files, QDirIterator::Subdirectories); files.hasNext();) {
+            const QFileInfo file = files.nextFileInfo();
+            found.insert(file.completeBaseName(), file.filePath());
+        }
+        return found;
+    }();
+    return paths;
+}
+
+}  // namespace
+
+Image Image::named(const QString &name)
+{
+    static QHash<QString, Image> loaded;
+    if (!exists(name)) {
+        if (!name.isEmpty())
+            console::log("No image is named " + name.left(80));
+        return {};
+    }
+    Image &image = loaded[name];
+    if (image.isNull()) {
+        image.m_name = name;
+        if (QFile file(catalogue().value(name)); file.fileName().endsWith(".svg")) {
+            image.m_vectorPath = file.fileName();
+            image.m_vectorSize = QSvgRenderer(file.fileName()).defaultSize();
+        } else if (file.open(QIODevice::ReadOnly)) {
+            image.m_bitmap = decode(file.readAll()).value_or(CachedImage());
+        }
+    }
+    return image;
+}
+
+bool Image::exists(const QString &name)
+{
+    return catalogue().contains(name);
+}
+
+std::optional<CachedImage> Image::decode(const QByteArray &bytes)
+{
+    // Bitmaps only: an SVG from outside could draw local files into itself.
+    static const QByteArrayList formats{"png", "jpeg", "gif", "bmp", "webp"};
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    const QByteArray format = reader.format();
+    if (!formats.contains(format))
+        return std::nullopt;
+    const QImage still = reader.read();
+    if (still.isNull())
+        return std::nullopt;
+    return CachedImage{still, format == "gif" ? bytes : QByteArray()};
+}
+
+QSize Image::size() const
+{
+    return m_vectorPath.isEmpty() ? m_bitmap.still.deviceIndependentSize().toSize() : m_vectorSize;
+}
+
+Image Image::tinted(const QColor &color) const
+{
+    Image copy = *this;
+    copy.m_tint = color;
+    return copy;
+}
+
+QPixmap Image::pixmap(QSize size, double devicePixelRatio) const
+{
+    const QSize pixels = size * devicePixelRatio;
+    if (isNull() || pixels.isEmpty())
+        return {};
+    const QString key = QString("kivra.image.%1.%2.%3x%4.%5.%6")
+                            .arg(m_vectorPath)
+                            .arg(m_bitmap.still.cacheKey())
+                            .arg(pixels.width())
+                            .arg(pixels.height())
+                            .arg(devicePixelRatio)
+                            .arg(m_tint ? m_tint->rgba() : 0);
+    QPixmap result;
+    if (QPixmapCache::find(key, &result))
+        return result;
+
+    result = QPixmap(pixels);
+    result.fill(Qt::transparent);
+    QPainter painter(&result);
+    if (m_vectorPath.isEmpty())
+        painter.drawImage(result.rect(),
+                          m_bitmap.still.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    else
+        QSvgRenderer(m_vectorPath).render(&painter, result.rect());
+    if (m_tint) {
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(result.rect(), *m_tint);
+    }
+    painter.end();
+    result.setDevicePixelRatio(devicePixelRatio);
+    QPixmapCache::insert(key, result);
+    return result;
+}
+
+void Image::draw(QPainter &painter, const QRect &target) const
+{
+    painter.drawPixmap(target.topLeft(), pixmap(target.size(), painter.device()->devicePixelRatio()));
+}
+
+QImage resizeImage(const QImage &image, int newWidth)
+{
+    return image.isNull() ? image : image.scaledToWidth(newWidth, Qt::SmoothTransformation);
+}
+
+}  // namespace kivra

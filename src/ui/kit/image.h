@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/cache_manager.h"
+
+#include <QImage>
+#include <QPixmap>
+
+#include <optional>
+
+namespace kivra {
+
+/// A picture: vector artwork, a bitmap or an animated GIF. Cheap to copy; null by default.
+class Image {
+public:
+    Image() = default;
+    Image(const QImage &bitmap) : m_bitmap{bitmap, {}} {}
+    Image(CachedImage decoded) : m_bitmap(std::move(decoded)) {}
+
+    /// Looks a name up among the files below `resources/images`, without folder or extension. The name is never made
+    /// into a path, so it may come from the server. An unknown name gives a null image and a console line.
+    static Image named(const QString &name);
+    static bool exists(const QString &name);
+
+    /// Decodes a PNG, JPEG or GIF. It may be called on any thread.
+    static std::optional<CachedImage> decode(const QByteArray &bytes);
+
+    bool isNull() const { return m_vectorPath.isEmpty() && m_bitmap.still.isNull(); }
+
+    /// Empty unless it came from named().
+    const QString &name() const { return m_name; }
+
+    /// In points.
+    QSize size() const;
+
+    /// The GIF, when the image moves.
+    const QByteArray &animation() const { return m_bitmap.animation; }
+
+    /// The same shape in one colour.
+    Image tinted(const QColor &color) const;
+
+    /// Drawn afresh for that size and scale factor, so that it is sharp; then served from a cache.
+    QPixmap pixmap(QSize size, double devicePixelRatio) const;
+
+    /// Stretches the image over the rectangle.
+    void draw(QPainter &painter, const QRect &target) const;
+
+private:
+    QString m_name;
+    QString m_vectorPath;
+    QSize m_vectorSize;
+    CachedImage m_bitmap;
+    std::optional<QColor> m_tint;
+};
+
+/// The image at another width, in proportion.
+QImage resizeImage(const QImage &image, int newWidth);
+
+}  // namespace kivra

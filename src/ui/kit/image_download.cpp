@@ -1,0 +1,77 @@
+#include "ui/kit/image_download.h"
+
+#include "base/address.h"
+#include "base/background.h"
+#include "platform/scheduler.h"
+#include "ui/kit/image.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+namespace kivra {
+
+namespace {
+
+constexpr Duration patience = 60s;
+
+QNetworkAccessManager &sharedSession()
+{
+    static QPointer<QNetworkAccessManager> session;
+    if (!session)
+        session = new QNetworkAccessManager(QCoreApplication::instance());
+    return *session;
+}
+
+}  // namespace
+
+ImageDownload::ImageDownload(QUrl url, Kind kind, QObject *parent)
+    : QObject(parent), m_url(std::move(url)), m_kind(kind)
+{
+    if (isWebAddress(m_url))
+        fetch(Attempt::first);
+    else
+        defer(this, [this] { emit failed(); });
+}
+
+void ImageDownload::fetch(Attempt attempt)
+{
+    QNetworkRequest request(m_url);
+    request.setTransferTimeout(static_cast<int>(patience.count()));
+    QNetworkReply *reply = sharedSession().get(request);  // It follows redirects to http and https only.
+    reply->setParent(this);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, attempt] {
+        reply->deleteLater();
+        receive(*reply, attempt);
+    });
+}
+
+void ImageDownload::receive(QNetworkReply &reply, Attempt attempt)
+{
+    const bool isAnnounced =
+        reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200 &&
+        (m_kind == Kind::gif || reply.header(QNetworkRequest::ContentTypeHeader).toString().startsWith("image"));
+    if (reply.error() != QNetworkReply::NoError || (attempt == Attempt::first && !isAnnounced)) {
+        giveUp(attempt);
+        return;
+    }
+    runInBackground(
+        this, [bytes = reply.readAll()] { return Image::decode(bytes); },
+        [this, attempt](const std::optional<CachedImage> &image) {
+            if (!image || (m_kind == Kind::gif && image->animation.isEmpty())) {
+                giveUp(attempt);
+                return;
+            }
+            CacheManager::shared().imageCache.insert(*image, m_url.toString());
+            emit succeeded(*image);
+        });
+}
+
+void ImageDownload::giveUp(Attempt attempt)
+{
+    if (attempt == Attempt::first)
+        fetch(Attempt::second);
+    else
+        emit failed();
+}
+
+}  // namespace kivra

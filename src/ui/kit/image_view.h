@@ -1,0 +1,72 @@
+#pragma once
+
+#include "ui/kit/box.h"
+#include "ui/kit/image.h"
+
+#include <memory>
+
+namespace kivra {
+
+class ImageDownload;
+
+enum class ContentMode { scaleToFill, scaleAspectFit, scaleAspectFill, center };
+
+/// The address of a picture, and whether it moves.
+struct PhotoType {
+    static PhotoType gifUrl(const QString &link) { return {link, true}; }
+    static PhotoType url(const QString &link) { return {link, false}; }
+
+    QString link;
+    bool isGif = false;
+};
+
+/// Shows an Image within its own corners. A GIF plays only while the view is shown.
+class ImageView : public Box {
+    Q_OBJECT
+
+public:
+    explicit ImageView(QWidget *parent = nullptr);
+    explicit ImageView(const Image &image, QWidget *parent = nullptr);
+    ~ImageView() override;
+
+    const Image &image() const { return m_image; }
+
+    /// Also gives up any download.
+    void setImage(const Image &image);
+    void setContentMode(ContentMode mode);
+
+    /// Shows the picture at an http or https address: at once when it is cached, otherwise when it arrives, unless
+    /// another was asked for since. An empty view shows the stock placeholder meanwhile, and `placeholder` when the
+    /// link is no such address.
+    void downloaded(const PhotoType &photo, ContentMode mode, const Image &placeholder = {});
+    void downloaded(const QString &link, ContentMode mode, const Image &placeholder = {});
+
+    bool isDownloading() const { return m_download != nullptr; }
+
+    QSize sizeHint() const override;
+
+signals:
+    void downloadFinished(bool succeeded);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    class Player;
+
+    void cancelDownload();
+    void restartPlayer();
+    QRect imageFrame() const;
+
+    Image m_image;
+    ContentMode m_contentMode = ContentMode::scaleAspectFit;
+    ImageDownload *m_download = nullptr;
+    std::unique_ptr<Player> m_player;
+};
+
+/// Named artwork at a fixed size: its own, unless one is given.
+ImageView *icon(const QString &name, QSize size = {});
+
+}  // namespace kivra

@@ -1,0 +1,201 @@
+#include "ui/kit/recycling_list.h"
+
+#include <QScopedValueRollback>
+
+#include <algorithm>
+
+namespace kivra {
+
+namespace {
+
+constexpr int estimatedLength = 80;
+
+}  // namespace
+
+RecyclingList::RecyclingList(Source &source, Qt::Orientation orientation, QWidget *parent)
+    : ScrollView(orientation, parent), m_source(source)
+{}
+
+void RecyclingList::setRows(const QList<RowId> &rows)
+{
+    for (const RowId row : m_cells.keys())
+        recycle(row);
+    m_rows.clear();
+    m_rows.reserve(rows.size());
+    for (const RowId row : rows)
+        m_rows.push_back({row, estimatedLength});
+    restack(m_rows.begin());
+    setNeedsLayout();
+}
+
+void RecyclingList::insertRow(qsizetype index, RowId row)
+{
+    const auto inserted = m_rows.insert(m_rows.begin() + index, {row, estimatedLength});
+    restack(inserted);
+    if (inserted->start < offset())
+        shiftOffset(estimatedLength + m_spacing);
+    setNeedsLayout();
+}
+
+void RecyclingList::removeRow(RowId row)
+{
+    const auto found = find(row);
+    if (found == m_rows.end())
+        return;
+    if (found->start < offset())
+        shiftOffset(-std::min(found->length + m_spacing, offset() - found->start));
+    recycle(row);
+    restack(m_rows.erase(found));
+    setNeedsLayout();
+}
+
+void RecyclingList::resizeRow(RowId row)
+{
+    if (const auto found = find(row); found != m_rows.end())
+        found->isMeasured = false;
+    setNeedsLayout();
+}
+
+void RecyclingList::reloadRow(RowId row)
+{
+    recycle(row);
+    resizeRow(row);
+}
+
+void RecyclingList::layoutIfNeeded()
+{
+    if (m_needsLayout)
+        refresh();
+}
+
+void RecyclingList::scrollToRow(RowId row, bool animated)
+{
+    if (const auto found = find(row); found != m_rows.end())
+        scrollTo(found->start - m_rows.front().start, animated);
+}
+
+int RecyclingList::contentLength() const
+{
+    const int inset = orientation() == Qt::Vertical ? contentsMargins().bottom() : contentsMargins().right();
+    return m_rows.empty() ? 0 : m_rows.back().start + m_rows.back().length + inset;
+}
+
+void RecyclingList::layOutContent()
+{
+    if (m_isLayingOut)
+        return;
+    const QScopedValueRollback guard(m_isLayingOut, true);
+    m_needsLayout = false;
+    if (!m_rows.empty() && m_rows.front().start != leadingInset())
+        restack(m_rows.begin());
+    // A list that was never shown has no size to go by.
+    if (!testAttribute(Qt::WA_Resized))
+        return;
+    while (measureNearbyRow()) {
+    }
+    placeCells();
+}
+
+RecyclingList::Rows::iterator RecyclingList::find(RowId row)
+{
+    // From the end, where rows change most.
+    const auto found = std::ranges::find(m_rows.rbegin(), m_rows.rend(), row, &Row::id);
+    return found == m_rows.rend() ? m_rows.end() : std::prev(found.base());
+}
+
+RecyclingList::Rows::iterator RecyclingList::firstEndingAfter(int position)
+{
+    return std::ranges::partition_point(m_rows, [&](const Row &row) { return row.start + row.length < position; });
+}
+
+int RecyclingList::leadingInset() const
+{
+    return orientation() == Qt::Vertical ? contentsMargins().top() : contentsMargins().left();
+}
+
+void RecyclingList::restack(Rows::iterator from)
+{
+    int start = from == m_rows.begin() ? leadingInset() : from[-1].start + from[-1].length + m_spacing;
+    for (; from != m_rows.end(); ++from) {
+        from->start = start;
+        start += from->length + m_spacing;
+    }
+}
+
+std::span<RecyclingList::Row> RecyclingList::nearbyRows()
+{
+    const auto first = firstEndingAfter(offset() - m_overscan);
+    const int end = offset() + viewportLength() + m_overscan;
+    return {first, std::ranges::find_if(first, m_rows.end(), [&](const Row &row) { return row.start > end; })};
+}
+
+bool RecyclingList::measureNearbyRow()
+{
+    const std::span<Row> nearby = nearbyRows();
+    const auto row = std::ranges::find(nearby, false, &Row::isMeasured);
+    if (row == nearby.end())
+        return false;
+
+    // The first row on screen that the customer has seen already is the one that must not move.
+    const auto isBeingRead = [this](const Row &each) {
+        return each.start + each.length > offset() && m_displayedRows.contains(each.id);
+    };
+    const auto anchor = std::ranges::find_if(nearby, isBeingRead);
+    const bool isBeforeAnchor = anchor != nearby.end() ? row < anchor : row->start + row->length <= offset();
+
+    const int growth = std::max(m_source.lengthOfRow(row->id), 0) - row->length;
+    row->length += growth;
+    row->isMeasured = true;
+    restack(m_rows.begin() + (&*row - m_rows.data()));
+    if (isBeforeAnchor && offset() > 0)
+        shiftOffset(growth);
+    return true;
+}
+
+void RecyclingList::placeCells()
+{
+    const std::span<Row> span = nearbyRows();
+    const Rows nearby(span.begin(), span.end());  // A source may change the rows while it fills a cell.
+    for (const RowId row : m_cells.keys()) {
+        if (std::ranges::find(nearby, row, &Row::id) == nearby.end())
+            recycle(row);
+    }
+    for (QWidget *cell : std::exchange(m_staleCells, {})) {
+        if (const QWidget *focused = window()->focusWidget(); cell == focused || cell->isAncestorOf(focused))
+            setFocus();  // Or Qt would pass it on, and scroll to wherever it lands.
+        cell->hide();
+        m_source.didEndDisplaying(cell);
+        m_pool[typeid(*cell)].push_back(cell);
+    }
+
+    const QRect area = contentsRect();
+    m_displayedRows.clear();
+    for (const Row &row : nearby) {
+        QWidget *cell = cellOf(row.id);
+        if (!cell) {
+            cell = m_source.cellForRow(*this, row.id);
+            m_cells.insert(row.id, cell);
+            if (cell->parentWidget() != this)
+                cell->setParent(this);
+        }
+        const int position = row.start - offset();
+        cell->setGeometry(orientation() == Qt::Vertical ? QRect(area.left(), position, area.width(), row.length)
+                                                        : QRect(position, area.top(), row.length, area.height()));
+        cell->show();
+        m_displayedRows.append(row.id);
+    }
+}
+
+void RecyclingList::recycle(RowId row)
+{
+    if (QWidget *cell = m_cells.take(row))
+        m_staleCells.push_back(cell);
+}
+
+void RecyclingList::setNeedsLayout()
+{
+    if (!std::exchange(m_needsLayout, true))
+        defer(this, [this] { layoutIfNeeded(); });
+}
+
+}  // namespace kivra

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QSize>
+
+/// The "main screen": the phone-shaped area that the chat is laid out for.
+namespace kivra::screen {
+
+/// A window's content size, held to phone proportions.
+QSize fitted(QSize window);
+
+/// Takes the size from the host's window. Only the first call counts, so that measured rows stay valid.
+void adopt(QSize window);
+
+/// 375 × 812 until a window is adopted.
+QSize size();
+
+inline int width()
+{
+    return size().width();
+}
+
+inline int height()
+{
+    return size().height();
+}
+
+}  // namespace kivra::screen

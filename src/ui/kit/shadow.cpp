@@ -1,0 +1,69 @@
+#include "ui/kit/shadow.h"
+
+#include <QPainter>
+#include <QPixmapCache>
+#include <qdrawutil.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace kivra {
+
+namespace {
+
+/// A Gaussian blur has faded to nothing at twice its radius.
+int spreadOf(const Shadow &shadow)
+{
+    return 2 * shadow.radius + 1;
+}
+
+/// The shadow of the smallest rounded square whose middle row and column can be stretched.
+QPixmap shadowTile(int corner, int cornerRadius, const Shadow &shadow)
+{
+    const QString key =
+        QString("kivra.shadow.%1.%2.%3.%4").arg(corner).arg(cornerRadius).arg(shadow.radius).arg(shadow.color.rgba());
+    QPixmap tile;
+    if (QPixmapCache::find(key, &tile))
+        return tile;
+
+    const double deviation = std::max(shadow.radius * 0.8, 0.3);
+    const double straight = corner + 0.5 - spreadOf(shadow) - cornerRadius;
+    QImage image(2 * corner + 1, 2 * corner + 1, QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const double dx = std::abs(x - corner) - straight;
+            const double dy = std::abs(y - corner) - straight;
+            const double distance =
+                std::hypot(std::max(dx, 0.0), std::max(dy, 0.0)) + std::min(std::max(dx, dy), 0.0) - cornerRadius;
+            const double cover = std::erfc(distance / (deviation * std::numbers::sqrt2)) / 2;
+            image.setPixel(x, y,
+                           qRgba(shadow.color.red(), shadow.color.green(), shadow.color.blue(),
+                                 qRound(shadow.color.alpha() * cover)));
+        }
+    }
+    tile = QPixmap::fromImage(image);
+    QPixmapCache::insert(key, tile);
+    return tile;
+}
+
+}  // namespace
+
+QMargins Shadow::reach() const
+{
+    const int spread = spreadOf(*this);
+    return {spread - offset.x(), spread - offset.y(), spread + offset.x(), spread + offset.y()};
+}
+
+void paintShadow(QPainter &painter, const QRect &caster, int cornerRadius, const Shadow &shadow)
+{
+    const int half = std::min(caster.width(), caster.height()) / 2;
+    if (half <= 0)
+        return;
+    const int radius = std::min(cornerRadius, half);
+    const int corner = spreadOf(shadow) + std::min(radius + shadow.radius, half);
+    qDrawBorderPixmap(&painter, caster + shadow.reach(), {corner, corner, corner, corner},
+                      shadowTile(corner, radius, shadow));
+}
+
+}  // namespace kivra

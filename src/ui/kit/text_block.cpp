@@ -1,0 +1,189 @@
+#include "ui/kit/text_block.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+#include <QtMath>
+
+#include <algorithm>
+
+namespace kivra {
+
+namespace {
+
+constexpr QChar ellipsis(0x2026);
+constexpr double unlimitedWidth = 1'000'000;
+
+/// How far below the middle of a line its baseline lies, in ems: ideographs then sit centred.
+constexpr double baselineDrop = 0.38;
+
+std::unique_ptr<QTextLayout> makeLayout(const AttributedText &runs)
+{
+    QString text = plainText(runs);
+    text.replace(u"\r\n"_qs, u"\u200B\n"_qs).replace('\n', QChar::LineSeparator).replace('\r', QChar::LineSeparator);
+
+    QList<QTextLayout::FormatRange> formats;
+    int start = 0;
+    for (const TextAttributes &run : runs) {
+        QTextCharFormat format;
+        if (run.font != runs.first().font)
+            format.setFont(run.font);
+        if (run.hadUnderline)
+            format.setFontUnderline(true);
+        format.setForeground(run.textColor);
+        formats.append({start, static_cast<int>(run.text.size()), format});
+        start += formats.last().length;
+    }
+
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTextDirection(Qt::LeftToRight);
+    auto layout = std::make_unique<QTextLayout>(text, runs.first().font);
+    layout->setTextOption(option);
+    layout->setFormats(formats);
+    layout->setCacheEnabled(true);
+    return layout;
+}
+
+/// The run with the largest font among those that a line shows.
+const TextAttributes &tallestRun(const AttributedText &runs, const QTextLine &line)
+{
+    const TextAttributes *tallest = nullptr;
+    qsizetype start = 0;
+    for (const TextAttributes &run : runs) {
+        const qsizetype end = start + run.text.size();
+        const bool isOnLine = end > line.textStart() && start < line.textStart() + line.textLength();
+        if (isOnLine && (!tallest || run.font.pixelSize() > tallest->font.pixelSize()))
+            tallest = &run;
+        start = end;
+    }
+    return tallest ? *tallest : runs.last();
+}
+
+int heightOf(const TextAttributes &run)
+{
+    const int natural = fonts::lineHeight(run.font);
+    return run.maximumLineHeight > 0 ? std::min(natural, *run.maximumLineHeight) : natural;
+}
+
+/// The first `length` characters, and an ellipsis.
+AttributedText cut(const AttributedText &runs, qsizetype length)
+{
+    AttributedText kept;
+    for (const TextAttributes &run : runs) {
+        kept << run;
+        kept.last().text.truncate(length);
+        length -= run.text.size();
+        if (length <= 0)
+            break;
+    }
+    kept.last().text += ellipsis;
+    return kept;
+}
+
+/// Where a line has to end so that an ellipsis fits after it.
+qsizetype cutPosition(const QTextLayout &layout, const QTextLine &line, double room)
+{
+    int position = line.textStart() + line.textLength();
+    const auto mustGo = [&] { return layout.text().at(position - 1).isSpace() || line.cursorToX(position) > room; };
+    while (position > line.textStart() && mustGo())
+        position = layout.previousCursorPosition(position);
+    return position;
+}
+
+}  // namespace
+
+TextBlock::TextBlock(const AttributedText &runs, const TextLimits &limits)
+{
+    if (std::ranges::all_of(runs, [](const TextAttributes &run) { return run.text.isEmpty(); }))
+        return;
+    if (const auto position = breakLines(runs, limits)) {
+        m_isElided = true;
+        breakLines(cut(runs, *position), limits);
+    }
+}
+
+TextBlock::TextBlock(TextBlock &&) noexcept = default;
+TextBlock &TextBlock::operator=(TextBlock &&) noexcept = default;
+TextBlock::~TextBlock() = default;
+
+std::optional<qsizetype> TextBlock::breakLines(const AttributedText &runs, const TextLimits &limits)
+{
+    m_layout = makeLayout(runs);
+    m_lines.clear();
+    m_height = 0;
+    const QString text = m_layout->text();
+    const double width = std::clamp(limits.width.value_or(unlimitedWidth), 1.0, unlimitedWidth);
+    QTextOption option = m_layout->textOption();
+    if (limits.lines == 1) {
+        option.setWrapMode(QTextOption::WrapAnywhere);  // A single line is filled to its end before it is cut.
+        m_layout->setTextOption(option);
+    }
+
+    bool overflows = false;
+    m_layout->beginLayout();
+    for (QTextLine line = m_layout->createLine(); line.isValid(); line = m_layout->createLine()) {
+        const bool startsParagraph = line.textStart() == 0 || text.at(line.textStart() - 1) == QChar::LineSeparator;
+        const int indent = startsParagraph ? 0 : runs.first().headIndent.value_or(0);
+        line.setLineWidth(width - indent);
+        if (line.textLength() == 0)
+            break;  // A line break at the very end starts no line.
+        const TextAttributes &tallest = tallestRun(runs, line);
+        const int height = heightOf(tallest);
+        overflows =
+            !m_lines.empty() && (lineCount() == limits.lines || (limits.height && m_height + height > *limits.height));
+        if (overflows)
+            break;
+        m_lines.push_back(
+            {line.naturalTextWidth(), m_height + height / 2.0 + tallest.font.pixelSize() * baselineDrop, indent});
+        m_height += height;
+    }
+    m_layout->endLayout();
+    if (!overflows)
+        return std::nullopt;
+
+    const QTextLine last = m_layout->lineAt(lineCount() - 1);
+    const double ellipsisWidth = QFontMetricsF(tallestRun(runs, last).font).horizontalAdvance(ellipsis);
+    return cutPosition(*m_layout, last, width - m_lines.back().indent - ellipsisWidth);
+}
+
+QSize TextBlock::size() const
+{
+    double width = 0;
+    for (const Line &line : m_lines)
+        width = std::max(width, line.indent + line.width);
+    return {qCeil(width), m_height};
+}
+
+void TextBlock::draw(QPainter &painter, const QRectF &area, Qt::Alignment alignment) const
+{
+    const double across = alignment & Qt::AlignRight ? 1 : alignment & Qt::AlignHCenter ? 0.5 : 0;
+    const double down = alignment & Qt::AlignBottom ? 1 : alignment & Qt::AlignTop ? 0 : 0.5;
+    const double top = area.top() + (area.height() - m_height) * down;
+    const QRectF visible = painter.hasClipping() ? painter.clipBoundingRect() : QRectF();
+    for (int index = 0; index < lineCount(); ++index) {
+        const Line &place = m_lines[index];
+        const QTextLine line = m_layout->lineAt(index);
+        const QPointF origin(area.left() + place.indent + (area.width() - place.indent - place.width) * across,
+                             top + place.baseline - line.ascent());
+        if (visible.isNull() || (origin.y() < visible.bottom() && origin.y() + line.height() > visible.top()))
+            line.draw(&painter, origin);
+    }
+}
+
+QSize textSize(const QString &text, const QFont &font, const TextLimits &limits)
+{
+    return TextBlock({{text, font}}, limits).size();
+}
+
+int textWidth(const QString &text, const QFont &font)
+{
+    return textSize(text, font).width();
+}
+
+void drawText(QPainter &painter, const QRectF &area, const TextAttributes &run)
+{
+    TextBlock({run}, {area.width(), qCeil(area.height()), run.lines}).draw(painter, area, run.alignment);
+}
+
+}  // namespace kivra

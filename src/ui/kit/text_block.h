@@ -1,0 +1,65 @@
+#pragma once
+
+#include "ui/kit/text_attributes.h"
+
+#include <QSizeF>
+
+#include <memory>
+#include <vector>
+
+class QPainter;
+class QTextLayout;
+
+namespace kivra {
+
+/// The room that a text may take. What does not fit ends in an ellipsis; the first line is always there.
+struct TextLimits {
+    std::optional<double> width;
+    std::optional<int> height;
+    int lines = 0;  ///< 0 for any number.
+
+    bool operator==(const TextLimits &) const = default;
+};
+
+/// A text broken into lines: the one routine that both measures and draws, so that the two always agree.
+class TextBlock {
+public:
+    explicit TextBlock(const AttributedText &runs, const TextLimits &limits = {});
+    TextBlock(TextBlock &&) noexcept;
+    TextBlock &operator=(TextBlock &&) noexcept;
+    ~TextBlock();
+
+    /// Empty for an empty text. The width is rounded up.
+    QSize size() const;
+    int lineCount() const { return static_cast<int>(m_lines.size()); }
+    bool isElided() const { return m_isElided; }
+
+    /// Centres the lines vertically unless the alignment says top or bottom.
+    void draw(QPainter &painter, const QRectF &area, Qt::Alignment alignment) const;
+
+private:
+    struct Line {
+        double width = 0;
+        double baseline = 0;  ///< From the top of the block.
+        int indent = 0;
+    };
+
+    /// Answers where the text has to be cut, if it does not fit.
+    std::optional<qsizetype> breakLines(const AttributedText &runs, const TextLimits &limits);
+
+    std::unique_ptr<QTextLayout> m_layout;
+    std::vector<Line> m_lines;
+    int m_height = 0;
+    bool m_isElided = false;
+};
+
+/// The size of a plain text.
+QSize textSize(const QString &text, const QFont &font, const TextLimits &limits = {});
+
+/// The width of a plain text that is not wrapped.
+int textWidth(const QString &text, const QFont &font);
+
+/// Draws one run, within its line count and the area, for views that paint themselves.
+void drawText(QPainter &painter, const QRectF &area, const TextAttributes &run);
+
+}  // namespace kivra

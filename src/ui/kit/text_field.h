@@ -1,0 +1,85 @@
+#pragma once
+
+#include "ui/kit/box.h"
+
+#include <QLineEdit>
+#include <QTextEdit>
+
+namespace kivra {
+
+/// One line of input in a rounded frame, which turns green with the focus and red with an error.
+class TextField : public WithSurface<QLineEdit> {
+    Q_OBJECT
+
+public:
+    static constexpr int standardHeight = 48;
+
+    explicit TextField(const QString &placeholder = {}, QWidget *parent = nullptr);
+
+    /// A number pad: what is typed or pasted loses everything but its digits, and those beyond the limit.
+    void setDigitsOnly(int maximumLength = 32767);
+
+    /// Without a frame the owner draws one, or none.
+    void setFramed(bool isFramed);
+    void setShowsError(bool showsError);
+    void setTextColor(const QColor &color);
+
+    /// What an input method has shown but not yet committed. It is no part of text().
+    const QString &composingText() const { return m_composingText; }
+
+signals:
+    void composingTextChanged();
+    void editingBegan();
+
+    /// Unlike editingFinished(), whenever the focus leaves.
+    void editingEnded();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    void updateFrame();
+
+    QString m_composingText;
+    bool m_isFramed = true;
+    bool m_showsError = false;
+};
+
+/// Plain input of several lines, without a frame. Tab moves on.
+class TextView : public QTextEdit {
+    Q_OBJECT
+
+public:
+    explicit TextView(const QString &placeholder = {}, QWidget *parent = nullptr);
+
+    /// The text as the customer sees it, with whatever an input method is still composing.
+    QString visibleText() const;
+
+    /// The height that shows all of it.
+    int contentHeight() const;
+
+    void setPlaceholder(const QString &placeholder);
+    bool showsPlaceholder() const { return visibleText().isEmpty(); }
+
+signals:
+    void visibleTextChanged();
+    void editingBegan();
+    void editingEnded();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    void noteChange();
+
+    QString m_placeholder;
+    QString m_reportedText;
+};
+
+}  // namespace kivra

@@ -1,0 +1,192 @@
+#include "support/window.h"
+
+#include "support/paths.h"
+#include "ui/kit/button.h"
+#include "ui/kit/label.h"
+#include "ui/kit/scroll_view.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QWindow>
+#include <QtTest/qtestkeyboard.h>
+#include <QtTest/qtestmouse.h>
+#include <QtTest/qtestspontaneevent.h>
+
+namespace kivra::test {
+
+namespace {
+
+QPoint topLeftInWindow(const QWidget *view)
+{
+    return view->mapTo(view->window(), QPoint());
+}
+
+void scrollIntoView(QWidget *view, QPoint point)
+{
+    for (QWidget *ancestor = view->parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+        auto *scroller = qobject_cast<ScrollView *>(ancestor);
+        const QPoint place = view->mapTo(ancestor, point);
+        if (scroller && !scroller->rect().contains(place))
+            scroller->scrollTo(scroller->offset() + (scroller->orientation() == Qt::Vertical ? place.y() : place.x()) -
+                               scroller->viewportLength() / 2);
+    }
+}
+
+/// Whether a container that does not scroll hides a part of the label's text.
+bool isCutByContainer(const Label &label)
+{
+    constexpr int tolerance = 3;
+    const QRect ink = label.contentsRect().adjusted(tolerance, tolerance, -tolerance, -tolerance);
+    for (const QWidget *container = label.parentWidget(); container && !qobject_cast<const ScrollView *>(container);
+         container = container->parentWidget()) {
+        if (ink.isValid() && !container->rect().contains(QRect(label.mapTo(container, ink.topLeft()), ink.size())))
+            return true;
+    }
+    return false;
+}
+
+bool isBlank(const QImage &picture)
+{
+    QImage plain = picture;
+    plain.fill(picture.pixel(0, 0));
+    return plain == picture;
+}
+
+void sendToFocus(QEvent &event)
+{
+    ASSERT_TRUE(QApplication::focusWidget()) << "Nothing has the focus";
+    QCoreApplication::sendEvent(QApplication::focusWidget(), &event);
+    pumpEvents();
+}
+
+}  // namespace
+
+std::unique_ptr<QWidget> makeWindow(QSize size)
+{
+    auto window = std::make_unique<QWidget>();
+    window->resize(size);
+    window->show();
+    window->activateWindow();
+    EXPECT_TRUE(waitUntil([&] { return window->isActiveWindow(); }));
+    return window;
+}
+
+QWidget *findView(const QWidget *root, const QString &name)
+{
+    const auto rank = [](const QWidget *view) {
+        return std::pair(!dynamic_cast<const Label *>(view), topLeftInWindow(view).y());
+    };
+    QWidget *best = nullptr;
+    for (QWidget *view : visibleViews<QWidget>(root)) {
+        if (view->accessibleName() == name && (!best || rank(view) > rank(best)))
+            best = view;
+    }
+    return best;
+}
+
+QStringList visibleTexts(const QWidget *root)
+{
+    QList<QWidget *> views = visibleViews<QWidget>(root);
+    std::ranges::stable_sort(
+        views, {}, [](const QWidget *view) { return std::pair(topLeftInWindow(view).y(), topLeftInWindow(view).x()); });
+    QStringList texts;
+    for (const QWidget *view : std::as_const(views)) {
+        if (const auto *label = dynamic_cast<const Label *>(view))
+            texts << label->text();
+        else if (const auto *button = dynamic_cast<const Button *>(view))
+            texts << button->title();
+    }
+    texts.removeAll(QString());
+    return texts;
+}
+
+void click(QWidget *view, std::optional<QPoint> point)
+{
+    ASSERT_TRUE(view && view->isVisible()) << "No view to click";
+    const QPoint place = point.value_or(view->rect().center());
+    scrollIntoView(view, place);
+    QTest::mouseClick(view->window()->windowHandle(), Qt::LeftButton, {}, view->mapTo(view->window(), place));
+    pumpEvents();
+}
+
+void click(const QWidget *root, const QString &name)
+{
+    QWidget *view = findView(root, name);
+    ASSERT_TRUE(view) << "No view is named " << name << " among " << visibleTexts(root).join(" | ");
+    click(view);
+}
+
+void doubleClick(QWidget *view)
+{
+    ASSERT_TRUE(view && view->isVisible()) << "No view to click";
+    QTest::mouseDClick(view->window()->windowHandle(), Qt::LeftButton, {},
+                       view->mapTo(view->window(), view->rect().center()));
+    pumpEvents();
+}
+
+void drag(QWidget *view, QPoint distance)
+{
+    ASSERT_TRUE(view && view->isVisible()) << "No view to drag";
+    constexpr int steps = 10;
+    QWindow *window = view->window()->windowHandle();
+    const QPoint start = view->mapTo(view->window(), view->rect().center());
+    QTest::mousePress(window, Qt::LeftButton, {}, start);
+    for (int step = 1; step <= steps; ++step)
+        QTest::mouseMove(window, start + distance * step / steps);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, start + distance);
+    pumpEvents();
+}
+
+void wheel(QWidget *view, QPoint notches)
+{
+    ASSERT_TRUE(view && view->isVisible()) << "No view to scroll";
+    const QPoint centre = view->rect().center();
+    QWheelEvent event(view->mapTo(view->window(), centre), view->mapToGlobal(centre), {}, notches * 120, Qt::NoButton,
+                      {}, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    qApp->notify(view->window()->windowHandle(), &event);
+    pumpEvents();
+}
+
+void type(const QString &text)
+{
+    if (std::ranges::any_of(text, [](QChar character) { return character.unicode() > 0x7E; })) {
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        sendToFocus(event);
+        return;
+    }
+    ASSERT_TRUE(QApplication::focusWindow()) << "No window has the focus";
+    for (const QChar character : text)
+        QTest::keyClick(QApplication::focusWindow(), character == '\n' ? '\r' : character.toLatin1());
+    pumpEvents();
+}
+
+void compose(const QString &unfinishedText)
+{
+    QInputMethodEvent event(unfinishedText, {});
+    sendToFocus(event);
+}
+
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    ASSERT_TRUE(QApplication::focusWindow()) << "No window has the focus";
+    QTest::keyClick(QApplication::focusWindow(), key, modifiers);
+    pumpEvents();
+}
+
+void expectWellDrawn(const Fixture &fixture, QWidget *view, const QString &name)
+{
+    pumpEvents();
+    const QImage picture = view->grab().toImage();
+    QDir().mkpath(buildPath("gallery"));
+    EXPECT_TRUE(picture.save(buildPath("gallery/" + name + ".png"))) << name;
+    EXPECT_FALSE(isBlank(picture)) << name;
+    EXPECT_THAT(fixture.consoleLog, Not(Contains(HasText("No image is named")))) << name;
+    for (const Label *label : visibleViews<Label>(view)) {
+        if (!label->text().isEmpty() && (label->isClipped() || isCutByContainer(*label)))
+            ADD_FAILURE() << name << ": this text is cut off: " << label->text();
+    }
+}
+
+}  // namespace kivra::test

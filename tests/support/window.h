@@ -1,0 +1,58 @@
+/// A host window, and the customer's hands and eyes. Input goes in through the window, as real input does, so a view
+/// that is covered or hidden cannot be reached.
+#pragma once
+
+#include "support/fixture.h"
+
+#include <QWidget>
+
+#include <memory>
+
+namespace kivra::test {
+
+/// A shown and active 375 × 812 window.
+std::unique_ptr<QWidget> makeWindow(QSize size = {375, 812});
+
+/// The visible views of a type, in the order of their creation.
+template <class View>
+QList<View *> visibleViews(const QWidget *root)
+{
+    QList<View *> found;
+    for (QWidget *child : root->findChildren<QWidget *>()) {
+        if (auto *view = dynamic_cast<View *>(child); view && child->isVisible())
+            found << view;
+    }
+    return found;
+}
+
+/// The last visible view of a type, or null.
+template <class View>
+View *visibleView(const QWidget *root)
+{
+    const QList<View *> found = visibleViews<View>(root);
+    return found.isEmpty() ? nullptr : found.last();
+}
+
+/// The lowest visible view whose accessible name is that text, a button before a label; or null.
+QWidget *findView(const QWidget *root, const QString &name);
+
+/// The texts of the visible labels and buttons, from top to bottom.
+QStringList visibleTexts(const QWidget *root);
+
+/// Each of these fails the test when it is given no view. A view inside a scroll view is scrolled to first.
+void click(QWidget *view, std::optional<QPoint> point = {});
+void click(const QWidget *root, const QString &name);
+void doubleClick(QWidget *view);
+void drag(QWidget *view, QPoint distance);
+void wheel(QWidget *view, QPoint notches);  ///< Negative y goes down the content, negative x to the right.
+
+/// These go to whatever has the focus. Text beyond ASCII is committed as an input method does.
+void type(const QString &text);
+void compose(const QString &unfinishedText);
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {});
+
+/// Saves `gallery/<name>.png` in the build folder. Fails when a text is cut off without an ellipsis, a named image
+/// was missing, or nothing is drawn.
+void expectWellDrawn(const Fixture &fixture, QWidget *view, const QString &name);
+
+}  // namespace kivra::test
