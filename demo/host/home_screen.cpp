@@ -1,0 +1,187 @@
+#include "home_screen.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace demo {
+
+namespace {
+
+const QColor brand(0x0B, 0x6E, 0x4F);
+const QColor brandDark(0x07, 0x4D, 0x38);
+const QColor ink(0x1F, 0x2A, 0x26);
+const QColor muted(0x6B, 0x78, 0x73);
+const QColor page(0xF3, 0xF6, 0xF4);
+
+QFont typeface(int pixelSize, QFont::Weight weight = QFont::Normal)
+{
+    QFont f("Noto Sans CJK TC");
+    f.setPixelSize(pixelSize);
+    f.setWeight(weight);
+    return f;
+}
+
+/// The green band at the top, with the greeting and the balance.
+class Header : public QWidget {
+public:
+    Header()
+    {
+        setFixedHeight(214);
+        setAccessibleName("帳戶總覽");
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient band(0, 0, width(), height());
+        band.setColorAt(0, brand);
+        band.setColorAt(1, brandDark);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(0, -24, width(), height() + 24), 24, 24);
+        p.fillPath(shape, band);
+
+        p.setPen(QColor(255, 255, 255, 200));
+        p.setFont(typeface(13));
+        p.drawText(QRect(20, 20, width() - 40, 20), Qt::AlignLeft, "多維爾銀行");
+        p.setPen(Qt::white);
+        p.setFont(typeface(22, QFont::Medium));
+        p.drawText(QRect(20, 44, width() - 40, 32), Qt::AlignLeft, "早安，王小明");
+
+        const QRectF card(16, 92, width() - 32, 104);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 255, 255, 36));
+        p.drawRoundedRect(card, 16, 16);
+        p.setPen(QColor(255, 255, 255, 210));
+        p.setFont(typeface(13));
+        p.drawText(card.adjusted(18, 14, -18, 0), Qt::AlignLeft | Qt::AlignTop, "台幣活存  ‧‧‧‧ 8512");
+        p.setPen(Qt::white);
+        p.setFont(typeface(28, QFont::Medium));
+        p.drawText(card.adjusted(18, 38, -18, 0), Qt::AlignLeft | Qt::AlignTop, "NT$ 128,450");
+        p.setPen(QColor(255, 255, 255, 190));
+        p.setFont(typeface(12));
+        p.drawText(card.adjusted(18, 78, -18, 0), Qt::AlignLeft | Qt::AlignTop, "可用餘額 ‧ 更新於今天 09:12");
+    }
+};
+
+/// One everyday service: a round icon over its name.
+class ServiceTile : public QWidget {
+public:
+    ServiceTile(QString name, QString glyph) : m_name(std::move(name)), m_glyph(std::move(glyph))
+    {
+        setFixedSize(76, 84);
+        setAccessibleName(m_name);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF circle((width() - 48) / 2.0, 6, 48, 48);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xE2, 0xF0, 0xEA));
+        p.drawEllipse(circle);
+        p.setPen(brand);
+        p.setFont(typeface(20, QFont::Medium));
+        p.drawText(circle, Qt::AlignCenter, m_glyph);
+        p.setPen(ink);
+        p.setFont(typeface(13));
+        p.drawText(QRect(0, 60, width(), 20), Qt::AlignHCenter, m_name);
+    }
+
+private:
+    QString m_name;
+    QString m_glyph;
+};
+
+/// The invitation to the chat, with the assistant's face.
+class ChatInvitation : public QPushButton {
+public:
+    ChatInvitation()
+    {
+        setAccessibleName("智能助理奇芙");
+        setCursor(Qt::PointingHandCursor);
+        setFixedHeight(92);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF card = QRectF(rect()).adjusted(1, 1, -1, -1);
+        p.setPen(hasFocus() ? QPen(brand, 2) : QPen(QColor(0xDD, 0xE5, 0xE1), 1));
+        p.setBrush(isDown() ? QColor(0xEE, 0xF5, 0xF1) : Qt::white);
+        p.drawRoundedRect(card, 16, 16);
+
+        // The assistant: a speech bubble with a smile.
+        const QRectF face(18, (height() - 52) / 2.0, 52, 52);
+        p.setPen(Qt::NoPen);
+        p.setBrush(brand);
+        p.drawEllipse(face);
+        p.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawPoint(face.center() + QPointF(-8, -5));
+        p.drawPoint(face.center() + QPointF(8, -5));
+        p.drawArc(QRectF(face.center() + QPointF(-10, -6), QSizeF(20, 16)), 200 * 16, 140 * 16);
+
+        p.setPen(ink);
+        p.setFont(typeface(17, QFont::Medium));
+        p.drawText(QRectF(84, 20, width() - 120, 26), Qt::AlignLeft | Qt::AlignVCenter, "問問智能助理奇芙");
+        p.setPen(muted);
+        p.setFont(typeface(13));
+        p.drawText(QRectF(84, 48, width() - 120, 22), Qt::AlignLeft | Qt::AlignVCenter,
+                   "查餘額、看匯率、轉帳，打字或說話都行");
+        p.setPen(QPen(muted, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const QPointF tip(width() - 22, height() / 2.0);
+        p.drawPolyline(QList<QPointF>{tip + QPointF(-6, -7), tip, tip + QPointF(-6, 7)});
+    }
+};
+
+}  // namespace
+
+HomeScreen::HomeScreen(QWidget *parent) : QWidget(parent)
+{
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, page);
+    setPalette(colours);
+
+    auto *services = new QHBoxLayout;
+    services->setContentsMargins(0, 0, 0, 0);
+    services->setSpacing(0);
+    for (const auto &[name, glyph] : {std::pair{"轉帳", "⇄"}, {"繳費", "＄"}, {"外匯", "¥"}, {"信用卡", "▭"}}) {
+        if (services->count())
+            services->addStretch();
+        services->addWidget(new ServiceTile(name, glyph));
+    }
+
+    auto *servicesTitle = new QLabel("常用服務");
+    servicesTitle->setFont(typeface(15, QFont::Medium));
+    servicesTitle->setStyleSheet(QString("color: %1").arg(ink.name()));
+
+    auto *chat = new ChatInvitation;
+    connect(chat, &QPushButton::clicked, this, &HomeScreen::chatRequested);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 24);
+    layout->setSpacing(16);
+    layout->addWidget(new Header);
+    layout->addSpacing(4);
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(16, 0, 16, 0);
+    body->setSpacing(12);
+    body->addWidget(servicesTitle);
+    body->addLayout(services);
+    body->addSpacing(8);
+    body->addWidget(chat);
+    layout->addLayout(body);
+    layout->addStretch();
+}
+
+}  // namespace demo

@@ -1,0 +1,126 @@
+// The demo host: a small bank app that embeds the chat through the public API alone.
+#include "home_screen.h"
+#include "host_events.h"
+#include "options.h"
+
+#include <kivra/kivra_chat_bot.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QScreen>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+/// The phone-sized window, lower where a real display has no room for it.
+QSize windowSize()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const bool fits =
+        !screen || QGuiApplication::platformName() == "offscreen" || screen->availableGeometry().height() >= 812 + 40;
+    return {375, fits ? 812 : 667};
+}
+
+bool trustRoot(const QString &file)
+{
+    QFile pem(file);
+    if (!pem.open(QIODevice::ReadOnly))
+        return false;
+    const QList<QSslCertificate> roots = QSslCertificate::fromData(pem.readAll(), QSsl::Pem);
+    if (roots.isEmpty())
+        return false;
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.addCaCertificates(roots);
+    QSslConfiguration::setDefaultConfiguration(configuration);
+    return true;
+}
+
+void saveScreenshot(QWidget &window, const QString &file)
+{
+    if (file.isEmpty())
+        return;
+    if (!window.grab().save(file, "PNG"))
+        std::fprintf(stderr, "kivra-demo: could not write the screenshot %s\n", qPrintable(file));
+}
+
+}  // namespace
+
+int main(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const demo::ParsedOptions parsed = demo::parseOptions(arguments);
+    if (parsed.helpAsked) {
+        std::fputs(qPrintable(demo::usage()), stdout);
+        return 0;
+    }
+    if (!parsed.options) {
+        std::fprintf(stderr, "kivra-demo: %s\n", qPrintable(parsed.error));
+        return 2;
+    }
+    const demo::Options &options = *parsed.options;
+
+    // The web engine will not start as root with its sandbox on; only this demo turns it off, and only then.
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("kivra-demo");
+    QApplication::setOrganizationName("Kivra");
+
+    if (!options.trustCa.isEmpty() && !trustRoot(options.trustCa)) {
+        std::fprintf(stderr, "kivra-demo: --trust-ca FILE: \"%s\" holds no PEM certificate\n",
+                     qPrintable(options.trustCa));
+        return 2;
+    }
+
+    kivra::Deployment deployment;
+    deployment.bundleDirectory = options.certDir;
+    deployment.sessionIdSuffix = options.sessionSuffix;
+    deployment.ownBankCode = options.ownBankCode.isEmpty() ? "812" : options.ownBankCode;
+    deployment.developmentDomainWord = "dev";
+    deployment.developmentDownloadHost = "dev.bank.example";
+    deployment.productionDownloadHost = "www.bank.example";
+    kivra::KivraChatBot::setDeployment(deployment);
+
+    const auto events = std::make_shared<demo::HostEvents>(options.verifyAnswer);
+    kivra::KivraChatBot::setAnalytics(events);
+    kivra::KivraChatBot &chat = kivra::KivraChatBot::shared();
+    chat.delegate = events;
+    chat.flowApiUrl = options.flowApiUrl;
+    chat.voiceApiUrl = options.voiceApiUrl;
+    chat.sslCertPath = options.sslCertPath;
+    chat.loginToken = qEnvironmentVariable("KIVRA_LOGIN_TOKEN");
+    chat.accountNameList = "王小明";
+    chat.customerData = options.customerData;
+    chat.clearFlag = options.clearFlag;
+    chat.isFirstUse = options.firstUse;
+
+    QWidget window;
+    window.setWindowTitle("多維爾銀行");
+    window.resize(windowSize());
+    auto *home = new demo::HomeScreen;
+    (new QVBoxLayout(&window))->addWidget(home);
+    window.layout()->setContentsMargins({});
+    QObject::connect(home, &demo::HomeScreen::chatRequested, home, [&chat] { chat.activeSDK(); });
+    window.show();
+
+    if (options.open)
+        QTimer::singleShot(0, &window, [&chat] { chat.activeSDK(); });
+    if (options.quitAfter) {
+        QTimer::singleShot(std::chrono::milliseconds(qRound64(*options.quitAfter * 1000)), &window, [&] {
+            saveScreenshot(window, options.screenshot);
+            chat.closeSDK([](const QString &result) {
+                demo::report({{"event", "closed"}, {"result", result}});
+                QApplication::quit();
+            });
+        });
+    }
+    return QApplication::exec();
+}
