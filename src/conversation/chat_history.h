@@ -1,0 +1,46 @@
+#pragma once
+
+#include "services/transfer/get_msg.h"
+
+namespace kivra {
+
+/// The envelopes that the chat has shown, in order, and their copy on disk, which a later chat of the same customer
+/// shows again.
+class ChatHistory {
+public:
+    using Envelope = TransferGetMsg::Content;
+
+    /// Decides whether the saved history belongs to the stored customer and may be shown: the same owner and the
+    /// clear flag "NO". Answers the envelopes to show again, which become `allContents`; otherwise it forgets the saved
+    /// history, makes the stored customer its owner and answers nothing.
+    QList<Envelope> checkHadHistory();
+
+    /// Appends and saves at once. Answers false when the disk refused it (the copy in memory still has it).
+    bool append(const Envelope &envelope);
+
+    /// Writes `allContents`. An encoding failure leaves the saved value as it was.
+    bool saveMessages();
+
+    /// The saved list, or nothing when there is none or it does not decode.
+    std::optional<QList<Envelope>> getMessages() const;
+
+    /// Forgets the conversation, here and on disk.
+    void deleteMessage();
+
+    /// Empties the copy in memory only: the next chat of this customer still finds the saved one.
+    void clear() { m_allContents.clear(); }
+
+    const QList<Envelope> &allContents() const { return m_allContents; }
+    QList<Envelope> &allContents() { return m_allContents; }
+
+private:
+    void discard();
+
+    QList<Envelope> m_allContents;
+};
+
+/// Where the history and its owner are kept.
+inline constexpr char historyKey[] = "MessageHistory";
+inline constexpr char loginTokenKey[] = "LoginToken";
+
+}  // namespace kivra

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+namespace kivra {
+
+/// The chat session id of a customer: the first 22 hexadecimal digits of the MD5 digest of the login token followed
+/// by the deployment's suffix. The same token always gives the same id.
+QString sessionIdFor(const QString &loginToken, const QString &suffix);
+
+/// Whose history is saved: a one-way digest of the login token, never the token.
+QString ownerDigest(const QString &loginToken);
+
+/// Who is talking to the customer, and whether the chat still runs.
+class ChatSession {
+public:
+    /// Derives the session id from the stored token and hands it to the host's facade too.
+    void start();
+
+    const QString &aSessionId() const { return m_sessionId; }
+
+    /// The assistant, or a live agent once an envelope says so.
+    bool isFromKivra = true;
+
+    /// Once the chat has closed, nothing more is sent, saved or shown.
+    bool isClosed() const { return m_isClosed; }
+    void close() { m_isClosed = true; }
+
+private:
+    QString m_sessionId;
+    bool m_isClosed = false;
+};
+
+}  // namespace kivra

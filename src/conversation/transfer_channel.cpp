@@ -1,0 +1,176 @@
+#include "conversation/transfer_channel.h"
+
+#include "content/dorvel_content_type.h"
+#include "settings/settings.h"
+
+#include <QCoreApplication>
+
+namespace kivra {
+
+TransferChannel::TransferChannel(ChatSession &session, ChatHistory &history, QObject *parent)
+    : QObject(parent),
+      m_session(session),
+      m_history(history),
+      m_transGetMsg(std::make_unique<Router<TransferGetMsgRequest, TransferGetMsgResponse>>())
+{}
+
+void TransferChannel::initTransSession(const std::optional<QString> &experienceCloudId)
+{
+    const TransferInitSession::Input input{
+        .sessionId = m_session.aSessionId(),
+        .deeplinkData = deeplinkData(SDKObjects().customerData, experienceCloudId),
+    };
+    m_transInitSession.post(input, this, [this](const Result<TransferInitSession::Output> &reply) {
+        if (m_session.isClosed())
+            return;
+        if (!reply || reply->code != 0)
+            emit sessionStartFailed();
+        else
+            m_autoCompleteModels = reply->autoComplete;
+    });
+}
+
+void TransferChannel::requestTransSendMsg(const std::optional<QString> &message, const std::optional<QString> &type,
+                                          bool hideIndicator, const SendMsgParamType &parameterType)
+{
+    emit customerActive();
+    const TransferSendMsg::Input input{
+        .sessionId = m_session.aSessionId(),
+        .textMessage = message,
+        .parameter = parameterType,
+        .type = type,
+    };
+    m_timeoutCount = 0;
+    if (!m_session.isClosed() && !isPolling())
+        beginRetryTimer();
+    emit typingIndicatorWanted(hideIndicator);
+
+    // A message sent just before the chat closes still goes out: the application, not the chat, carries it.
+    QPointer<TransferChannel> channel = this;
+    m_transSendMsg.post(input, qApp, [channel](const Result<TransferSendMsg::Output> &reply) {
+        if (!channel || channel->m_session.isClosed() || (reply && reply->code == 0))
+            return;
+        after(failureBubbleDelay, channel, [channel] { emit channel->sendFailed(); });
+    });
+}
+
+void TransferChannel::beginRetryTimer()
+{
+    // A poll still in flight keeps its place: restarting the timer never lets a second one out.
+    m_retryTimer.startRepeating(pollInterval, [this] { requestTransGetMsg(); });
+}
+
+void TransferChannel::stopPolling()
+{
+    m_retryTimer.stop();
+    m_transGetMsg.reset();  // Its request in flight too: no reply may land after this.
+}
+
+void TransferChannel::unwrapNetwork(const std::optional<NetworkError> &error)
+{
+    if (!error || error->errorKind || !error->message.contains(timeoutDescription))
+        return;
+    if (++m_timeoutCount >= timeoutsThatStopThePoll)
+        m_retryTimer.stop();
+}
+
+void TransferChannel::requestTransGetMsg()
+{
+    hideTypingDotsLater();
+    if (m_isPollInFlight || !m_transGetMsg)
+        return;
+    m_isPollInFlight = true;
+    m_transGetMsg->get(TransferGetMsg::URLInput{m_session.aSessionId()}, this,
+                       [this](const Result<TransferGetMsg::Output> &reply) { receive(reply); });
+}
+
+void TransferChannel::receive(const Result<TransferGetMsg::Output> &reply)
+{
+    m_isPollInFlight = false;
+    if (m_session.isClosed())
+        return;
+    if (!reply) {
+        unwrapNetwork(reply.error());
+        return;
+    }
+    if (reply->code == TransferGetMsg::Output::nothingNew)
+        return;
+    m_timeoutCount = 0;
+
+    const bool isRepeat = reply->msgId && m_cacheSendedMsgId.contains(*reply->msgId);
+    const bool isShown = !isRepeat && reply->msgModel;
+    // On disk before it is acknowledged: once acknowledged, the service never offers it again.
+    if (isShown)
+        m_history.append(filterUnnecessaryMessage(reply->msgModel->content));
+    requestTransCheckMsg(reply->msgId.value_or(QString()));  // Repeats too, or the service would offer them for ever.
+    if (reply->msgId && !isRepeat)
+        m_cacheSendedMsgId.append(*reply->msgId);
+    if (!isShown)
+        return;
+
+    emit typingIndicatorWanted(false);
+    after(typingBeforeAnswer, this, [this, envelope = reply->msgModel->content] {
+        if (m_session.isClosed())
+            return;
+        emit typingIndicatorWanted(true);
+        emit envelopeReceived(envelope);
+    });
+}
+
+void TransferChannel::requestTransCheckMsg(const QString &msgId)
+{
+    m_transCheckMsg.get(TransferCheckGetMsg::URLInput{m_session.aSessionId(), msgId}, qApp);
+}
+
+void TransferChannel::hideTypingDotsLater()
+{
+    after(typingDotsLinger, this, [this] {
+        if (!m_session.isClosed())
+            emit typingIndicatorWanted(true);
+    });
+}
+
+TransferGetMsg::Content filterUnnecessaryMessage(const TransferGetMsg::Content &envelope)
+{
+    TransferGetMsg::Content kept = envelope;
+    kept.content.clear();
+    for (DorvelContent record : envelope.content) {
+        const std::optional<DorvelContentType> kind = record.contentOfType();
+        if (!kind || kind->is<DorvelContentType::FloatingStyle>() || kind->is<DorvelContentType::CreditBill>() ||
+            kind->is<DorvelContentType::LinkList>() || kind->is<DorvelContentType::GoToPXW>() ||
+            kind->is<DorvelContentType::DoInitNotify>())
+            continue;
+        record.isHistory = true;
+        if (kind->is<DorvelContentType::Cards>() && record.cards) {
+            for (DorvelCard &card : *record.cards) {
+                if (card.cLinkDisable && card.cLinkDisable->toUpper().contains('Y'))
+                    card.cLinkDisable = "A";
+            }
+        }
+        kept.content.append(record);
+    }
+    return kept;
+}
+
+std::optional<QMap<QString, QString>> deeplinkData(const QString &customerData,
+                                                   const std::optional<QString> &experienceCloudId)
+{
+    std::optional<QMap<QString, QString>> relay;
+    const QJsonDocument document = QJsonDocument::fromJson(customerData.toUtf8());
+    if (const QJsonValue member = document.object().value("relayToFlow"); member.isObject()) {
+        const QJsonObject object = member.toObject();
+        if (std::ranges::all_of(object, [](const QJsonValue &value) { return value.isString(); })) {
+            relay.emplace();
+            for (auto entry = object.begin(); entry != object.end(); ++entry)
+                relay->insert(entry.key(), entry.value().toString());
+        }
+    }
+    if (experienceCloudId) {
+        if (!relay)
+            relay.emplace();
+        relay->insert("ecid", *experienceCloudId);
+    }
+    return relay;
+}
+
+}  // namespace kivra

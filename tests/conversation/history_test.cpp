@@ -1,0 +1,123 @@
+#include "conversation/chat_history.h"
+#include "conversation/chat_session.h"
+#include "conversation/transfer_channel.h"
+#include "settings/settings.h"
+#include "support/fixture.h"
+
+#include <QCryptographicHash>
+
+namespace kivra::test {
+namespace {
+
+class History : public Fixture {
+public:
+    void customer(const QString &token, const QString &clearFlag)
+    {
+        storeSettings({.loginToken = token, .clearFlag = clearFlag});
+    }
+
+    static ChatHistory::Envelope said(const QString &text)
+    {
+        return json::decodeBytes<ChatHistory::Envelope>(
+            QString(R"({"role":"bot","content":[{"type":1,"text":"%1"}]})").arg(text).toUtf8());
+    }
+
+    static QStringList textsOf(const QList<ChatHistory::Envelope> &envelopes)
+    {
+        QStringList texts;
+        for (const ChatHistory::Envelope &envelope : envelopes)
+            texts << envelope.content.value(0).text.value_or("-");
+        return texts;
+    }
+};
+
+TEST_F(History, TheSessionIdDependsOnTheTokenAndTheSuffixAlone)
+{
+    EXPECT_EQ(sessionIdFor("token", "abc"),
+              QString(QCryptographicHash::hash("tokenabc", QCryptographicHash::Md5).toHex()).left(22));
+    EXPECT_THAT(sessionIdFor("token", "abc"), SizeIs(22));
+    EXPECT_NE(sessionIdFor("token", "abc"), sessionIdFor("token", "abd"));
+
+    customer("token", "NO");
+    deployment().sessionIdSuffix = "abc";
+    ChatSession session;
+    session.start();
+    EXPECT_EQ(session.aSessionId(), sessionIdFor("token", "abc"));
+    EXPECT_EQ(KivraChatBotSDKSharedPropertyWrapper::aSessionId(), session.aSessionId());
+}
+
+TEST_F(History, TheSameCustomerWhoKeepsItFindsTheConversationAgain)
+{
+    customer("token", "NO");
+    ChatHistory first;
+    EXPECT_THAT(first.checkHadHistory(), IsEmpty());  // Makes this customer the owner.
+    first.append(said("一"));
+    first.append(said("二"));
+
+    ChatHistory again;
+    EXPECT_THAT(textsOf(again.checkHadHistory()), ElementsAre("一", "二"));
+    EXPECT_THAT(textsOf(again.allContents()), ElementsAre("一", "二"));
+    EXPECT_EQ(platform().credentials->value(loginTokenKey), ownerDigest("token"));
+    EXPECT_NE(platform().credentials->value(loginTokenKey), "token");
+}
+
+TEST_F(History, AnotherCustomerOrAnotherFlagStartsAfresh)
+{
+    for (const auto &[token, flag] : {std::pair{"other", "NO"}, {"token", "YES"}, {"token", "no"}, {"token", ""}}) {
+        customer("token", "NO");
+        ChatHistory saved;
+        saved.checkHadHistory();
+        saved.append(said("一"));
+
+        customer(token, flag);
+        ChatHistory next;
+        EXPECT_THAT(next.checkHadHistory(), IsEmpty()) << token << " " << flag;
+        EXPECT_EQ(next.getMessages(), std::nullopt);
+        EXPECT_EQ(platform().credentials->value(loginTokenKey), ownerDigest(token));
+    }
+}
+
+TEST_F(History, ASavedValueThatIsNoListOfEnvelopesCountsAsNone)
+{
+    customer("token", "NO");
+    ChatHistory().checkHadHistory();
+    platform().settings->setData(historyKey, R"({"not":"a list"})");
+    EXPECT_THAT(ChatHistory().checkHadHistory(), IsEmpty());
+    EXPECT_EQ(platform().settings->data(historyKey), std::nullopt);
+}
+
+TEST_F(History, TheSavedCopyKeepsWhatShowsAndSpendsOneTimeButtons)
+{
+    const auto envelope = json::decodeBytes<ChatHistory::Envelope>(R"({"role":"bot","content":[
+        {"type":4,"linkList":[{"lText":"a"}]},
+        {"type":1,"text":"t"},
+        {"type":14,"billTitle":"b"},
+        {"type":2,"cards":[{"cLinkDisable":"xyz"},{"cLinkDisable":"N"},{"cLinkDisable":""},{}]}
+    ]})");
+    const ChatHistory::Envelope kept = filterUnnecessaryMessage(envelope);
+    ASSERT_THAT(kept.content, SizeIs(2));
+    EXPECT_EQ(kept.content[0].text, "t");
+    EXPECT_EQ(kept.content[0].isHistory, true);
+    QList<std::optional<QString>> disabled;
+    for (const DorvelCard &card : kept.content[1].cards.value())
+        disabled << card.cLinkDisable;
+    EXPECT_THAT(disabled, ElementsAre("A", "N", "", std::nullopt));
+    EXPECT_EQ(envelope.content[3].cards.value()[0].cLinkDisable, "xyz");  // What is shown keeps it.
+
+    const auto onlyActions = json::decodeBytes<ChatHistory::Envelope>(R"({"content":[{"type":12,"widget":"w"}]})");
+    EXPECT_THAT(filterUnnecessaryMessage(onlyActions).content, IsEmpty());
+}
+
+TEST(RelayData, CarriesTheCustomersRelayAndTheAnalyticsId)
+{
+    using Map = QMap<QString, QString>;
+    const QString relay = R"({"relayToFlow":{"campaign":"A","ecid":"old"}})";
+    EXPECT_EQ(deeplinkData(relay, "X"), (Map{{"campaign", "A"}, {"ecid", "X"}}));
+    EXPECT_EQ(deeplinkData(relay, std::nullopt), (Map{{"campaign", "A"}, {"ecid", "old"}}));
+    EXPECT_EQ(deeplinkData(R"({"relayToFlow":{"n":1}})", "X"), (Map{{"ecid", "X"}}));
+    EXPECT_EQ(deeplinkData("not json", std::nullopt), std::nullopt);
+    EXPECT_EQ(deeplinkData("[]", "X"), (Map{{"ecid", "X"}}));
+}
+
+}  // namespace
+}  // namespace kivra::test
