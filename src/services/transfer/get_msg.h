@@ -46,11 +46,11 @@ struct Output {
     /// The `code` of a reply that brings no message.
     static constexpr qint64 nothingNew = 1;
 
-    QString key;
     QString msg;
+    QString key;
     std::optional<QString> msgId;
     std::optional<qint64> code;
-    KIVRA_JSON(key, msg, msgId, code)
+    KIVRA_JSON(msg, key, msgId, code)
 
     /// What `msg` holds. A message that does not decode is absent, so that it can still be acknowledged.
     std::optional<Msg> msgModel;

@@ -1,0 +1,134 @@
+#pragma once
+
+// The stand-in for the bank's chat services: every transfer endpoint under "/flow/", every web endpoint under "/web/",
+// and the app channel under "/flow/<token>/api/". It writes its JSON with Qt's own classes and reads what it
+// receives by hand, sharing nothing with the library, so that it catches the library's mistakes.
+//
+//     Bank bank;                                  // see stand_in_bank.h for one that listens on HTTPS
+//     bank.deliver(envelope, {.msgId = "m1", .times = 2});
+//     bank.failNext("/flow/getMsg", {.status = 500});
+//     ... the library polls twice ...
+//     bank.acknowledged();                        // {"m1", "m1"}
+//
+// Polls are answered from one queue of bot replies. The reply at its head is offered to every poll until it is
+// acknowledged; `times` asks for it to be offered again after that. Each message that the customer sends is answered
+// by a small keyword bot from the sample replies, unless the bot is switched off.
+//
+// All members may be called from any thread.
+
+#include "bank/exchange.h"
+#include "bank/sample_replies.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QStringList>
+
+#include <chrono>
+#include <mutex>
+#include <optional>
+
+namespace kivra::bank {
+
+/// What goes wrong with the next request to a path.
+struct Fault {
+    std::chrono::milliseconds delay{0};  ///< Before the answer.
+    bool drop = false;                   ///< No answer at all, until the bank stops.
+    std::optional<int> status;           ///< In place of 200, with the usual body.
+    bool garbled = false;                ///< A body that is neither JSON nor UTF-8.
+    std::optional<QByteArray> body;      ///< In place of the usual body.
+};
+
+struct DeliveryOptions {
+    QString msgId;  ///< A new one when empty.
+    int times = 1;  ///< How many acknowledgements it takes to leave the queue.
+};
+
+/// A file of an upload, as the bank read it.
+struct ReceivedFile {
+    QString name;
+    QString fileName;
+    QByteArray contentType;
+    QByteArray data;
+};
+
+class Bank {
+public:
+    struct Options {
+        SampleReplies replies = SampleReplies::fromFolder(SampleReplies::sourceFolder());
+        bool bot = true;             ///< Answers each message from the sample replies.
+        QString otpCode = "123456";  ///< The one-time code that "arrives by e-mail".
+    };
+
+    /// The reply that answers a text for which no keyword matches.
+    static constexpr const char *fallbackReply = "fallback";
+    /// The reply with which a session begins.
+    static constexpr const char *greetingReply = "greeting";
+
+    Bank();
+    explicit Bank(Options options);
+
+    /// Answers one request, and remembers it.
+    BankReply handle(const BankRequest &request);
+
+    /// Every path that has an answer, without the app channel's.
+    static QStringList paths();
+    /// The app channel's path, below "/flow/": a random token and "/api/".
+    QString appChannelPath() const { return m_appChannelPath; }
+    /// The address of the bank's pictures, as sample replies name it: "{bank}" stands for the bank's own address.
+    void setOwnAddress(const QString &address);
+
+    // Scripting.
+    void deliver(const QJsonObject &envelope, const DeliveryOptions &options = {});
+    void deliverReply(const QString &name, const DeliveryOptions &options = {});
+    void failNext(const QString &path, const Fault &fault);
+    void setBot(bool answers);
+
+    // What arrived.
+    QList<BankRequest> received(const QString &path = {}) const;
+    QStringList acknowledged() const;
+    /// The JSON bodies of "app/sendMsg", in order.
+    QList<QJsonObject> sentMessages() const;
+    QList<ReceivedFile> uploads() const;
+    qsizetype queued() const;
+
+private:
+    struct Delivery {
+        QString msgId;
+        QJsonObject envelope;
+        int times = 1;
+    };
+
+    BankReply answer(const BankRequest &request);
+    BankReply initSession(const BankRequest &request);
+    BankReply getMsg(const QString &sessionId, bool web);
+    BankReply checkGetMsg(const QString &msgId);
+    BankReply sendMsg(const QString &text, const QJsonObject &parameter);
+    BankReply preEmailOtp(const BankRequest &request);
+    BankReply verifyEmailCode(const BankRequest &request);
+    BankReply branchCodes(const BankRequest &request);
+    BankReply documentFile(const BankRequest &request);
+    BankReply upload(const BankRequest &request);
+    BankReply autoComplete();
+    BankReply appChannel(const BankRequest &request);
+
+    void enqueueLocked(const QJsonObject &envelope, const DeliveryOptions &options);
+    void answerLocked(const QString &text);
+    QJsonObject withOwnAddress(QJsonObject envelope) const;
+
+    mutable std::mutex m_mutex;
+    Options m_options;
+    QString m_appChannelPath;
+    QString m_ownAddress;
+    QList<Delivery> m_queue;
+    QMap<QString, QList<Fault>> m_faults;
+    QList<BankRequest> m_received;
+    QStringList m_acknowledged;
+    QList<ReceivedFile> m_uploads;
+    int m_nextMsgId = 1;
+    QString m_pac;
+    QString m_transUUID;
+    int m_failedCodes = 0;
+};
+
+}  // namespace kivra::bank

@@ -1,0 +1,65 @@
+#include "bank/picture.h"
+
+#include <QBuffer>
+#include <QImage>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kivra::bank {
+
+namespace {
+
+QRgb mix(QRgb from, QRgb to, double amount)
+{
+    const auto channel = [&](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * amount)); };
+    return qRgb(channel(qRed(from), qRed(to)), channel(qGreen(from), qGreen(to)), channel(qBlue(from), qBlue(to)));
+}
+
+/// The colour of one point: a sky, a building with a pediment and columns, lit windows and a pavement.
+QRgb pointAt(int x, int y, int width, int height)
+{
+    const double u = static_cast<double>(x) / width;
+    const double v = static_cast<double>(y) / height;
+    const QRgb sky = mix(qRgb(0x1f, 0x6f, 0x8b), qRgb(0xf2, 0xb8, 0x7a), v);
+    if (v > 0.82)
+        return mix(qRgb(0x55, 0x5b, 0x63), qRgb(0x3a, 0x3f, 0x45), (v - 0.82) / 0.18);
+    const double left = 0.18;
+    const double right = 0.82;
+    if (u < left || u > right)
+        return sky;
+    const double roofTop = 0.22;
+    const double roofBase = 0.36;
+    const double fromCentre = std::abs(u - 0.5) / (right - 0.5);
+    if (v < roofTop + (roofBase - roofTop) * fromCentre)
+        return sky;
+    const QRgb stone = qRgb(0xf4, 0xf1, 0xea);
+    if (v < roofBase + 0.03)
+        return mix(stone, qRgb(0xd9, 0xd2, 0xc3), (v - roofTop) / (roofBase + 0.03 - roofTop));
+    const double column = std::fmod((u - left) / (right - left) * 6, 1.0);
+    if (column < 0.22 || v > 0.76)
+        return stone;
+    const bool window = v > 0.45 && v < 0.68 && column > 0.35 && column < 0.87;
+    return window ? qRgb(0xff, 0xd8, 0x7a) : qRgb(0x26, 0xa8, 0x62);
+}
+
+}  // namespace
+
+QByteArray branchPicture()
+{
+    constexpr int width = 480;
+    constexpr int height = 300;
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            line[x] = pointAt(x, y, width, height);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+}  // namespace kivra::bank
