@@ -3,13 +3,17 @@
 #include "host_events.h"
 #include "options.h"
 
+#include "bank/stand_in_bank.h"
+
 #include <kivra/kivra_chat_bot.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QScreen>
 #include <QSslCertificate>
 #include <QSslConfiguration>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -39,6 +43,17 @@ bool trustRoot(const QString &file)
     configuration.addCaCertificates(roots);
     QSslConfiguration::setDefaultConfiguration(configuration);
     return true;
+}
+
+/// The host's bundle: the sample replies beside the program, and the certificate to pin.
+bool fillBundle(const QString &bundle, const kivra::bank::StandInBank *bank)
+{
+    const QDir samples(QCoreApplication::applicationDirPath() + "/replies");
+    for (const QString &name : samples.entryList({"mock_*.json"}, QDir::Files)) {
+        if (!QFile::copy(samples.filePath(name), bundle + "/" + name))
+            return false;
+    }
+    return !bank || bank->root().writeDer(bundle, "kivra");
 }
 
 void saveScreenshot(QWidget &window, const QString &file)
@@ -80,8 +95,28 @@ int main(int argc, char *argv[])
         return 2;
     }
 
+    // Without a service of its own choosing, the demo brings the stand-in bank, whose root it trusts and pins.
+    std::unique_ptr<kivra::bank::StandInBank> bank;
+    QString flowApiUrl = options.flowApiUrl;
+    QString sslCertPath = options.sslCertPath;
+    if (flowApiUrl.isEmpty()) {
+        bank = std::make_unique<kivra::bank::StandInBank>(kivra::bank::Bank::Options{
+            .replies = kivra::bank::SampleReplies::fromFolder(QCoreApplication::applicationDirPath() + "/replies")});
+        flowApiUrl = bank->flowApiUrl().toString();
+        sslCertPath = sslCertPath.isEmpty() ? "kivra" : sslCertPath;
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.addCaCertificates(QSslCertificate::fromData(bank->root().pem(), QSsl::Pem));
+        QSslConfiguration::setDefaultConfiguration(configuration);
+    }
+    QTemporaryDir temporaryBundle;
+    const QString bundle = options.certDir.isEmpty() ? temporaryBundle.path() : options.certDir;
+    if (options.certDir.isEmpty() && !fillBundle(bundle, bank.get())) {
+        std::fprintf(stderr, "kivra-demo: cannot prepare the bundle folder %s\n", qPrintable(bundle));
+        return 1;
+    }
+
     kivra::Deployment deployment;
-    deployment.bundleDirectory = options.certDir;
+    deployment.bundleDirectory = bundle;
     deployment.sessionIdSuffix = options.sessionSuffix;
     deployment.ownBankCode = options.ownBankCode.isEmpty() ? "812" : options.ownBankCode;
     deployment.developmentDomainWord = "dev";
@@ -93,9 +128,9 @@ int main(int argc, char *argv[])
     kivra::KivraChatBot::setAnalytics(events);
     kivra::KivraChatBot &chat = kivra::KivraChatBot::shared();
     chat.delegate = events;
-    chat.flowApiUrl = options.flowApiUrl;
+    chat.flowApiUrl = flowApiUrl;
     chat.voiceApiUrl = options.voiceApiUrl;
-    chat.sslCertPath = options.sslCertPath;
+    chat.sslCertPath = sslCertPath;
     chat.loginToken = qEnvironmentVariable("KIVRA_LOGIN_TOKEN");
     chat.accountNameList = "王小明";
     chat.customerData = options.customerData;
