@@ -12,7 +12,7 @@
 #include "services/transfer/send_timeout.h"
 #include "services/transfer/show_bank_branch_code.h"
 #include "settings/settings.h"
-#include "support/fixture.h"
+#include "support/bank_fixture.h"
 
 #include <QJsonDocument>
 #include <QSslConfiguration>
@@ -24,21 +24,8 @@ using namespace std::chrono_literals;
 using bank::Fault;
 using Param = SendMsgParamType;
 
-/// The library talks to the stand-in bank over HTTPS, trusting and pinning the bank's own root.
-class StandInBank : public Fixture {
+class StandInBank : public BankFixture {
 protected:
-    StandInBank()
-    {
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        tls.addCaCertificate(QSslCertificate(bank.root().pem()));
-        QSslConfiguration::setDefaultConfiguration(tls);
-        EXPECT_TRUE(bank.root().writeDer(folder.path(), "kivra"));
-        deployment().bundleDirectory = folder.path();
-        storeSettings({.flowApiUrl = bank.flowApiUrl().toString(), .sslCertPath = "kivra", .loginToken = "token-1"});
-    }
-
-    ~StandInBank() override { QSslConfiguration::setDefaultConfiguration(m_usualTls); }
-
     /// Sends one request of the library through its router and waits for the completion.
     template <class Request, class Response>
     Result<typename Response::Response> call(const std::optional<typename Request::URLParameters> &query,
@@ -79,11 +66,7 @@ protected:
         return texts;
     }
 
-    bank::StandInBank bank;
     QObject receiver;
-
-private:
-    QSslConfiguration m_usualTls = QSslConfiguration::defaultConfiguration();
 };
 
 TEST_F(StandInBank, ASessionBeginsWithAGreetingThatIsOfferedUntilItIsAcknowledged)

@@ -51,6 +51,11 @@ bool waitUntil(const std::function<bool()> &condition, Duration patience)
     return true;
 }
 
+void pumpFor(Duration span)
+{
+    (void)waitUntil([] { return false; }, span);
+}
+
 bool RecordingOpener::launch(const QUrl &url)
 {
     opened << url.toString(QUrl::FullyEncoded);

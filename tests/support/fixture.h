@@ -30,6 +30,9 @@ void pumpEvents();
 /// Turns the event loop until the condition holds, in real time. For sockets, processes and web pages.
 [[nodiscard]] bool waitUntil(const std::function<bool()> &condition, Duration patience = 30s);
 
+/// Turns the event loop for a span of real time, for what must be shown not to happen.
+void pumpFor(Duration span);
+
 class RecordingOpener final : public Opener {
 public:
     QStringList opened;
