@@ -66,6 +66,27 @@ QWidget *KivraMenuView::fill(QWidget *cell, const MenuItem &item, int row)
     return pill;
 }
 
+bool KivraMenuView::focusNextPrevChild(bool next)
+{
+    QList<Button *> order = findChildren<Button *>();
+    order.removeIf(
+        [this](const Button *item) { return !item->isVisibleTo(this) || !(item->focusPolicy() & Qt::TabFocus); });
+    const auto place = [this](const Button *item) {
+        const QPoint corner = item->mapTo(this, QPoint());
+        return std::pair(corner.y(), corner.x());
+    };
+    std::ranges::sort(order, {}, place);
+    QWidget *focused = window()->focusWidget();
+    const qsizetype current = order.indexOf(focused);
+    const qsizetype wanted = current >= 0                       ? current + (next ? 1 : -1)
+                             : focused && isAncestorOf(focused) ? (next ? 0 : order.size() - 1)
+                                                                : -1;
+    if (wanted < 0 || wanted >= order.size())
+        return Box::focusNextPrevChild(next);
+    order[wanted]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
 void KivraMenuView::choose(int row)
 {
     // Only links report: the fixed titles of a menu of changes are shown and nothing more.

@@ -22,6 +22,10 @@ public:
     QSize sizeHint() const override { return m_plan.size; }
     QSize minimumSizeHint() const override { return {0, m_plan.size.height()}; }
 
+protected:
+    /// Tab goes through the items as they are read, then leaves the menu.
+    bool focusNextPrevChild(bool next) override;
+
 signals:
     /// A pill of a link was tapped.
     void didSelectLinkList(const DorvelLinkList &link);

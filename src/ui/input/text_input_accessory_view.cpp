@@ -15,6 +15,7 @@ namespace {
 constexpr QMargins textContainerInset = edgeInsets(12, 14, 12, 10);
 constexpr QSize buttonSize{44, 44};
 constexpr int sideMargin = 8;
+constexpr int lineMargin = 8;  ///< Above and below the box, so that it never touches what lies around the bar.
 
 /// The text view, with room around its text that the placeholder shares.
 class TypingTextView : public TextView {
@@ -53,7 +54,7 @@ TextInputAccessoryView::TextInputAccessoryView(QWidget *parent)
     m_typintBgView->setLayout(column({m_typingTextView}));
 
     setLayout(row({m_optionsButton, m_typintBgView, m_sendButton},
-                  {.spacing = 4, .margins = edgeInsets(0, sideMargin, 0, sideMargin)}));
+                  {.spacing = 4, .margins = edgeInsets(lineMargin, sideMargin, lineMargin, sideMargin)}));
     layout()->setAlignment(m_optionsButton, Qt::AlignBottom);
     layout()->setAlignment(m_sendButton, Qt::AlignBottom);
 
@@ -115,7 +116,7 @@ int TextInputAccessoryView::textViewContentSize() const
 
 QSize TextInputAccessoryView::sizeHint() const
 {
-    return {KivraMenuViewLayout::width(), std::max(textViewContentSize(), buttonSize.height())};
+    return {KivraMenuViewLayout::width(), std::max(textViewContentSize(), buttonSize.height()) + 2 * lineMargin};
 }
 
 void TextInputAccessoryView::resizeEvent(QResizeEvent *event)

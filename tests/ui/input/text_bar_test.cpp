@@ -98,12 +98,12 @@ TEST_F(TextBar, TheBoxGrowsLineByLineUpTo130ThenScrolls)
 {
     const QSignalSpy heights(bar, &TextInputAccessoryView::onTextViewDidChange);
     const int oneLine = bar->height();
-    EXPECT_NEAR(oneLine, 44, 2);
+    EXPECT_NEAR(oneLine, 44 + 16, 2);
     press(Qt::Key_Return);
     EXPECT_GT(bar->height(), oneLine);
     for (int line = 0; line < 8; ++line)
         press(Qt::Key_Return);
-    EXPECT_EQ(bar->height(), TextInputAccessoryView::textMaxHeight);
+    EXPECT_EQ(bar->height(), TextInputAccessoryView::textMaxHeight + 16);
     EXPECT_EQ(bar->typingTextView()->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
     press(Qt::Key_A, Qt::ControlModifier);
     press(Qt::Key_Backspace);
