@@ -1,0 +1,148 @@
+#include "ui/chat/transcript_controller.h"
+
+#include "base/text.h"
+#include "content/dorvel_content_type.h"
+#include "ui/input/kivra_menu_view.h"
+
+namespace kivra {
+
+namespace {
+
+constexpr QSizeF photoSize{150, 150};
+
+ImageType imageTypeOf(const PictureSource &picture)
+{
+    using Type = PictureSource::Type;
+    switch (picture.type) {
+    case Type::gif:
+        return {ImageType::gif, picture.address};
+    case Type::url:
+        return {ImageType::url, picture.address};
+    case Type::gifUrl:
+        return {ImageType::gifUrl, picture.address};
+    case Type::photo:
+        break;
+    }
+    return {ImageType::photo, picture.address};
+}
+
+}  // namespace
+
+TranscriptController::TranscriptController(QWidget *screen, QObject *parent)
+    : QObject(parent), m_view(new MessageCollectionView(screen))
+{
+}
+
+MockUser TranscriptController::systemSender(bool isFromKivra)
+{
+    return isFromKivra ? MockUser::assistant() : MockUser::agent();
+}
+
+RowId TranscriptController::insertMessage(const MockMessage &message, bool isLive)
+{
+    const RowId row = m_nextRow++;
+    m_view->appendMessage(row, message);
+    if (isLive && message.isFromUser())
+        m_view->scrollToBottom(true);
+    return row;
+}
+
+RowId TranscriptController::insertCustomerText(const QString &text, const QDateTime &sentDate)
+{
+    return insertMessage({.messageId = newIdentifier(),
+                          .sentDate = sentDate,
+                          .kind = MessageKind::text(text),
+                          .user = MockUser::customer(),
+                          .settings = {.isShowTime = true, .isShowHead = true}});
+}
+
+RowId TranscriptController::insertSystemText(const QString &text, bool isFromKivra)
+{
+    return insertMessage({.messageId = newIdentifier(),
+                          .sentDate = QDateTime::currentDateTime(),
+                          .kind = MessageKind::text(text),
+                          .user = systemSender(isFromKivra),
+                          .settings = {.isShowTime = true, .isShowHead = true}});
+}
+
+std::optional<MockMessage> TranscriptController::messageFor(const RowPlan &row, bool isFromKivra,
+                                                            const QDateTime &sentDate) const
+{
+    using Kind = RowPlan::Kind;
+    MockMessage message{.messageId = newIdentifier(),
+                        .sentDate = sentDate,
+                        .user = row.fromUser ? MockUser::customer() : systemSender(isFromKivra),
+                        .settings = {.isShowTime = row.isShowTime, .isShowHead = row.isShowHead}};
+    switch (row.kind) {
+    case Kind::text:
+        message.kind = MessageKind::text(row.text);
+        return message;
+    case Kind::web:
+        message.kind = kinds::Web{MockWebInfo{row.record.htmlString.value_or(QString()),
+                                              QSizeF(row.record.htmlWidth.value_or(0),
+                                                     row.record.htmlHeight.value_or(0))}};
+        return message;
+    case Kind::photo:
+        message.kind = kinds::Photo{MediaItem{imageTypeOf(row.picture), {ImageType::photo, {}}, photoSize}};
+        return message;
+    case Kind::annotationTwo:
+        message.kind = kinds::AnnotationTwo{AnnoModel{.title = row.text}};
+        return message;
+    case Kind::faqReplyOption: {
+        const std::optional<DorvelContentType> type = row.record.contentOfType();
+        const auto *faq = type ? type->as<DorvelContentType::FaqReplyOption>() : nullptr;
+        if (!faq)
+            return std::nullopt;
+        message.kind = kinds::FaqReplyOption{faq->model};
+        return message;
+    }
+    case Kind::qrMenu: {
+        auto *menu = new KivraMenuView(
+            MenuType::showcase(MenuType::OnMessageVertical{}, MenuType::Custom{row.record.linkList.value_or({})}));
+        message.kind = kinds::View{std::make_shared<HostedView>(menu), true};
+        return message;
+    }
+    case Kind::htmlToMeasure:
+    case Kind::annotation:
+    case Kind::exAnnotation:
+    case Kind::cards:
+    case Kind::countdown:
+        break;
+    }
+    return std::nullopt;
+}
+
+void TranscriptController::setTypingIndicatorViewHidden(bool hidden, bool isFromKivra)
+{
+    if (hidden) {
+        m_view->setTypingIndicator(std::nullopt);
+        return;
+    }
+    m_view->setTypingIndicator(MockMessage{.messageId = newIdentifier(),
+                                           .sentDate = QDateTime::currentDateTime(),
+                                           .kind = kinds::TypingIndicator{},
+                                           .user = systemSender(isFromKivra),
+                                           .settings = {.isShowTime = false, .isShowHead = true}});
+    m_view->scrollToBottom(true);
+}
+
+void TranscriptController::scrollToLast(int count)
+{
+    const QList<RowId> &rows = m_view->rows();
+    if (count >= 1 && count <= rows.size())
+        m_view->scrollToRow(rows.at(rows.size() - count), true);
+    else
+        m_view->scrollToBottom(false);
+}
+
+void TranscriptController::scrollToBottom(bool animated)
+{
+    m_view->scrollToBottom(animated);
+}
+
+void TranscriptController::clear()
+{
+    m_view->clear();
+}
+
+}  // namespace kivra

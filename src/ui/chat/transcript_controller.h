@@ -1,0 +1,50 @@
+#pragma once
+
+#include "conversation/dispatch_plan.h"
+#include "conversation/message.h"
+#include "ui/transcript/message_collection_view.h"
+
+namespace kivra {
+
+/// The transcript of the chat screen: turns planned rows into rows of the list, keeps them by id, and scrolls.
+class TranscriptController : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TranscriptController(QWidget *screen, QObject *parent = nullptr);
+
+    MessageCollectionView *messageCollectionView() const { return m_view; }
+
+    /// The sender of the assistant's rows: the assistant, or a live agent.
+    static MockUser systemSender(bool isFromKivra);
+
+    /// Adds a row at the end. A live one comes into view; one of the history is only appended.
+    RowId insertMessage(const MockMessage &message, bool isLive = true);
+
+    /// A customer's bubble.
+    RowId insertCustomerText(const QString &text, const QDateTime &sentDate);
+
+    /// An assistant's bubble of plain text, such as a failure notice.
+    RowId insertSystemText(const QString &text, bool isFromKivra);
+
+    /// The row that a planned row becomes, with the sender and date of its envelope. Null for a row that the
+    /// transcript does not draw yet.
+    std::optional<MockMessage> messageFor(const RowPlan &row, bool isFromKivra, const QDateTime &sentDate) const;
+
+    void setTypingIndicatorViewHidden(bool hidden, bool isFromKivra);
+
+    /// Brings the first of the last `count` rows to the top, or shows the end.
+    void scrollToLast(int count);
+    void scrollToBottom(bool animated = true);
+
+    /// Forgets every row.
+    void clear();
+
+    qsizetype rowCount() const { return m_view->rows().size(); }
+
+private:
+    MessageCollectionView *m_view;
+    RowId m_nextRow = 1;
+};
+
+}  // namespace kivra

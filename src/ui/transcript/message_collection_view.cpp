@@ -1,0 +1,202 @@
+#include "ui/transcript/message_collection_view.h"
+
+#include "ui/kit/layout_tables.h"
+#include "ui/kit/stack.h"
+#include "ui/transcript/anno_message_cell.h"
+#include "ui/transcript/faq_reply_option_message_cell.h"
+#include "ui/transcript/photo_message_cell.h"
+#include "ui/transcript/text_message_cell.h"
+#include "ui/transcript/typing_indicator_cell.h"
+#include "ui/transcript/view_message_cell.h"
+
+#include <QtMath>
+
+namespace kivra {
+
+MessageCollectionView::MessageCollectionView(QWidget *parent)
+    : Box(palette::Contents::window, 0, parent), m_list(new RecyclingList(*this, Qt::Vertical, this))
+{
+    const int verticalInset = qRound(screen::width() * 0.10666666666666667);
+    m_list->setContentsMargins(MessageLayout::messageCollectionLeftInset, verticalInset,
+                               MessageLayout::messageCollectionLeftInset, verticalInset);
+    m_list->setSpacing(MessageLayout::messageCollectionLineSpacing);
+    m_list->setOverscan(screen::height() / 2);
+    m_list->setBackgroundColor(palette::Contents::window);
+    m_list->setAccessibleName(u"對話"_qs);
+    setLayout(column({m_list}));
+}
+
+MessageCollectionView::~MessageCollectionView() = default;
+
+void MessageCollectionView::setMessages(const QList<std::pair<RowId, MockMessage>> &rows)
+{
+    m_order.clear();
+    m_entries.clear();
+    for (const auto &[row, message] : rows) {
+        Q_ASSERT(!m_entries.contains(row) && row != typingRow);
+        m_order << row;
+        m_entries.insert(row, {message, {}});
+    }
+    QList<RowId> all = m_order;
+    if (m_typing)
+        all << typingRow;
+    m_list->setRows(all);
+}
+
+void MessageCollectionView::insertMessage(qsizetype index, RowId row, const MockMessage &message)
+{
+    Q_ASSERT(!m_entries.contains(row) && row != typingRow);
+    index = std::clamp<qsizetype>(index, 0, m_order.size());
+    m_order.insert(index, row);
+    m_entries.insert(row, {message, {}});
+    m_list->insertRow(index, row);
+}
+
+void MessageCollectionView::appendMessage(RowId row, const MockMessage &message)
+{
+    insertMessage(m_order.size(), row, message);
+}
+
+void MessageCollectionView::replaceMessage(RowId row, const MockMessage &message)
+{
+    Entry *found = entry(row);
+    if (!found)
+        return;
+    *found = {message, {}};
+    m_list->reloadRow(row);
+}
+
+void MessageCollectionView::removeMessage(RowId row)
+{
+    if (!m_entries.remove(row))
+        return;
+    m_order.removeOne(row);
+    m_list->removeRow(row);
+}
+
+void MessageCollectionView::clear()
+{
+    setMessages({});
+}
+
+const MockMessage *MessageCollectionView::message(RowId row) const
+{
+    if (row == typingRow)
+        return m_typing ? &m_typing->message : nullptr;
+    const auto found = m_entries.constFind(row);
+    return found == m_entries.cend() ? nullptr : &found->message;
+}
+
+void MessageCollectionView::setTypingIndicator(const std::optional<MockMessage> &indicator)
+{
+    const bool wasShowing = m_typing.has_value();
+    if (!indicator) {
+        m_typing.reset();
+        if (wasShowing)
+            m_list->removeRow(typingRow);
+        return;
+    }
+    m_typing = Entry{*indicator, {}};
+    if (wasShowing)
+        m_list->reloadRow(typingRow);
+    else
+        m_list->insertRow(m_list->rowCount(), typingRow);
+}
+
+void MessageCollectionView::scrollToBottom(bool animated)
+{
+    m_list->scrollToEnd(animated);
+}
+
+void MessageCollectionView::scrollToRow(RowId row, bool animated)
+{
+    m_list->scrollToRow(row, animated);
+}
+
+MessageCollectionView::Entry *MessageCollectionView::entry(RowId row)
+{
+    if (row == typingRow)
+        return m_typing ? &*m_typing : nullptr;
+    const auto found = m_entries.find(row);
+    return found == m_entries.end() ? nullptr : &*found;
+}
+
+const BaseMessageAttributes &MessageCollectionView::attributesOf(RowId row)
+{
+    Entry &found = *entry(row);
+    if (!found.attributes) {
+        const CustomSizer custom = [this](const MockMessage &message) {
+            return m_customRows ? m_customRows->containerSize(message) : QSizeF();
+        };
+        found.attributes = layoutMessage(found.message, custom);
+    }
+    return *found.attributes;
+}
+
+int MessageCollectionView::lengthOfRow(RowId row)
+{
+    return entry(row) ? qCeil(attributesOf(row).rowHeight()) : 0;
+}
+
+QWidget *MessageCollectionView::cellForRow(RecyclingList &list, RowId row)
+{
+    const MockMessage message = entry(row) ? entry(row)->message : MockMessage();
+    if (message.kind.is<kinds::Custom>() && m_customRows)
+        return m_customRows->cell(list, row, message, attributesOf(row));
+    BaseChatViewCell *cell = makeCell(list, row, message);
+    cell->resize(list.contentsRect().width(), lengthOfRow(row));
+    cell->display(message, attributesOf(row));
+    return cell;
+}
+
+BaseChatViewCell *MessageCollectionView::makeCell(RecyclingList &list, RowId row, const MockMessage &message)
+{
+    const auto tapHandler = [this, row](CellPart part) { emit cellTapped(row, part); };
+    const auto &kind = message.kind.value();
+    if (std::holds_alternative<kinds::Text>(kind)) {
+        auto *cell = list.dequeue<TextMessageCell>();
+        cell->setTapHandler(tapHandler);
+        return cell;
+    }
+    if (std::holds_alternative<kinds::TypingIndicator>(kind))
+        return list.dequeue<TypingIndicatorCell>();
+    if (std::holds_alternative<kinds::Photo>(kind)) {
+        auto *cell = list.dequeue<PhotoMessageCell>();
+        cell->setTapHandler(tapHandler);
+        return cell;
+    }
+    if (std::holds_alternative<kinds::View>(kind)) {
+        auto *cell = list.dequeue<ViewMessageCell>();
+        cell->setTapHandler(tapHandler);
+        return cell;
+    }
+    if (std::holds_alternative<kinds::Annotation>(kind) || std::holds_alternative<kinds::AnnotationThree>(kind)) {
+        auto *cell = list.dequeue<AnnoMessageCell>();
+        const bool isNotice = std::holds_alternative<kinds::AnnotationThree>(kind);
+        cell->setOnClickedAnno([this, row, isNotice] {
+            if (isNotice)
+                emit noticeTapped(row);
+            else
+                emit annotationTapped(row);
+        });
+        return cell;
+    }
+    if (std::holds_alternative<kinds::AnnotationTwo>(kind))
+        return list.dequeue<AnnoTwoMessageCell>();
+    if (std::holds_alternative<kinds::FaqReplyOption>(kind)) {
+        auto *cell = list.dequeue<FaqReplyOptionMessageCell>();
+        cell->setOnClickedFaqReplyOption(
+            [this, row](FaqReplyOptionType type) { emit faqReplyOptionTapped(row, type); });
+        return cell;
+    }
+    // Kinds that are never built: only the shared parts.
+    return list.dequeue<BaseChatViewCell>();
+}
+
+void MessageCollectionView::didEndDisplaying(QWidget *cell)
+{
+    if (auto *host = dynamic_cast<ViewMessageCell *>(cell))
+        host->prepareForReuse();
+}
+
+}  // namespace kivra

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "conversation/message.h"
+#include "ui/kit/recycling_list.h"
+#include "ui/transcript/base_chat_view_cell.h"
+#include "ui/transcript/calculators.h"
+
+namespace kivra {
+
+/// Rows of the chat screen's own kinds, such as card strips: their sizes and cells.
+class CustomRows {
+public:
+    virtual ~CustomRows() = default;
+
+    virtual QSizeF containerSize(const MockMessage &message) = 0;
+
+    /// A cell from the list's dequeue(), shown for the row.
+    virtual BaseChatViewCell *cell(RecyclingList &list, RowId row, const MockMessage &message,
+                                   const BaseMessageAttributes &attributes) = 0;
+};
+
+/// The transcript: every row of the conversation and, below them, the typing dots. Rows are addressed by ids that the
+/// caller gives; a row is measured when it first comes near the screen, and again only when it is replaced.
+///
+/// It knows nothing of what a tap means: it reports which row was tapped and how.
+class MessageCollectionView : public Box, private RecyclingList::Source {
+    Q_OBJECT
+
+public:
+    explicit MessageCollectionView(QWidget *parent = nullptr);
+    ~MessageCollectionView() override;
+
+    void setCustomRows(CustomRows *rows) { m_customRows = rows; }
+
+    /// Replaces every row.
+    void setMessages(const QList<std::pair<RowId, MockMessage>> &rows);
+    void insertMessage(qsizetype index, RowId row, const MockMessage &message);
+    void appendMessage(RowId row, const MockMessage &message);
+
+    /// Measures and draws the row anew, in place.
+    void replaceMessage(RowId row, const MockMessage &message);
+    void removeMessage(RowId row);
+    void clear();
+
+    const MockMessage *message(RowId row) const;
+    const QList<RowId> &rows() const { return m_order; }
+
+    /// Shows the dots below the last row, from that sender, or hides them.
+    void setTypingIndicator(const std::optional<MockMessage> &indicator);
+    bool isShowingTypingIndicator() const { return m_typing.has_value(); }
+
+    void scrollToBottom(bool animated = false);
+
+    /// Brings the row's top to the top of the screen.
+    void scrollToRow(RowId row, bool animated = false);
+
+    RecyclingList &list() const { return *m_list; }
+
+    /// Null unless the row is near the screen.
+    QWidget *cellOf(RowId row) const { return m_list->cellOf(row); }
+
+    /// The id that the typing dots have among the rows.
+    static constexpr RowId typingRow = std::numeric_limits<RowId>::max();
+
+signals:
+    void cellTapped(kivra::RowId row, kivra::CellPart part);
+
+    /// A note's title line: the chat screen opens or closes it.
+    void annotationTapped(kivra::RowId row);
+
+    /// A notice: the chat screen shows it in the form sheet.
+    void noticeTapped(kivra::RowId row);
+
+    /// The mode that the customer asks an FAQ row for.
+    void faqReplyOptionTapped(kivra::RowId row, kivra::FaqReplyOptionType type);
+
+private:
+    struct Entry {
+        MockMessage message;
+        std::optional<BaseMessageAttributes> attributes;  ///< Once measured.
+    };
+
+    int lengthOfRow(RowId row) override;
+    QWidget *cellForRow(RecyclingList &list, RowId row) override;
+    void didEndDisplaying(QWidget *cell) override;
+
+    const BaseMessageAttributes &attributesOf(RowId row);
+    BaseChatViewCell *makeCell(RecyclingList &list, RowId row, const MockMessage &message);
+    Entry *entry(RowId row);
+
+    RecyclingList *m_list;
+    CustomRows *m_customRows = nullptr;
+    QList<RowId> m_order;
+    QHash<RowId, Entry> m_entries;
+    std::optional<Entry> m_typing;
+};
+
+}  // namespace kivra
