@@ -63,9 +63,8 @@ InputBarController::InputBarController(QWidget *screen, TransferChannel &channel
 
     SwitchInputModeView *switcher = m_bar->switchAccessoryView();
     connect(switcher, &SwitchInputModeView::selectedKeyboard, this, [this] {
-        m_bar->show(AccessoryViewTypes::keyboard, BaseAccessoryView::slideDuration, [this](bool) {
-            m_bar->textInputAccessoryView()->typingTextView()->setFocus();
-        });
+        m_bar->show(AccessoryViewTypes::keyboard, BaseAccessoryView::slideDuration,
+                    [this](bool) { m_bar->textInputAccessoryView()->typingTextView()->setFocus(); });
     });
     connect(switcher, &SwitchInputModeView::selectedMic, this, &InputBarController::voiceWanted);
 
@@ -204,8 +203,8 @@ void InputBarController::requestType(const QString &message, const QString &seco
 
 void InputBarController::sendCommonIntent(const QString &text, const QString &code)
 {
-    m_channel.requestTransSendMsg(text, "1", false,
-                                  SendMsgParamType::sendCommonIntent({.intent = "commonIntent", .secondBotIntent = code}));
+    m_channel.requestTransSendMsg(
+        text, "1", false, SendMsgParamType::sendCommonIntent({.intent = "commonIntent", .secondBotIntent = code}));
 }
 
 void InputBarController::emptyTextBar()

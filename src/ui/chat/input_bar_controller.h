@@ -69,6 +69,7 @@ private:
 
 /// The suggestions for what the customer has typed so far: the titles that contain it, whatever the letter case,
 /// in the order of their positions compared as text. Fewer than two characters suggest nothing.
-std::optional<QStringList> suggestionsFor(const QString &typed, const QList<TransferInitSession::AutoComplete> &entries);
+std::optional<QStringList> suggestionsFor(const QString &typed,
+                                          const QList<TransferInitSession::AutoComplete> &entries);
 
 }  // namespace kivra

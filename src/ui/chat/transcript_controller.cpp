@@ -30,8 +30,7 @@ ImageType imageTypeOf(const PictureSource &picture)
 
 TranscriptController::TranscriptController(QWidget *screen, QObject *parent)
     : QObject(parent), m_view(new MessageCollectionView(screen))
-{
-}
+{}
 
 MockUser TranscriptController::systemSender(bool isFromKivra)
 {
@@ -78,9 +77,9 @@ std::optional<MockMessage> TranscriptController::messageFor(const RowPlan &row, 
         message.kind = MessageKind::text(row.text);
         return message;
     case Kind::web:
-        message.kind = kinds::Web{MockWebInfo{row.record.htmlString.value_or(QString()),
-                                              QSizeF(row.record.htmlWidth.value_or(0),
-                                                     row.record.htmlHeight.value_or(0))}};
+        message.kind =
+            kinds::Web{MockWebInfo{row.record.htmlString.value_or(QString()),
+                                   QSizeF(row.record.htmlWidth.value_or(0), row.record.htmlHeight.value_or(0))}};
         return message;
     case Kind::photo:
         message.kind = kinds::Photo{MediaItem{imageTypeOf(row.picture), {ImageType::photo, {}}, photoSize}};
@@ -97,8 +96,8 @@ std::optional<MockMessage> TranscriptController::messageFor(const RowPlan &row, 
         return message;
     }
     case Kind::qrMenu: {
-        auto *menu = new KivraMenuView(
-            MenuType::showcase(MenuType::OnMessageVertical{}, MenuType::Custom{row.record.linkList.value_or({})}));
+        auto *menu = new KivraMenuView(MenuType::showcase(
+            MenuType::OnMessageVertical{}, MenuType::Custom{row.record.linkList.value_or(QList<DorvelLinkList>{})}));
         message.kind = kinds::View{std::make_shared<HostedView>(menu), true};
         return message;
     }

@@ -1,22 +1,63 @@
 #include "ui/chat/view_controller.h"
 
+#include "base/console.h"
+#include "platform/cache_manager.h"
+#include "platform/platform.h"
 #include "settings/network_environment.h"
+#include "settings/settings.h"
 #include "settings/version.h"
+#include "ui/chat/input_bar_controller.h"
+#include "ui/chat/transcript_controller.h"
 #include "ui/kit/button.h"
 #include "ui/kit/label.h"
+
+#include <QWindow>
 
 namespace kivra {
 
 namespace {
 
 constexpr char assistantName[] = "智能助理奇芙";
+constexpr char sendFailure[] = "訊息發送失敗";
+constexpr char maintenanceNotice[] =
+    "現在系統維護中，造成不便請見諒，你可回到行動銀行APP首頁使用其他服務，如有其他問題請洽客服中心，謝謝。";
+constexpr Duration failureScrollDelay = 500ms;
+constexpr Duration envelopeScrollDelay = 1500ms;
 
 }  // namespace
 
 ViewController::ViewController(KivraChatBotVerifyDelegate &messageCore, QWidget *parent)
-    : Page(parent), m_messageCore(messageCore)
+    : Page(parent),
+      m_messageCore(messageCore),
+      m_transcript(new TranscriptController(this, this)),
+      m_inputBar(new InputBarController(this, m_channel, this))
 {
     setAccessibleName(assistantName);
+
+    connect(m_inputBar, &InputBarController::customerText, this, &ViewController::insertCustomerText);
+    connect(m_inputBar, &InputBarController::scrollToBottomWanted, this,
+            [this] { m_transcript->scrollToBottom(false); });
+
+    connect(&m_channel, &TransferChannel::customerActive, this, [this] {
+        m_messageCore.onRequestSessionRevive();
+        m_idle.restart();
+    });
+    connect(&m_channel, &TransferChannel::typingIndicatorWanted, this,
+            [this](bool hidden) { m_transcript->setTypingIndicatorViewHidden(hidden, m_session.isFromKivra); });
+    connect(&m_channel, &TransferChannel::envelopeReceived, this,
+            [this](const TransferGetMsg::Content &envelope) { handleResponse(envelope, true); });
+    connect(&m_channel, &TransferChannel::sendFailed, this, [this] {
+        m_transcript->insertSystemText(sendFailure, m_session.isFromKivra);
+        after(failureScrollDelay, this, [this] { m_transcript->scrollToBottom(true); });
+    });
+    connect(&m_channel, &TransferChannel::sessionStartFailed, this,
+            [this] { m_transcript->insertSystemText(maintenanceNotice, true); });
+    connect(&m_idle, &IdleWatchdog::expired, this, &ViewController::kivraTimerAction);
+}
+
+ViewController::~ViewController()
+{
+    clear();
 }
 
 Page::NavigationItem ViewController::navigationItem()
@@ -28,10 +69,150 @@ Page::NavigationItem ViewController::navigationItem()
     auto *back = Button::withImage("arrow_black_left", "離開");
     back->addTouchUpInside([this] { backAction(); });
     back->setFixedSize(NavigationController::barHeight, NavigationController::barHeight);
-    return {.titleView = title, .leftView = back};
+
+    auto *more = Button::withImage("common_more", "更多服務");
+    more->addTouchUpInside([this] { m_inputBar->showOptionList(); });
+    more->setFixedSize(NavigationController::barHeight, NavigationController::barHeight);
+    return {.titleView = title, .leftView = back, .rightView = more};
+}
+
+void ViewController::viewDidLoad()
+{
+    platform().analytics->configure(isDev() ? deployment().developmentAnalyticsId : deployment().productionAnalyticsId);
+    m_session.start();
+    for (const TransferGetMsg::Content &envelope : m_history.checkHadHistory())
+        handleResponse(envelope, false);
+    startChannel();
+    m_idle.restart();
+    if (QWidget *window = this->window())
+        window->installEventFilter(this);
+}
+
+void ViewController::viewDidAppear()
+{
+    if (!std::exchange(m_isFirstEntry, false))
+        return;
+    m_inputBar->showSwitcher();
+    m_transcript->scrollToBottom(false);
+    console::log("\n - - - - - - - - - - - - - - - - - - - - - - \n");
+    console::log("PXW isFirstUse ： " + SDKObjects().isFirstUse);
+    console::log("\n - - - - - - - - - -  END - - - - - - - - - - \n");
+}
+
+void ViewController::viewWillClose()
+{
+    clear();
+}
+
+void ViewController::startChannel()
+{
+    m_channel.beginRetryTimer();
+    if (SDKObjects().nowAPIselected != NetworkEnvironment::transfer)
+        return;
+    QPointer<ViewController> screen = this;
+    platform().analytics->getExperienceCloudId([screen](const std::optional<QString> &experienceCloudId) {
+        if (screen && !screen->m_session.isClosed())
+            screen->m_channel.initTransSession(experienceCloudId);
+    });
 }
 
 void ViewController::backAction()
+{
+    dismissChat();
+}
+
+void ViewController::handleResponse(const GenericContent &envelope, bool sendMessageImmediately)
+{
+    if (m_session.isClosed())
+        return;
+    const DispatchPlan plan =
+        planDispatch(envelope, m_session.isFromKivra, sendMessageImmediately, platform().scheduler->now());
+    m_session.isFromKivra = plan.isFromKivra;
+    for (const DispatchEffect &step : plan.effects) {
+        if (const auto *row = std::get_if<RowPlan>(&step)) {
+            if (std::optional<MockMessage> message = m_transcript->messageFor(*row, plan.isFromKivra, plan.sentDate))
+                m_transcript->insertMessage(*message, sendMessageImmediately);
+        } else if (const auto *menu = std::get_if<effect::ShowMenu>(&step)) {
+            m_inputBar->showMenu(MenuType::showcase(MenuType::Horizontal{}, MenuType::Custom{menu->links}));
+        } else if (const auto *call = std::get_if<effect::HostCall>(&step)) {
+            goToPXW(call->arguments);
+        } else if (const auto *state = std::get_if<effect::TrackState>(&step)) {
+            platform().analytics->trackState(state->name, state->data);
+        } else if (const auto *line = std::get_if<effect::Console>(&step)) {
+            console::log(line->text);
+        }
+    }
+    if (plan.scrollsLater) {
+        const int count = plan.rowCount;
+        after(envelopeScrollDelay, this, [this, count] { m_transcript->scrollToLast(count); });
+    }
+}
+
+void ViewController::insertCustomerText(const QString &text, const TextOrigin &origin)
+{
+    if (m_session.isClosed())
+        return;
+    const QDateTime now = platform().scheduler->now();
+    if (!text.isEmpty())
+        m_transcript->insertCustomerText(text, now);
+    m_outbox.submit(text, origin, now);
+}
+
+void ViewController::resizeEvent(QResizeEvent *)
+{
+    layOut();
+}
+
+bool ViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    // Leaving the foreground is minimising the window; losing the focus to another window is not.
+    if (watched == window() && event->type() == QEvent::WindowStateChange) {
+        const bool isMinimised = window()->isMinimized();
+        if (isMinimised != std::exchange(m_isMinimised, isMinimised)) {
+            if (isMinimised)
+                m_idle.willResignActive();
+            else
+                m_idle.didBecomeActive();
+        }
+    }
+    return Page::eventFilter(watched, event);
+}
+
+void ViewController::layOut()
+{
+    BaseAccessoryView *bar = m_inputBar->baseAccessoryView();
+    const int barHeight = bar->sizeHint().height();
+    bar->setGeometry(0, height() - barHeight, width(), barHeight);
+    bar->raise();
+    const int bottom =
+        bar->bottomStackView()->height() > 0 ? bar->bottomStackView()->height() : bar->intrinsicContentSize().height();
+    m_transcript->messageCollectionView()->setGeometry(0, 0, width(), std::max(0, height() - bottom));
+}
+
+void ViewController::clear()
+{
+    if (m_session.isClosed())
+        return;
+    m_session.close();
+    m_channel.stopPolling();
+    m_idle.stop();
+    m_history.clear();
+    CacheManager::shared().clearCache();
+}
+
+void ViewController::kivraTimerAction()
+{
+    goToPXW({"KivraExpire", "", "", "", "", ""});
+    dismissChat();
+}
+
+void ViewController::goToPXW(const QStringList &arguments)
+{
+    const QStringList &a = arguments;
+    m_messageCore.goToPXW(a.value(0), a.value(1), a.value(2), a.value(3), a.value(4), a.value(5));
+}
+
+void ViewController::dismissChat()
 {
     if (NavigationController *controller = navigationController())
         controller->dismiss();

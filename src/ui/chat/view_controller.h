@@ -1,5 +1,11 @@
 #pragma once
 
+#include "conversation/chat_history.h"
+#include "conversation/chat_session.h"
+#include "conversation/idle_watchdog.h"
+#include "conversation/outbox.h"
+#include "conversation/transfer_channel.h"
+#include "services/generic_content.h"
 #include "ui/kit/navigation_controller.h"
 #include "ui/kit/text_attributes.h"
 
@@ -7,25 +13,63 @@
 
 namespace kivra {
 
+class InputBarController;
+class TranscriptController;
+
 /// The chat screen: the page that holds the conversation. It owns and wires everything the conversation is made of,
-/// and raises the host's events on its `messageCore`.
+/// runs its life cycle, and raises the host's events on its `messageCore`.
 class ViewController : public Page {
     Q_OBJECT
 
 public:
     /// `messageCore` hears the host events; it outlives the screen.
     explicit ViewController(KivraChatBotVerifyDelegate &messageCore, QWidget *parent = nullptr);
+    ~ViewController() override;
 
     /// The customer's account names, as the host stored them when the chat was opened.
     QString nameList;
 
     NavigationItem navigationItem() override;
+    void viewDidLoad() override;
+    void viewDidAppear() override;
+    void viewWillClose() override;
 
     /// Leaves the chat, as the bar's back button does.
     void backAction();
 
+    /// Shows an envelope: live from the service, or again from the history.
+    void handleResponse(const GenericContent &envelope, bool sendMessageImmediately);
+
+    /// A text of the customer: shown, kept and, unless it is an echo, sent.
+    void insertCustomerText(const QString &text, const TextOrigin &origin);
+
+    TranscriptController &transcript() const { return *m_transcript; }
+    InputBarController &inputBar() const { return *m_inputBar; }
+    TransferChannel &channel() { return m_channel; }
+    const ChatSession &session() const { return m_session; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void layOut();
+    void startChannel();
+    void clear();
+    void kivraTimerAction();
+    void goToPXW(const QStringList &arguments);
+    void dismissChat();
+
     KivraChatBotVerifyDelegate &m_messageCore;
+    ChatSession m_session;
+    ChatHistory m_history;
+    TransferChannel m_channel{m_session, m_history};
+    Outbox m_outbox{m_history, m_channel};
+    IdleWatchdog m_idle;
+    TranscriptController *m_transcript;
+    InputBarController *m_inputBar;
+    bool m_isFirstEntry = true;
+    bool m_isMinimised = false;
 };
 
 /// The assistant's name, and in front of a development back end the version too.
