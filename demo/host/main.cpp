@@ -1,4 +1,5 @@
 // The demo host: a small bank app that embeds the chat through the public API alone.
+#include "customer_script.h"
 #include "home_screen.h"
 #include "host_events.h"
 #include "options.h"
@@ -148,6 +149,9 @@ int main(int argc, char *argv[])
 
     if (options.open)
         QTimer::singleShot(0, &window, [&chat] { chat.activeSDK(); });
+    demo::CustomerScript customer(&window, options.say);
+    if (!options.say.isEmpty())
+        customer.start();
     if (options.quitAfter) {
         QTimer::singleShot(std::chrono::milliseconds(qRound64(*options.quitAfter * 1000)), &window, [&] {
             saveScreenshot(window, options.screenshot);
