@@ -229,6 +229,9 @@ HttpsServer::HttpsServer(const ServedChain &chain) : m_state(std::make_shared<St
     if (state->port <= 0)
         throw std::runtime_error("the HTTPS server could not listen on 127.0.0.1");
     state->thread = std::thread([state] { state->server->listen_after_bind(); });
+    // Until it runs, stopping it would do nothing, and it would then listen for ever.
+    while (!state->server->is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 HttpsServer::~HttpsServer()
