@@ -206,12 +206,13 @@ HttpsServer::HttpsServer(const ServedChain &chain) : m_state(std::make_shared<St
     state->server->set_keep_alive_timeout(1);
     state->server->set_read_timeout(60);
     state->server->set_pre_routing_handler([](const httplib::Request &request, httplib::Response &) {
+        // The request object is the server's own, not const; only this handler's signature says so.
+        auto &own = const_cast<httplib::Request &>(request);
+        own.ranges.clear();  // Handlers answer ranges themselves; cpp-httplib would cut their replies again.
         if (request.is_multipart_form_data()) {
-            // The request object is the server's own, not const; only this handler's signature says so.
-            auto &headers = const_cast<httplib::Request &>(request).headers;
             const std::string type = request.get_header_value("Content-Type");
-            headers.erase("Content-Type");
-            headers.emplace(keptContentType, type);
+            own.headers.erase("Content-Type");
+            own.headers.emplace(keptContentType, type);
         }
         return httplib::Server::HandlerResponse::Unhandled;
     });
@@ -229,6 +230,9 @@ HttpsServer::HttpsServer(const ServedChain &chain) : m_state(std::make_shared<St
     if (state->port <= 0)
         throw std::runtime_error("the HTTPS server could not listen on 127.0.0.1");
     state->thread = std::thread([state] { state->server->listen_after_bind(); });
+    // Until it runs, stopping it would do nothing, and it would then listen for ever.
+    while (!state->server->is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 HttpsServer::~HttpsServer()

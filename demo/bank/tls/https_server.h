@@ -14,6 +14,7 @@
 //
 // The server runs on its own threads; all members may be called from any thread. Handlers run on the server's
 // threads. A request without a handler gets 404. The destructor stops the server, cutting short any delay.
+// A "Range" header reaches the handler untouched: a handler that serves ranges sets the status and Content-Range.
 
 #include "bank/tls/certificate_authority.h"
 
