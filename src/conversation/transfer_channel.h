@@ -42,6 +42,7 @@ public:
 
     bool isPolling() const { return m_retryTimer.isActive(); }
     int timeoutCount() const { return m_timeoutCount; }
+    void resetTimeouts() { m_timeoutCount = 0; }
 
     /// Counts a time-out: an error without kind whose message says so. The 31st stops the poll.
     void unwrapNetwork(const std::optional<NetworkError> &error);

@@ -38,6 +38,7 @@ SDKObjects::SDKObjects()
 {
     for (const StoredText &text : storedTexts)
         this->*text.read = platform().settings->text(text.key).value_or(QString());
+    nowAPIselected = selectedChannel();
 }
 
 void storeSettings(const HostSettings &settings)
@@ -53,6 +54,12 @@ Deployment &deployment()
 {
     static Deployment instance;
     return instance;
+}
+
+NetworkEnvironment &selectedChannel()
+{
+    static NetworkEnvironment channel = NetworkEnvironment::transfer;
+    return channel;
 }
 
 QDir hostBundle()

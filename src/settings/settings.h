@@ -31,6 +31,9 @@ void storeSettings(const HostSettings &settings);
 /// The deployment that the host has set.
 Deployment &deployment();
 
+/// The channel that every new SDKObjects selects. It is the transfer channel; only tests choose another.
+NetworkEnvironment &selectedChannel();
+
 /// The folder that holds the host's certificates and sample replies.
 QDir hostBundle();
 

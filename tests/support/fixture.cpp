@@ -69,6 +69,7 @@ Fixture::Fixture() : m_allowedWarnings(platformNoise)
                   .credentials = std::make_shared<CredentialStore>(),
                   .opener = opener};
     deployment() = {};
+    selectedChannel() = NetworkEnvironment::transfer;
     KivraChatBotSDKSharedPropertyWrapper::clear();
     CacheManager::shared().clearCache();
     running = this;
