@@ -160,3 +160,21 @@ TEST_F(Web, AViewGivenBackServesItsNextOwnerAfresh)
 
 }  // namespace
 }  // namespace kivra::test
+
+namespace kivra::test {
+namespace {
+
+TEST(WebPage, TheBodyGoesInAsItIsInTheChatsStyle)
+{
+    const QString page = WebViewManager().createHTMLString(
+        "<b>粗體</b> & <i>x</i>", fonts::kivraFont(fonts::KivraFont::regular, 14), palette::Contents::primary, 20);
+    EXPECT_THAT(page, HasText("<!DOCTYPE html>\n<html lang=\"zh-Hant-TW\">\n<head>\n    <meta charset=\"UTF-8\">\n"));
+    EXPECT_THAT(page, HasText("font-family:Noto Sans CJK TC;\n    color:#34bc6aff;\n    font-size: 14.0px;\n"));
+    EXPECT_THAT(page, HasText("line-height: 20.0px;\n\">\n    <b>粗體</b> & <i>x</i>\n</body>\n<script"));
+    EXPECT_TRUE(page.endsWith("    },\n}\n</script>\n</html>"));
+    EXPECT_THAT(WebViewManager().createHTMLString("", fonts::bodyL(), palette::Other::black40, 21),
+                HasText("font-family:Noto Sans CJK TC Light;\n    color:#00000066;"));
+}
+
+}  // namespace
+}  // namespace kivra::test
