@@ -1,3 +1,4 @@
+#include "support/paths.h"
 #include "support/window.h"
 #include "ui/kit/animation.h"
 #include "ui/kit/fonts.h"
@@ -6,6 +7,7 @@
 #include "ui/kit/stack.h"
 
 #include <QBuffer>
+#include <QDirIterator>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QInputMethod>
@@ -194,6 +196,44 @@ TEST_F(Kit, ImagesComeOnlyFromTheWebAndOnlyTheLatestRequestShows)
     ASSERT_TRUE(waitUntil([&] { return server.requested.size() == 4 && finished.size() == 2; }));
     EXPECT_FALSE(waitUntil([&] { return finished.size() > 2; }, 600ms));
     EXPECT_EQ(view.image().pixmap({4, 4}, 1).toImage().pixelColor(1, 1), QColor(Qt::green));
+}
+
+}  // namespace
+}  // namespace kivra::test
+
+namespace kivra::test {
+namespace {
+
+TEST_F(Kit, EveryNamedImageDrawsAtEveryScale)
+{
+    QStringList names;
+    for (QDirIterator files(":/kivra/images", QDir::Files, QDirIterator::Subdirectories); files.hasNext();)
+        names << files.nextFileInfo().completeBaseName();
+    names.sort();
+    ASSERT_THAT(names, Contains("placeholder"));
+
+    constexpr int cell = 64;
+    for (const double scale : {1.0, 3.0}) {
+        QImage sheet(QSize(cell * 8, cell * ((names.size() + 7) / 8)) * scale, QImage::Format_ARGB32_Premultiplied);
+        sheet.setDevicePixelRatio(scale);
+        sheet.fill(palette::Contents::window);
+        QPainter painter(&sheet);
+        for (qsizetype index = 0; index < names.size(); ++index) {
+            const Image image = Image::named(names[index]);
+            QSize size = image.size();
+            size.scale(QSize(cell - 8, cell - 8).boundedTo(size.expandedTo({24, 24})), Qt::KeepAspectRatio);
+            const QPixmap drawn = image.pixmap(size, scale);
+            ASSERT_FALSE(drawn.isNull()) << names[index].toStdString();
+            const QImage pixels = drawn.toImage();
+            QImage blank(pixels.size(), pixels.format());
+            blank.fill(pixels.pixel(0, 0));
+            EXPECT_NE(pixels, blank) << names[index].toStdString() << " is blank";
+            painter.drawPixmap(QPoint(index % 8 * cell + 4, index / 8 * cell + 4), drawn);
+        }
+        painter.end();
+        QDir().mkpath(buildPath("gallery"));
+        sheet.save(buildPath(u"gallery/artwork@%1x.png"_qs.arg(scale)));
+    }
 }
 
 }  // namespace
