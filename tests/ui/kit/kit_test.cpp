@@ -192,8 +192,9 @@ TEST_F(Kit, ImagesComeOnlyFromTheWebAndOnlyTheLatestRequestShows)
     EXPECT_EQ(view.image().name(), "cross");
 
     view.downloaded(server.address("/slow.png"), ContentMode::scaleAspectFit);
+    ASSERT_TRUE(waitUntil([&] { return server.requested.contains("/slow.png"); }));
     view.downloaded(server.address("/fast.png"), ContentMode::scaleAspectFit);
-    ASSERT_TRUE(waitUntil([&] { return server.requested.size() == 4 && finished.size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return finished.size() == 2; }));
     EXPECT_FALSE(waitUntil([&] { return finished.size() > 2; }, 600ms));
     EXPECT_EQ(view.image().pixmap({4, 4}, 1).toImage().pixelColor(1, 1), QColor(Qt::green));
 }
