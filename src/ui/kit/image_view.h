@@ -33,6 +33,9 @@ public:
 
     /// Also gives up any download.
     void setImage(const Image &image);
+
+    /// Shows named artwork that moves, such as "talk_loading"; nothing when there is none of that name.
+    void loadGif(const QString &name) { setImage(Image::named(name)); }
     void setContentMode(ContentMode mode);
 
     /// Shows the picture at an http or https address: at once when it is cached, otherwise when it arrives, unless
@@ -42,6 +45,7 @@ public:
     void downloaded(const QString &link, ContentMode mode, const Image &placeholder = {});
 
     bool isDownloading() const { return m_download != nullptr; }
+    bool isPlaying() const { return m_player != nullptr; }
 
     QSize sizeHint() const override;
 

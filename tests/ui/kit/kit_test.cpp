@@ -1,0 +1,241 @@
+#include "support/paths.h"
+#include "support/window.h"
+#include "ui/kit/animation.h"
+#include "ui/kit/fonts.h"
+#include "ui/kit/image_view.h"
+#include "ui/kit/keyboard.h"
+#include "ui/kit/stack.h"
+
+#include <QBuffer>
+#include <QDirIterator>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QSignalSpy>
+#include <QSvgRenderer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace kivra::test {
+namespace {
+
+using Kit = Fixture;
+
+TEST_F(Kit, AKeyboardActionRegisteredTwiceRunsOnce)
+{
+    KeyboardObserver observer;
+    int first = 0, second = 0;
+    observer.addNotification(KeyboardNotification::willHide, [&](const KeyboardChange &) { ++first; });
+    observer.addNotification(KeyboardNotification::willHide, [&](const KeyboardChange &change) {
+        ++second;
+        EXPECT_TRUE(change.keyboardFrame.isNull());
+    });
+    emit QGuiApplication::inputMethod()->keyboardRectangleChanged();
+    EXPECT_EQ(std::pair(first, second), std::pair(0, 1));
+}
+
+TEST_F(Kit, EveryFontResolvesToAnInstalledFaceAtItsSize)
+{
+    using enum fonts::KivraFont;
+    for (const QFont &font : {fonts::kivraFont(semibold, 15), fonts::kivraFont(medium, 15), fonts::kivraFont(light, 15),
+                              fonts::kivraFont(regular, 15), fonts::body2R()}) {
+        const QFontInfo face(font);
+        EXPECT_FALSE(face.family().isEmpty());
+        EXPECT_EQ(face.pixelSize(), font.pixelSize());
+    }
+    QFont missing = fonts::bodyR();
+    missing.setFamilies({"A Face That Is Not Installed"});
+    EXPECT_FALSE(QFontInfo(missing).family().isEmpty());  // Falls back; nothing stops.
+    EXPECT_EQ(fonts::lineHeight(fonts::body2R()), 20);
+}
+
+/// Renders the view as a screen of that scale factor shows it.
+QImage rendered(QWidget &view, double scale)
+{
+    QImage picture(view.size() * scale, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(scale);
+    picture.fill(Qt::transparent);
+    view.render(&picture);
+    return picture;
+}
+
+/// Pixels across the middle row that are neither the background nor fully covered.
+int blurredPixels(const QImage &picture)
+{
+    int blurred = 0;
+    const int row = picture.height() / 2;
+    for (int x = 0; x < picture.width(); ++x) {
+        const int alpha = qAlpha(picture.pixel(x, row));
+        blurred += alpha > 25 && alpha < 230;
+    }
+    return blurred;
+}
+
+TEST_F(Kit, ArtworkIsDrawnAfreshForEachScaleFactor)
+{
+    ImageView view(Image::named("checkbox_on"));
+    view.resize(24, 24);
+    for (const double scale : {1.0, 2.0, 3.0}) {
+        const QImage picture = rendered(view, scale);
+        QImage expected(picture.size(), QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::transparent);
+        QPainter painter(&expected);
+        QSvgRenderer(u":/kivra/images/common/checkbox_on.svg"_qs).render(&painter);
+        painter.end();
+        EXPECT_EQ(picture.size(), QSize(24, 24) * scale);
+        EXPECT_LE(blurredPixels(picture), blurredPixels(expected) + 1) << scale;  // Edges one pixel wide at any scale.
+    }
+}
+
+TEST_F(Kit, NamedAnimationsPlayWhileShown)
+{
+    auto window = makeWindow();
+    auto *view = new ImageView;
+    window->setLayout(column({view}));
+    view->loadGif("talk_loading");
+    pumpEvents();
+    ASSERT_TRUE(view->isPlaying());
+    const QImage before = view->grab().toImage();
+    advance(300ms);
+    EXPECT_NE(view->grab().toImage(), before);
+
+    view->hide();
+    EXPECT_FALSE(view->isPlaying());
+    view->loadGif("no_such_animation");
+    EXPECT_TRUE(view->image().isNull());
+}
+
+TEST_F(Kit, AnAnimationsCompletionRunsOnceEvenWhenReplaced)
+{
+    QWidget view;
+    view.setGeometry(0, 0, 10, 10);
+    QStringList done;
+    animateGeometry(&view, {0, 0, 100, 10}, 300ms, [&] { done << "first"; });
+    advance(100ms);
+    animateGeometry(&view, {0, 0, 50, 10}, 300ms, [&] { done << "second"; });
+    EXPECT_THAT(done, ElementsAre("first"));
+    advance(1s);
+    EXPECT_THAT(done, ElementsAre("first", "second"));
+    EXPECT_EQ(view.width(), 50);
+}
+
+/// A web server of the test's own, on the loopback address, that answers each path as it is told.
+class ImageServer : public QTcpServer {
+public:
+    struct Answer {
+        QByteArray head;
+        QByteArray body;
+        Duration delay{};
+    };
+
+    ImageServer()
+    {
+        EXPECT_TRUE(listen(QHostAddress::LocalHost));
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = nextPendingConnection())
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(*socket); });
+        });
+    }
+
+    QString address(const QString &path) const { return u"http://127.0.0.1:%1%2"_qs.arg(serverPort()).arg(path); }
+
+    QHash<QString, Answer> answers;
+    QStringList requested;
+
+private:
+    void answer(QTcpSocket &socket)
+    {
+        const QByteArray request = socket.readAll();
+        const QString path = QString::fromLatin1(request.split(' ').value(1));
+        requested << path;
+        const Answer answer = answers.value(path, {"404 Not Found"});
+        QTimer::singleShot(answer.delay, &socket, [&socket, answer] {
+            socket.write("HTTP/1.1 " + answer.head + "\r\nContent-Length: " + QByteArray::number(answer.body.size()) +
+                         "\r\nConnection: close\r\n\r\n" + answer.body);
+            socket.disconnectFromHost();
+        });
+    }
+};
+
+QByteArray png(const QColor &color)
+{
+    QImage image(4, 4, QImage::Format_ARGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+TEST_F(Kit, ImagesComeOnlyFromTheWebAndOnlyTheLatestRequestShows)
+{
+    ImageServer server;
+    const QString localFile = folder.filePath("local.png");
+    QFile file(localFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(png(Qt::red)) > 0);
+    file.close();
+    server.answers["/slow.png"] = {"200 OK\r\nContent-Type: image/png", png(Qt::blue), 300ms};
+    server.answers["/fast.png"] = {"200 OK\r\nContent-Type: image/png", png(Qt::green)};
+    server.answers["/away"] = {"302 Found\r\nLocation: " + QUrl::fromLocalFile(localFile).toEncoded()};
+
+    ImageView view;
+    const QSignalSpy finished(&view, &ImageView::downloadFinished);
+    for (const QString &link : {QUrl::fromLocalFile(localFile).toString(), localFile, u"qrc:/kivra/images/a.png"_qs})
+        view.downloaded(link, ContentMode::scaleAspectFit, Image::named("cross"));
+    EXPECT_EQ(view.image().name(), "cross");
+
+    view.downloaded(server.address("/away"), ContentMode::scaleAspectFit);
+    ASSERT_TRUE(waitUntil([&] { return !finished.isEmpty(); }));
+    EXPECT_EQ(finished.last().first(), false);
+    EXPECT_THAT(server.requested, ElementsAre("/away", "/away"));  // Both attempts, and neither to the file.
+    EXPECT_EQ(view.image().name(), "cross");
+
+    view.downloaded(server.address("/slow.png"), ContentMode::scaleAspectFit);
+    ASSERT_TRUE(waitUntil([&] { return server.requested.contains("/slow.png"); }));
+    view.downloaded(server.address("/fast.png"), ContentMode::scaleAspectFit);
+    ASSERT_TRUE(waitUntil([&] { return finished.size() == 2; }));
+    EXPECT_FALSE(waitUntil([&] { return finished.size() > 2; }, 600ms));
+    EXPECT_EQ(view.image().pixmap({4, 4}, 1).toImage().pixelColor(1, 1), QColor(Qt::green));
+}
+
+}  // namespace
+}  // namespace kivra::test
+
+namespace kivra::test {
+namespace {
+
+TEST_F(Kit, EveryNamedImageDrawsAtEveryScale)
+{
+    QStringList names;
+    for (QDirIterator files(":/kivra/images", QDir::Files, QDirIterator::Subdirectories); files.hasNext();)
+        names << files.nextFileInfo().completeBaseName();
+    names.sort();
+    ASSERT_THAT(names, Contains("placeholder"));
+
+    constexpr int cell = 64;
+    for (const double scale : {1.0, 3.0}) {
+        QImage sheet(QSize(cell * 8, cell * ((names.size() + 7) / 8)) * scale, QImage::Format_ARGB32_Premultiplied);
+        sheet.setDevicePixelRatio(scale);
+        sheet.fill(palette::Contents::window);
+        QPainter painter(&sheet);
+        for (qsizetype index = 0; index < names.size(); ++index) {
+            const Image image = Image::named(names[index]);
+            QSize size = image.size();
+            size.scale(QSize(cell - 8, cell - 8).boundedTo(size.expandedTo({24, 24})), Qt::KeepAspectRatio);
+            const QPixmap drawn = image.pixmap(size, scale);
+            ASSERT_FALSE(drawn.isNull()) << names[index].toStdString();
+            const QImage pixels = drawn.toImage();
+            QImage blank(pixels.size(), pixels.format());
+            blank.fill(pixels.pixel(0, 0));
+            EXPECT_NE(pixels, blank) << names[index].toStdString() << " is blank";
+            painter.drawPixmap(QPoint(index % 8 * cell + 4, index / 8 * cell + 4), drawn);
+        }
+        painter.end();
+        QDir().mkpath(buildPath("gallery"));
+        sheet.save(buildPath(u"gallery/artwork@%1x.png"_qs.arg(scale)));
+    }
+}
+
+}  // namespace
+}  // namespace kivra::test
