@@ -1,0 +1,192 @@
+#include "ui/forms/choice_lists/choice_list_forms.h"
+
+#include "ui/forms/choice_lists/choice_row.h"
+#include "ui/kit/label.h"
+
+#include <QBoxLayout>
+
+namespace kivra {
+
+namespace P = TransferSendMsg::Parameters;
+using answer::orEmpty;
+using Kind = ViewType::Kind;
+
+namespace {
+
+constexpr int accountHeaderHeight = 32;
+constexpr int selectAccountHeaderHeight = 72;
+
+/// An account can be chosen only when the bank says, in so many words, that it is not disabled.
+bool isUsable(const DorvelAccount &account)
+{
+    return account.disable.has_value() && !*account.disable;
+}
+
+ChoiceRow *accountRow(const DorvelAccount &account)
+{
+    auto *row = new ChoiceRow(ChoiceRow::Mark::radio);
+    row->body()->addWidget(
+        new Label(account.accountNumber.value_or(QString()), fonts::footNoteR(), palette::Text::btGreen));
+    row->body()->addWidget(new Label(account.productName.value_or(QString()), fonts::bodyL()));
+    const QString balance = account.availableBalance.value_or(QString());
+    const bool moneyOK = account.cMoneyOK.value_or(false);
+    auto *balanceLabel = paragraph(balance, fonts::bodyL(), moneyOK ? palette::Text::primary : palette::Text::error);
+    if (!isUsable(account)) {
+        AttributedText runs{{balance, fonts::bodyL(), palette::Text::primary}};
+        if (!moneyOK && !orEmpty(account.cDesc).isEmpty())
+            runs.append({"\n" + *account.cDesc, fonts::footNoteR(), palette::Text::error});
+        balanceLabel->setAttributedText(runs);
+    }
+    row->body()->addWidget(balanceLabel);
+    row->setAccessibleName(QStringList{account.productName.value_or(QString()),
+                                       account.accountNumber.value_or(QString()), balanceLabel->text()}
+                               .join(" "));
+    row->setUsable(isUsable(account));
+    return row;
+}
+
+ChoiceRow *transactionTypeRow(const DorvelDataList &entry)
+{
+    auto *row = new ChoiceRow(ChoiceRow::Mark::checkBox);
+    const QString title = entry.remitName.value_or(QString());
+    row->body()->addWidget(paragraph(title, fonts::bodyL()));
+    row->setAccessibleName(title);
+    return row;
+}
+
+ChoiceRow *ownAccountRow(const DorvelDataList &entry)
+{
+    auto *row = new ChoiceRow(ChoiceRow::Mark::radio);
+    auto *columns = new QHBoxLayout;
+    const QString name = entry.accountName.value_or(QString());
+    const QString number = entry.accountNum.value_or(QString());
+    columns->addWidget(new Label(name, fonts::bodyL()), 1);
+    columns->addWidget(new Label(number, fonts::bodyL()), 1);
+    row->body()->addLayout(columns);
+    row->setAccessibleName(name + " " + number);
+    return row;
+}
+
+QWidget *headerLabel(const QString &text, int height)
+{
+    auto *label = new Label(text, fonts::bodyL());
+    label->setContentsMargins(24, 0, 24, 0);
+    label->setFixedHeight(height);
+    return label;
+}
+
+}  // namespace
+
+ChoiceListForm::ChoiceListForm(ViewType viewType) : FormController(std::move(viewType)) {}
+
+FormChrome ChoiceListForm::chrome() const
+{
+    FormChrome chrome;
+    chrome.submitEnabled = m_chosen.has_value();
+    switch (kind()) {
+    case Kind::AccountList:
+        chrome.title = orEmpty(content().title);
+        chrome.submitTitle = orEmpty(content().submitBtnText);
+        break;
+    case Kind::TransactionType:
+        chrome.title = "交易性質";
+        break;
+    default:
+        chrome.title = "帳號清單";
+        break;
+    }
+    return chrome;
+}
+
+void ChoiceListForm::buildRows(QVBoxLayout *rows, QWidget *)
+{
+    switch (kind()) {
+    case Kind::AccountList: {
+        rows->addSpacing(accountHeaderHeight);
+        for (const DorvelAccount &account : content().accountList.value_or(QList<DorvelAccount>()))
+            m_rows << accountRow(account);
+        break;
+    }
+    case Kind::TransactionType:
+        for (const DorvelDataList &entry : content().dataList.value_or(QList<DorvelDataList>()))
+            m_rows << transactionTypeRow(entry);
+        break;
+    default:
+        if (!content().dataList)
+            return;
+        rows->addWidget(headerLabel(orEmpty(content().subTitle), selectAccountHeaderHeight));
+        rows->addWidget(listTitleRow({"帳戶名稱", "帳號"}));
+        for (const DorvelDataList &entry : *content().dataList)
+            m_rows << ownAccountRow(entry);
+        break;
+    }
+    for (int index = 0; index < m_rows.size(); ++index) {
+        rows->addWidget(m_rows[index]);
+        rows->addWidget(separatorLine());
+        m_rows[index]->addTouchUpInside([this, index] { choose(index); });
+    }
+}
+
+void ChoiceListForm::choose(int index)
+{
+    m_chosen = index;
+    for (int row = 0; row < m_rows.size(); ++row)
+        m_rows[row]->setChosen(row == index);
+    emit chromeChanged();
+}
+
+std::optional<FormAnswer> ChoiceListForm::submit()
+{
+    const DorvelContent &c = content();
+    switch (kind()) {
+    case Kind::AccountList: {
+        const QList<DorvelAccount> accounts = c.accountList.value_or(QList<DorvelAccount>());
+        const QString account =
+            m_chosen && *m_chosen < accounts.size() ? orEmpty(accounts[*m_chosen].accountNumber) : QString();
+        return FormAnswer::send(c.textMessage.value_or("(送出轉出帳號)"),
+                                SendMsgParamType::accountOut(P::AccountList{
+                                    orEmpty(c.intent), orEmpty(c.secondBotIntent), account, c.passing()}));
+    }
+    case Kind::TransactionType: {
+        const QList<DorvelDataList> entries = c.dataList.value_or(QList<DorvelDataList>());
+        if (!m_chosen || *m_chosen >= entries.size())
+            return std::nullopt;
+        const DorvelDataList &entry = entries[*m_chosen];
+        return FormAnswer::send(c.textMessage, SendMsgParamType::transactionType(P::TransactionType{
+                                                   entry.hasSubRemit, entry.remitCode, entry.remitName, c.intent,
+                                                   c.secondBotIntent, std::nullopt, c.passing()}));
+    }
+    default: {
+        std::optional<DorvelDataList> entry;
+        if (m_chosen && c.dataList && *m_chosen < c.dataList->size())
+            entry = c.dataList->at(*m_chosen);
+        return FormAnswer::send(
+            c.textMessage, SendMsgParamType::selectAccount(
+                               P::SelectAccount{c.intent, c.secondBotIntent, entry ? entry->accountNum : std::nullopt,
+                                                entry ? entry->accountName : std::nullopt, c.passing()}));
+    }
+    }
+}
+
+std::optional<FormAnswer> ChoiceListForm::close(CloseButton)
+{
+    const DorvelContent &c = content();
+    if (!answer::hasBothCloseIntents(c))
+        return FormAnswer::plainClose();
+    const QString ci = orEmpty(c.closeIntent);
+    const QString cs = orEmpty(c.closeSecondBotIntent);
+    switch (kind()) {
+    case Kind::AccountList:
+        return FormAnswer::send(c.closeTextMessage,
+                                SendMsgParamType::accountOut(P::AccountList{ci, cs, QString(), c.closePassing()}));
+    case Kind::TransactionType:
+        return FormAnswer::send(c.closeTextMessage,
+                                SendMsgParamType::transactionType(P::TransactionType{
+                                    std::nullopt, std::nullopt, std::nullopt, ci, cs, c.closeKey, c.closePassing()}));
+    default:
+        return FormAnswer::send(c.closeTextMessage, SendMsgParamType::selectAccount(P::SelectAccount{
+                                                        ci, cs, std::nullopt, std::nullopt, c.closePassing()}));
+    }
+}
+
+}  // namespace kivra

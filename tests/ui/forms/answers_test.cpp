@@ -1,0 +1,91 @@
+#include "form_fixture.h"
+#include "ui/kit/button.h"
+
+namespace kivra::test {
+namespace {
+
+using Kind = ViewType::Kind;
+using Road = FormAnswer::Road;
+using ParamKind = SendMsgParamType::Kind;
+
+/// One way through a form, and the message that it must put on the wire.
+struct Case {
+    const char *name;
+    Kind kind;
+    QString sample;
+    std::function<void(FormSheet &)> act;  ///< Real clicks and keys.
+    Road road;
+    ParamKind parameterKind;
+    QString wire;  ///< Empty for a close that sends nothing.
+};
+
+void tapSubmit(FormSheet &f)
+{
+    click(f.sheet->bottomBtn());
+}
+void tapClose(FormSheet &f)
+{
+    click(f.sheet->closeBtn());
+}
+
+std::function<void(FormSheet &)> pickThenSubmit(const QString &row)
+{
+    return [row](FormSheet &f) {
+        click(f.sheet, row);
+        tapSubmit(f);
+    };
+}
+
+const QList<Case> &cases()
+{
+    static const QList<Case> all{
+        {"AccountListSubmit", Kind::AccountList, "account_list", pickThenSubmit("薪轉帳戶 0123-456-334455 NT$ 36,020"),
+         Road::send, ParamKind::accountOut,
+         R"j({"channel":"app","parameter":{"account":"0123-456-334455","intent":"transfer","passing":"T-20261228-01",)j"
+         R"j("secondBotIntent":"chooseOutAccount"},"sessionId":"S1","textMessage":"(送出轉出帳號)","type":"1"})j"},
+        {"AccountListClose", Kind::AccountList, "account_list", tapClose, Road::send, ParamKind::accountOut,
+         R"j({"channel":"app","parameter":{"account":"","intent":"transfer","secondBotIntent":"cancelOutAccount"},)j"
+         R"j("sessionId":"S1","textMessage":"先不轉了","type":"1"})j"},
+        {"TransactionTypeSubmit", Kind::TransactionType, "transaction_type", pickThenSubmit("家用匯款"), Road::send,
+         ParamKind::transactionType,
+         R"j({"channel":"app","parameter":{"hasSubRemit":"N","intent":"remit","passing":"R-77","remitCode":"131",)j"
+         R"j("remitName":"家用匯款","secondBotIntent":"choosePurpose"},"sessionId":"S1","textMessage":"(送出交易性質)",)j"
+         R"j("type":"1"})j"},
+        {"TransactionTypeClose", Kind::TransactionType, "transaction_type", tapClose, Road::send,
+         ParamKind::transactionType,
+         R"j({"channel":"app","parameter":{"closeKey":"purpose","intent":"remit","secondBotIntent":"cancelPurpose"},)j"
+         R"j("sessionId":"S1","textMessage":"取消匯款","type":"1"})j"},
+        {"SelectMyAccountSubmit", Kind::SelectMyAccount, "select_my_account",
+         pickThenSubmit("數位存款帳戶 0123-456-998877"), Road::send, ParamKind::selectAccount,
+         R"j({"channel":"app","parameter":{"accountName":"數位存款帳戶","accountNum":"0123-456-998877",)j"
+         R"j("intent":"balance","secondBotIntent":"pickAccount"},"sessionId":"S1","textMessage":"(已選擇帳戶)",)j"
+         R"j("type":"1"})j"},
+        {"SelectMyAccountClose", Kind::SelectMyAccount, "select_my_account", tapClose, Road::send,
+         ParamKind::selectAccount,
+         R"j({"channel":"app","parameter":{"intent":"balance","secondBotIntent":"cancelPick"},"sessionId":"S1",)j"
+         R"j("textMessage":"不查了","type":"1"})j"},
+    };
+    return all;
+}
+
+class Answers : public FormSheet, public testing::WithParamInterface<Case> {};
+
+TEST_P(Answers, PutTheExactMessageOnTheWire)
+{
+    const Case &c = GetParam();
+    open(c.kind, c.sample);
+    c.act(*this);
+    advance(1s);
+    ASSERT_EQ(answers.size(), 1);
+    EXPECT_EQ(answers.first().road, c.road);
+    if (!c.wire.isEmpty()) {
+        EXPECT_EQ(answers.first().parameter.kind, c.parameterKind);
+        EXPECT_EQ(onlyWire(), c.wire);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, Answers, testing::ValuesIn(cases()),
+                         [](const testing::TestParamInfo<Case> &info) { return info.param.name; });
+
+}  // namespace
+}  // namespace kivra::test
