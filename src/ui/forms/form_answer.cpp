@@ -27,9 +27,18 @@ QString validSuccessOf(const QString &hostAnswer)
     return code.isString() && code.toString() == "0000" ? "Y" : "N";
 }
 
+namespace {
+TransferSendMsg::Parameters::Transaction transactionOf(const FormAnswer &answer)
+{
+    const QJsonValue &record = answer.parameter.parameter;
+    return record.isObject() ? json::decode<TransferSendMsg::Parameters::Transaction>(record)
+                             : TransferSendMsg::Parameters::Transaction{};
+}
+}  // namespace
+
 FormAnswer afterHostCheck(const FormAnswer &answer, const QString &hostAnswer)
 {
-    auto record = json::decode<TransferSendMsg::Parameters::Transaction>(answer.parameter.parameter);
+    auto record = transactionOf(answer);
     record.validSuccess = validSuccessOf(hostAnswer);
     return FormAnswer::send(answer.textMessage.value_or(QString()), SendMsgParamType::checkCode(record));
 }
@@ -38,7 +47,7 @@ void runCodeCheck(const FormAnswer &answer, const CodeCheck &check, std::functio
 {
     if (answer.road != FormAnswer::Road::checkCode || !check)
         return;
-    const auto record = json::decode<TransferSendMsg::Parameters::Transaction>(answer.parameter.parameter);
+    const auto record = transactionOf(answer);
     check(answer.verifyCode, record.pushOtp0018MessageId.value_or(QString()),
           [answer, send = std::move(send)](const QString &hostAnswer) { send(afterHostCheck(answer, hostAnswer)); });
 }

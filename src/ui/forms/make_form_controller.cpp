@@ -1,5 +1,6 @@
 #include "ui/forms/choice_lists/choice_list_forms.h"
 #include "ui/forms/form_controller.h"
+#include "ui/forms/text_entry/code_entry_form.h"
 
 namespace kivra {
 
@@ -11,6 +12,9 @@ std::unique_ptr<FormController> makeFormController(ViewType viewType)
     case Kind::TransactionType:
     case Kind::SelectMyAccount:
         return std::make_unique<ChoiceListForm>(std::move(viewType));
+    case Kind::Transaction:
+    case Kind::ModifyEmail:
+        return std::make_unique<CodeEntryForm>(std::move(viewType));
     default:
         return nullptr;
     }

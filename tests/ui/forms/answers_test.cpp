@@ -36,6 +36,15 @@ std::function<void(FormSheet &)> pickThenSubmit(const QString &row)
     };
 }
 
+std::function<void(FormSheet &)> typeThenSubmit(const QString &text)
+{
+    return [text](FormSheet &f) {
+        click(f.sheet, f.sheet->controller()->chrome().title == "交易認證" ? "交易認證碼" : "請輸入Email");
+        type(text);
+        tapSubmit(f);
+    };
+}
+
 const QList<Case> &cases()
 {
     static const QList<Case> all{
@@ -64,6 +73,22 @@ const QList<Case> &cases()
          ParamKind::selectAccount,
          R"j({"channel":"app","parameter":{"intent":"balance","secondBotIntent":"cancelPick"},"sessionId":"S1",)j"
          R"j("textMessage":"不查了","type":"1"})j"},
+        {"TransactionSubmit", Kind::Transaction, "transaction", typeThenSubmit("204816"), Road::checkCode,
+         ParamKind::checkCode,
+         R"j({"channel":"app","parameter":{"intent":"transfer","passing":"T-20261228-01","pushOtp0018MessageId":"M1",)j"
+         R"j("pushOtp0018TransId":"TX-88210","secondBotIntent":"doCheckCode","txMsgId":"TM-5521","validSuccess":"Y"},)j"
+         R"j("sessionId":"S1","textMessage":"(已輸入交易認證碼)","type":"1"})j"},
+        {"TransactionClose", Kind::Transaction, "transaction", tapClose, Road::send, ParamKind::checkCode,
+         R"j({"channel":"app","parameter":{"intent":"transfer","pushOtp0018MessageId":"M1",)j"
+         R"j("pushOtp0018TransId":"TX-88210","secondBotIntent":"closeDoCheckCode","txMsgId":"TM-5521"},)j"
+         R"j("sessionId":"S1","textMessage":"取消交易認證","type":"1"})j"},
+        {"ModifyEmailSubmit", Kind::ModifyEmail, "modify_email", typeThenSubmit("mei.lin@example.com.tw"), Road::send,
+         ParamKind::modifyEmailAddress,
+         R"j({"channel":"app","parameter":{"emailAddr":"mei.lin@example.com.tw","intent":"eBill","passing":"E-301",)j"
+         R"j("secondBotIntent":"modifyEmail"},"sessionId":"S1","textMessage":"(已送出新的Email)","type":"1"})j"},
+        {"ModifyEmailClose", Kind::ModifyEmail, "modify_email", tapClose, Road::send, ParamKind::modifyEmailAddress,
+         R"j({"channel":"app","parameter":{"intent":"eBill","secondBotIntent":"cancelModifyEmail"},"sessionId":"S1",)j"
+         R"j("textMessage":"先不修改","type":"1"})j"},
     };
     return all;
 }
