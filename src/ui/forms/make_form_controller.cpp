@@ -1,3 +1,4 @@
+#include "ui/forms/account_entry/account_enter_form.h"
 #include "ui/forms/choice_lists/choice_list_forms.h"
 #include "ui/forms/form_controller.h"
 #include "ui/forms/text_entry/code_entry_form.h"
@@ -15,6 +16,8 @@ std::unique_ptr<FormController> makeFormController(ViewType viewType)
     case Kind::Transaction:
     case Kind::ModifyEmail:
         return std::make_unique<CodeEntryForm>(std::move(viewType));
+    case Kind::AccountEnter:
+        return std::make_unique<AccountEnterForm>(std::move(viewType));
     default:
         return nullptr;
     }

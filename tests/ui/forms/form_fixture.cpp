@@ -33,20 +33,4 @@ QString wire(const FormAnswer &answer)
     return QString::fromUtf8(QJsonDocument(input.convertToDictionary()).toJson(QJsonDocument::Compact));
 }
 
-CustomTableView *FormSheet::open(ViewType viewType)
-{
-    sheet = CustomTableView::open(window.get(), std::move(viewType));
-    EXPECT_NE(sheet, nullptr);
-    if (sheet)
-        QObject::connect(sheet, &CustomTableView::answered, [this](const FormAnswer &answer) { answers << answer; });
-    advance(1s);
-    return sheet;
-}
-
-QString FormSheet::onlyWire() const
-{
-    EXPECT_EQ(answers.size(), 1);
-    return answers.isEmpty() ? QString() : wire(answers.first());
-}
-
 }  // namespace kivra::test

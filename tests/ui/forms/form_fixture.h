@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/bank_fixture.h"
 #include "support/window.h"
 #include "ui/forms/custom_table_view.h"
 
@@ -12,20 +13,36 @@ DorvelContent formRecord(const QString &sample);
 QString wire(const FormAnswer &answer);
 
 /// A chat-sized window with one form sheet open over it, and the answers that it gave.
-class FormSheet : public Fixture {
+template <class World>
+class FormSheetIn : public World {
 public:
-    CustomTableView *open(ViewType viewType);
-    CustomTableView *open(ViewType::Kind kind, const QString &sample)
+    CustomTableView *open(ViewType viewType, FormServices *services = nullptr)
     {
-        return open(ViewType::of(kind, formRecord(sample)));
+        sheet = CustomTableView::open(window.get(), std::move(viewType), services);
+        EXPECT_NE(sheet, nullptr);
+        if (sheet)
+            QObject::connect(sheet, &CustomTableView::answered,
+                             [this](const FormAnswer &answer) { answers << answer; });
+        this->advance(std::chrono::seconds(1));
+        return sheet;
+    }
+    CustomTableView *open(ViewType::Kind kind, const QString &sample, FormServices *services = nullptr)
+    {
+        return open(ViewType::of(kind, formRecord(sample)), services);
     }
 
     /// The one answer so far, on the wire; fails when there is not exactly one.
-    QString onlyWire() const;
+    QString onlyWire() const
+    {
+        EXPECT_EQ(answers.size(), 1);
+        return answers.isEmpty() ? QString() : wire(answers.first());
+    }
 
     std::unique_ptr<QWidget> window = makeWindow();
     CustomTableView *sheet = nullptr;
     QList<FormAnswer> answers;
 };
+
+using FormSheet = FormSheetIn<Fixture>;
 
 }  // namespace kivra::test
