@@ -1,4 +1,5 @@
 #include "ui/forms/account_entry/account_enter_form.h"
+#include "ui/forms/agent/agent_form.h"
 #include "ui/forms/choice_lists/choice_list_forms.h"
 #include "ui/forms/form_controller.h"
 #include "ui/forms/text_entry/code_entry_form.h"
@@ -18,6 +19,10 @@ std::unique_ptr<FormController> makeFormController(ViewType viewType)
         return std::make_unique<CodeEntryForm>(std::move(viewType));
     case Kind::AccountEnter:
         return std::make_unique<AccountEnterForm>(std::move(viewType));
+    case Kind::BeginAgentComponent:
+    case Kind::EndAgentComponent:
+    case Kind::SendedRank:
+        return std::make_unique<AgentForm>(std::move(viewType));
     default:
         return nullptr;
     }

@@ -89,6 +89,8 @@ const QList<Case> &cases()
         {"ModifyEmailClose", Kind::ModifyEmail, "modify_email", tapClose, Road::send, ParamKind::modifyEmailAddress,
          R"j({"channel":"app","parameter":{"intent":"eBill","secondBotIntent":"cancelModifyEmail"},"sessionId":"S1",)j"
          R"j("textMessage":"先不修改","type":"1"})j"},
+        {"BeginAgentComponentClose", Kind::BeginAgentComponent, "to_agent", tapClose, Road::close, ParamKind::normal,
+         ""},
     };
     return all;
 }
