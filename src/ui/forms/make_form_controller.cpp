@@ -1,6 +1,7 @@
 #include "ui/forms/account_entry/account_enter_form.h"
 #include "ui/forms/agent/agent_form.h"
 #include "ui/forms/choice_lists/choice_list_forms.h"
+#include "ui/forms/email_code/email_code_form.h"
 #include "ui/forms/form_controller.h"
 #include "ui/forms/text_entry/code_entry_form.h"
 
@@ -23,6 +24,8 @@ std::unique_ptr<FormController> makeFormController(ViewType viewType)
     case Kind::EndAgentComponent:
     case Kind::SendedRank:
         return std::make_unique<AgentForm>(std::move(viewType));
+    case Kind::EmailOTP:
+        return std::make_unique<EmailCodeForm>(std::move(viewType));
     default:
         return nullptr;
     }
