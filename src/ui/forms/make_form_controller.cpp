@@ -1,5 +1,6 @@
 #include "ui/forms/account_entry/account_enter_form.h"
 #include "ui/forms/agent/agent_form.h"
+#include "ui/forms/card_entry/card_entry_form.h"
 #include "ui/forms/choice_lists/choice_list_forms.h"
 #include "ui/forms/email_code/email_code_form.h"
 #include "ui/forms/form_controller.h"
@@ -26,6 +27,9 @@ std::unique_ptr<FormController> makeFormController(ViewType viewType)
         return std::make_unique<AgentForm>(std::move(viewType));
     case Kind::EmailOTP:
         return std::make_unique<EmailCodeForm>(std::move(viewType));
+    case Kind::OpenCardData:
+    case Kind::OneCardCVC:
+        return std::make_unique<CardEntryForm>(std::move(viewType));
     default:
         return nullptr;
     }

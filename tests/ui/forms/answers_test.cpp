@@ -91,6 +91,12 @@ const QList<Case> &cases()
          R"j("textMessage":"先不修改","type":"1"})j"},
         {"BeginAgentComponentClose", Kind::BeginAgentComponent, "to_agent", tapClose, Road::close, ParamKind::normal,
          ""},
+        {"OpenCardDataClose", Kind::OpenCardData, "open_card", tapClose, Road::send, ParamKind::openCardData,
+         R"j({"channel":"app","parameter":{"intent":"openCard","secondBotIntent":"cancelOpenCard"},"sessionId":"S1",)j"
+         R"j("textMessage":"先不開卡","type":"1"})j"},
+        {"OneCardCVCClose", Kind::OneCardCVC, "card_cvc", tapClose, Road::send, ParamKind::oneCardCVC,
+         R"j({"channel":"app","parameter":{"intent":"cardLimit","secondBotIntent":"cancelCardCheck"},"sessionId":"S1",)j"
+         R"j("textMessage":"取消","type":"1"})j"},
     };
     return all;
 }
