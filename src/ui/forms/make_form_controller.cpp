@@ -15,6 +15,8 @@ std::unique_ptr<FormController> makeFormController(ViewType viewType)
     case Kind::AccountList:
     case Kind::TransactionType:
     case Kind::SelectMyAccount:
+    case Kind::AgreedAccount:
+    case Kind::SimilarAccount:
         return std::make_unique<ChoiceListForm>(std::move(viewType));
     case Kind::Transaction:
     case Kind::ModifyEmail:

@@ -97,6 +97,14 @@ const QList<Case> &cases()
         {"OneCardCVCClose", Kind::OneCardCVC, "card_cvc", tapClose, Road::send, ParamKind::oneCardCVC,
          R"j({"channel":"app","parameter":{"intent":"cardLimit","secondBotIntent":"cancelCardCheck"},"sessionId":"S1",)j"
          R"j("textMessage":"取消","type":"1"})j"},
+        {"AgreedAccountSubmit", Kind::AgreedAccount, "agreed_account", pickThenSubmit("媽媽 0001234-5678901"),
+         Road::send, ParamKind::availableBalance,
+         R"j({"channel":"app","parameter":{"account":"0001234-5678901","intent":"transfer",)j"
+         R"j("passing":"T-20261228-02","secondBotIntent":"choosePayee"},"sessionId":"S1",)j"
+         R"j("textMessage":"(已選擇收款人)","type":"1"})j"},
+        {"AgreedAccountClose", Kind::AgreedAccount, "agreed_account", tapClose, Road::send, ParamKind::availableBalance,
+         R"j({"channel":"app","parameter":{"intent":"transfer","secondBotIntent":"cancelPayee"},"sessionId":"S1",)j"
+         R"j("textMessage":"先不轉帳","type":"1"})j"},
     };
     return all;
 }

@@ -83,6 +83,14 @@ TEST_F(ChoiceLists, LookWellInTheGallery)
     sheet->deleteLater();
     open(Kind::SelectMyAccount, "select_my_account");
     expectWellDrawn(*this, window.get(), "form_select_my_account");
+    sheet->deleteLater();
+    open(Kind::AgreedAccount, "agreed_account");
+    click(sheet, "房東 王先生 0410-8812-7781");
+    expectWellDrawn(*this, window.get(), "form_agreed_account");
+    sheet->deleteLater();
+    open(ViewType{Kind::SimilarAccount, {}});
+    EXPECT_FALSE(sheet->bottomBtn()->isEnabled());
+    expectWellDrawn(*this, window.get(), "form_similar_account");
 }
 
 }  // namespace

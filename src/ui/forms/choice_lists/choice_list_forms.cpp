@@ -15,6 +15,7 @@ namespace {
 
 constexpr int accountHeaderHeight = 32;
 constexpr int selectAccountHeaderHeight = 72;
+constexpr int agreedHeaderHeight = 72;
 
 /// An account can be chosen only when the bank says, in so many words, that it is not disabled.
 bool isUsable(const DorvelAccount &account)
@@ -67,6 +68,28 @@ ChoiceRow *ownAccountRow(const DorvelDataList &entry)
     return row;
 }
 
+ChoiceRow *payeeRow(const DorvelAccount &account)
+{
+    auto *row = new ChoiceRow(ChoiceRow::Mark::radio);
+    const QString name = account.nickName.value_or(account.toBankname.value_or(QString()));
+    const QString bank =
+        QStringList{account.toBankno.value_or(QString()), account.toBankname.value_or(QString())}.join(" ").trimmed();
+    row->body()->addWidget(new Label(name, fonts::bodyL()));
+    row->body()->addWidget(new Label(bank, fonts::footNoteR(), palette::Text::gray1));
+    row->body()->addWidget(new Label(account.toActno.value_or(QString()), fonts::footNoteR(), palette::Text::btGreen));
+    row->setAccessibleName(QStringList{name, account.toActno.value_or(QString())}.join(" "));
+    return row;
+}
+
+QWidget *sectionTitle(const QString &text)
+{
+    auto *title = new Box(palette::Contents::window);
+    auto *layout = new QHBoxLayout(title);
+    layout->setContentsMargins(24, 8, 24, 8);
+    layout->addWidget(new Label(text, fonts::body2M(), palette::Text::gray1));
+    return title;
+}
+
 QWidget *headerLabel(const QString &text, int height)
 {
     auto *label = new Label(text, fonts::bodyL());
@@ -91,6 +114,12 @@ FormChrome ChoiceListForm::chrome() const
     case Kind::TransactionType:
         chrome.title = "交易性質";
         break;
+    case Kind::AgreedAccount:
+        chrome.title = "約定/常用帳戶";
+        break;
+    case Kind::SimilarAccount:
+        chrome.title = "相似帳戶";
+        break;
     default:
         chrome.title = "帳號清單";
         break;
@@ -103,10 +132,36 @@ void ChoiceListForm::buildRows(QVBoxLayout *rows, QWidget *)
     switch (kind()) {
     case Kind::AccountList: {
         rows->addSpacing(accountHeaderHeight);
-        for (const DorvelAccount &account : content().accountList.value_or(QList<DorvelAccount>()))
+        m_accounts = content().accountList.value_or(QList<DorvelAccount>());
+        for (const DorvelAccount &account : m_accounts)
             m_rows << accountRow(account);
         break;
     }
+    case Kind::AgreedAccount: {
+        rows->addWidget(headerLabel("請選擇你的收款人：", agreedHeaderHeight));
+        const QList<std::pair<QString, std::optional<QList<DorvelAccount>>>> sections{
+            {"本人東瑞帳號", content().accountListID},
+            {"約定帳號", content().accountListTransfer},
+            {"常用帳號", content().accountListCommon}};
+        for (const auto &[title, accounts] : sections) {
+            if (!accounts || accounts->isEmpty())
+                continue;
+            rows->addWidget(sectionTitle(title));
+            for (const DorvelAccount &account : *accounts) {
+                auto *row = payeeRow(account);
+                m_accounts << account;
+                m_rows << row;
+                rows->addWidget(row);
+                rows->addWidget(separatorLine());
+                const int index = int(m_rows.size()) - 1;
+                row->addTouchUpInside([this, index] { choose(index); });
+            }
+        }
+        return;
+    }
+    case Kind::SimilarAccount:
+        rows->addWidget(headerLabel("奇芙幫你找到符合的帳戶，請選擇你的收款人：", agreedHeaderHeight));
+        return;
     case Kind::TransactionType:
         for (const DorvelDataList &entry : content().dataList.value_or(QList<DorvelDataList>()))
             m_rows << transactionTypeRow(entry);
@@ -139,10 +194,16 @@ std::optional<FormAnswer> ChoiceListForm::submit()
 {
     const DorvelContent &c = content();
     switch (kind()) {
+    case Kind::SimilarAccount:
+        return std::nullopt;
+    case Kind::AgreedAccount: {
+        const QString account = m_chosen ? orEmpty(m_accounts[*m_chosen].toActno) : QString();
+        return FormAnswer::send(c.textMessage, SendMsgParamType::availableBalance(P::RelativeOfAccounts{
+                                                   orEmpty(c.intent), orEmpty(c.secondBotIntent), account, std::nullopt,
+                                                   std::nullopt, std::nullopt, c.passing()}));
+    }
     case Kind::AccountList: {
-        const QList<DorvelAccount> accounts = c.accountList.value_or(QList<DorvelAccount>());
-        const QString account =
-            m_chosen && *m_chosen < accounts.size() ? orEmpty(accounts[*m_chosen].accountNumber) : QString();
+        const QString account = m_chosen ? orEmpty(m_accounts[*m_chosen].accountNumber) : QString();
         return FormAnswer::send(c.textMessage.value_or("(送出轉出帳號)"),
                                 SendMsgParamType::accountOut(P::AccountList{
                                     orEmpty(c.intent), orEmpty(c.secondBotIntent), account, c.passing()}));
@@ -171,7 +232,7 @@ std::optional<FormAnswer> ChoiceListForm::submit()
 std::optional<FormAnswer> ChoiceListForm::close(CloseButton)
 {
     const DorvelContent &c = content();
-    if (!answer::hasBothCloseIntents(c))
+    if (!answer::hasBothCloseIntents(c) || kind() == Kind::SimilarAccount)
         return FormAnswer::plainClose();
     const QString ci = orEmpty(c.closeIntent);
     const QString cs = orEmpty(c.closeSecondBotIntent);
@@ -179,6 +240,10 @@ std::optional<FormAnswer> ChoiceListForm::close(CloseButton)
     case Kind::AccountList:
         return FormAnswer::send(c.closeTextMessage,
                                 SendMsgParamType::accountOut(P::AccountList{ci, cs, QString(), c.closePassing()}));
+    case Kind::AgreedAccount:
+        return FormAnswer::send(c.closeTextMessage,
+                                SendMsgParamType::availableBalance(P::RelativeOfAccounts{
+                                    ci, cs, std::nullopt, std::nullopt, std::nullopt, std::nullopt, c.closePassing()}));
     case Kind::TransactionType:
         return FormAnswer::send(c.closeTextMessage,
                                 SendMsgParamType::transactionType(P::TransactionType{

@@ -6,8 +6,9 @@ namespace kivra {
 
 class ChoiceRow;
 
-/// The forms that offer a list and take one choice: the account to transfer from (`AccountList`), the nature of a
-/// transaction (`TransactionType`) and one of the customer's own accounts (`SelectMyAccount`).
+/// The forms that offer a list and take one choice: the account to transfer from (`AccountList`), a payee
+/// (`AgreedAccount`, `SimilarAccount`), the nature of a transaction (`TransactionType`) and one of the customer's own
+/// accounts (`SelectMyAccount`).
 class ChoiceListForm : public FormController {
     Q_OBJECT
 
@@ -26,6 +27,7 @@ private:
     void choose(int index);
 
     QList<ChoiceRow *> m_rows;
+    QList<DorvelAccount> m_accounts;  ///< Of the rows, for the forms that list accounts.
     std::optional<int> m_chosen;
 };
 
