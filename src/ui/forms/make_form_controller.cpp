@@ -17,6 +17,7 @@ std::unique_ptr<FormController> makeFormController(ViewType viewType)
     case Kind::SelectMyAccount:
     case Kind::AgreedAccount:
     case Kind::SimilarAccount:
+    case Kind::Installment:
         return std::make_unique<ChoiceListForm>(std::move(viewType));
     case Kind::Transaction:
     case Kind::ModifyEmail:

@@ -105,6 +105,14 @@ const QList<Case> &cases()
         {"AgreedAccountClose", Kind::AgreedAccount, "agreed_account", tapClose, Road::send, ParamKind::availableBalance,
          R"j({"channel":"app","parameter":{"intent":"transfer","secondBotIntent":"cancelPayee"},"sessionId":"S1",)j"
          R"j("textMessage":"先不轉帳","type":"1"})j"},
+        {"InstallmentSubmit", Kind::Installment, "installment", pickThenSubmit("6期 0.41% 6,134"), Road::send,
+         ParamKind::installment,
+         R"j({"channel":"app","parameter":{"CEPPPlan":"P06","amount":"6,134","groupId":"G1","instNum":"6",)j"
+         R"j("intent":"installment","passing":"I-3","rate":"0.41%","secondBotIntent":"choosePlan",)j"
+         R"j("totalAmt":"37,700"},"sessionId":"S1","textMessage":"(已選擇分期方案)","type":"1"})j"},
+        {"InstallmentClose", Kind::Installment, "installment", tapClose, Road::send, ParamKind::installment,
+         R"j({"channel":"app","parameter":{"intent":"installment","secondBotIntent":"cancelPlan"},"sessionId":"S1",)j"
+         R"j("textMessage":"不分期了","type":"1"})j"},
     };
     return all;
 }

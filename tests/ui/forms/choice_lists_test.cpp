@@ -88,6 +88,10 @@ TEST_F(ChoiceLists, LookWellInTheGallery)
     click(sheet, "房東 王先生 0410-8812-7781");
     expectWellDrawn(*this, window.get(), "form_agreed_account");
     sheet->deleteLater();
+    open(Kind::Installment, "installment");
+    click(sheet, "12期 0.62% 3,067");
+    expectWellDrawn(*this, window.get(), "form_installment");
+    sheet->deleteLater();
     open(ViewType{Kind::SimilarAccount, {}});
     EXPECT_FALSE(sheet->bottomBtn()->isEnabled());
     expectWellDrawn(*this, window.get(), "form_similar_account");

@@ -90,6 +90,34 @@ QWidget *sectionTitle(const QString &text)
     return title;
 }
 
+ChoiceRow *planRow(const DorvelDataList &plan)
+{
+    auto *row = new ChoiceRow(ChoiceRow::Mark::radio);
+    auto *columns = new QHBoxLayout;
+    const QString count = plan.instNum.value_or(QString()) + "期";
+    columns->addWidget((new Label(count, fonts::bodyL()))->setAlignment(Qt::AlignHCenter), 1);
+    columns->addWidget(new Label(plan.rate.value_or(QString()), fonts::bodyL()), 1);
+    columns->addWidget(new Label(plan.amount.value_or(QString()), fonts::bodyL()), 1);
+    row->body()->addLayout(columns);
+    row->setAccessibleName(
+        QStringList{count, plan.rate.value_or(QString()), plan.amount.value_or(QString())}.join(" "));
+    return row;
+}
+
+/// The amount to pay in instalments, under the text that explains it.
+QWidget *installmentHeader(const DorvelContent &content)
+{
+    auto *label = new Label;
+    label->setAlignment(Qt::AlignHCenter)->setLines(0);
+    label->setAttributedText(
+        {{orEmpty(content.annoText), fonts::bodyM(), palette::Text::primary, Qt::AlignHCenter, 0},
+         {"\n" + orEmpty(content.unit) + " ", fonts::bodyM(), palette::Text::primary, Qt::AlignHCenter, 0},
+         {orEmpty(content.amount), fonts::h1(), palette::Text::primary, Qt::AlignHCenter, 0}});
+    label->setFixedHeight(InstallmentLayout::Height::header);
+    label->setContentsMargins(24, 8, 24, 8);
+    return label;
+}
+
 QWidget *headerLabel(const QString &text, int height)
 {
     auto *label = new Label(text, fonts::bodyL());
@@ -119,6 +147,12 @@ FormChrome ChoiceListForm::chrome() const
         break;
     case Kind::SimilarAccount:
         chrome.title = "相似帳戶";
+        break;
+    case Kind::Installment:
+        chrome.title = orEmpty(content().annoTitle);
+        chrome.tableHeight = InstallmentLayout::Height::table();
+        chrome.bottomHeight = CustomTableLayout::bottomHaveNoticeHeight;
+        chrome.notice = orEmpty(content().text);
         break;
     default:
         chrome.title = "帳號清單";
@@ -166,6 +200,14 @@ void ChoiceListForm::buildRows(QVBoxLayout *rows, QWidget *)
         for (const DorvelDataList &entry : content().dataList.value_or(QList<DorvelDataList>()))
             m_rows << transactionTypeRow(entry);
         break;
+    case Kind::Installment:
+        if (!content().dataList)
+            return;
+        rows->addWidget(installmentHeader(content()));
+        rows->addWidget(listTitleRow({"期數", "每期分期利率", "每期本金(不含利息)"}));
+        for (const DorvelDataList &plan : *content().dataList)
+            m_rows << planRow(plan);
+        break;
     default:
         if (!content().dataList)
             return;
@@ -196,6 +238,15 @@ std::optional<FormAnswer> ChoiceListForm::submit()
     switch (kind()) {
     case Kind::SimilarAccount:
         return std::nullopt;
+    case Kind::Installment: {
+        P::Installment record;
+        record.intent = c.intent;
+        record.secondBotIntent = c.secondBotIntent;
+        if (m_chosen && c.dataList && *m_chosen < c.dataList->size())
+            record.setPlan(c.dataList->at(*m_chosen));
+        record.passing = c.passing();
+        return FormAnswer::send(c.textMessage, SendMsgParamType::installment(record));
+    }
     case Kind::AgreedAccount: {
         const QString account = m_chosen ? orEmpty(m_accounts[*m_chosen].toActno) : QString();
         return FormAnswer::send(c.textMessage, SendMsgParamType::availableBalance(P::RelativeOfAccounts{
@@ -240,6 +291,13 @@ std::optional<FormAnswer> ChoiceListForm::close(CloseButton)
     case Kind::AccountList:
         return FormAnswer::send(c.closeTextMessage,
                                 SendMsgParamType::accountOut(P::AccountList{ci, cs, QString(), c.closePassing()}));
+    case Kind::Installment: {
+        P::Installment record;
+        record.intent = ci;
+        record.secondBotIntent = cs;
+        record.passing = c.closePassing();
+        return FormAnswer::send(c.closeTextMessage, SendMsgParamType::installment(record));
+    }
     case Kind::AgreedAccount:
         return FormAnswer::send(c.closeTextMessage,
                                 SendMsgParamType::availableBalance(P::RelativeOfAccounts{

@@ -62,7 +62,7 @@ QWidget *listTitleRow(const QStringList &titles)
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(60, 6, 24, 6);
     for (const QString &title : titles)
-        layout->addWidget(new Label(title, fonts::body2L(), palette::Text::gray1), 1);
+        layout->addWidget(paragraph(title, fonts::body2L(), palette::Text::gray1), 1);
     return row;
 }
 
