@@ -4,6 +4,7 @@
 #include "ui/forms/choice_lists/choice_list_forms.h"
 #include "ui/forms/email_code/email_code_form.h"
 #include "ui/forms/form_controller.h"
+#include "ui/forms/read_only_lists/read_only_list_form.h"
 #include "ui/forms/text_entry/code_entry_form.h"
 
 namespace kivra {
@@ -33,6 +34,9 @@ std::unique_ptr<FormController> makeFormController(ViewType viewType)
     case Kind::OpenCardData:
     case Kind::OneCardCVC:
         return std::make_unique<CardEntryForm>(std::move(viewType));
+    case Kind::ForexATM:
+    case Kind::CreditCardBill:
+        return std::make_unique<ReadOnlyListForm>(std::move(viewType));
     default:
         return nullptr;
     }
