@@ -84,6 +84,10 @@ CustomTableView::CustomTableView(QWidget *parent, std::unique_ptr<FormController
     bottomLayout->addWidget(m_noticeLabel);
     bottomLayout->addWidget(m_remindLabel);
     bottomLayout->addStretch();
+    if (QWidget *row = m_controller->buildBottomRow())
+        bottomLayout->addWidget(row);
+    m_warningLabel = paragraph({}, fonts::bodyR(), palette::Text::error);
+    bottomLayout->addWidget(m_warningLabel);
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(16);
     buttons->addWidget(m_bottomLeftBtn, 1);
@@ -103,6 +107,7 @@ CustomTableView::CustomTableView(QWidget *parent, std::unique_ptr<FormController
     rows->setSpacing(0);
     m_controller->buildRows(rows, m_table->content());
     rows->addStretch();
+    m_controller->tableReady(m_table);
 
     m_closeBtn->addTouchUpInside([this] { closePressed(CloseButton::close); });
     m_bottomLeftBtn->addTouchUpInside([this] { closePressed(CloseButton::left); });
@@ -149,6 +154,8 @@ void CustomTableView::applyChrome()
     m_noticeLabel->setVisible(!m_chrome.notice.isEmpty());
     m_remindLabel->setText(m_chrome.remind);
     m_remindLabel->setVisible(!m_chrome.remind.isEmpty());
+    m_warningLabel->setText(m_chrome.warning);
+    m_warningLabel->setVisible(!m_chrome.warning.isEmpty());
     m_bottomView->setVisible(m_chrome.bottomHeight > 0);
     m_bottomView->setFixedHeight(m_chrome.bottomHeight);
     m_table->setFixedHeight(qRound(m_chrome.tableHeight));

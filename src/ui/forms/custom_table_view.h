@@ -69,6 +69,7 @@ private:
     Box *m_bottomView;
     Label *m_noticeLabel;
     Label *m_remindLabel;
+    Label *m_warningLabel = nullptr;
     Button *m_bottomLeftBtn;
     Button *m_bottomBtn;
     FormChrome m_chrome;

@@ -11,6 +11,7 @@ class QWidget;
 
 namespace kivra {
 
+class ContentScrollView;
 class FormServices;
 
 /// What the sheet around a form shows: its title row, its table's height and its bottom area.
@@ -22,8 +23,9 @@ struct FormChrome {
     std::optional<QString> leftTitle;  ///< The second button, shown when present.
     double tableHeight = CustomTableLayout::tableViewHeight();
     int bottomHeight = CustomTableLayout::bottomHeight;
-    QString notice;  ///< Above the buttons.
-    QString remind;  ///< Above the buttons, for reminders.
+    QString notice;   ///< Above the buttons.
+    QString remind;   ///< Above the buttons, for reminders.
+    QString warning;  ///< Above the buttons, in the colour of errors.
 
     bool operator==(const FormChrome &) const = default;
 };
@@ -50,6 +52,10 @@ public:
 
     /// Adds the rows, once: they stay alive while the sheet is open, so focus and typed text survive.
     virtual void buildRows(QVBoxLayout *rows, QWidget *table) = 0;
+    /// A row of the bottom area above its buttons, such as a check box; built once, or none.
+    virtual QWidget *buildBottomRow() { return nullptr; }
+    /// Told once the table exists, for forms that follow its scrolling.
+    virtual void tableReady(ContentScrollView *) {}
 
     /// The answer of the main button; none when the form stays open (nothing chosen, input refused, or an answer
     /// that comes later through `answerReady`).

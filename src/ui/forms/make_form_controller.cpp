@@ -2,6 +2,7 @@
 #include "ui/forms/agent/agent_form.h"
 #include "ui/forms/card_entry/card_entry_form.h"
 #include "ui/forms/choice_lists/choice_list_forms.h"
+#include "ui/forms/consent/consent_form.h"
 #include "ui/forms/email_code/email_code_form.h"
 #include "ui/forms/form_controller.h"
 #include "ui/forms/read_only_lists/read_only_list_form.h"
@@ -37,6 +38,12 @@ std::unique_ptr<FormController> makeFormController(ViewType viewType)
     case Kind::ForexATM:
     case Kind::CreditCardBill:
         return std::make_unique<ReadOnlyListForm>(std::move(viewType));
+    case Kind::Notice:
+    case Kind::MultipleNoticeboard:
+    case Kind::NoticeBoard:
+    case Kind::NoticeWithoutCheckbox:
+    case Kind::ExAnnotation:
+        return std::make_unique<ConsentForm>(std::move(viewType));
     default:
         return nullptr;
     }
