@@ -1,5 +1,6 @@
 #include "ui/forms/account_entry/account_enter_form.h"
 #include "ui/forms/agent/agent_form.h"
+#include "ui/forms/branch/branch_form.h"
 #include "ui/forms/card_entry/card_entry_form.h"
 #include "ui/forms/choice_lists/choice_list_forms.h"
 #include "ui/forms/consent/consent_form.h"
@@ -44,6 +45,8 @@ std::unique_ptr<FormController> makeFormController(ViewType viewType)
     case Kind::NoticeWithoutCheckbox:
     case Kind::ExAnnotation:
         return std::make_unique<ConsentForm>(std::move(viewType));
+    case Kind::SelectQXVBranch:
+        return std::make_unique<BranchForm>(std::move(viewType));
     default:
         return nullptr;
     }

@@ -4,7 +4,6 @@
 #include "settings/settings.h"
 #include "ui/forms/account_entry/bank_list_view.h"
 #include "ui/kit/button.h"
-#include "ui/kit/image_view.h"
 #include "ui/kit/label.h"
 #include "ui/kit/text_field.h"
 
@@ -14,57 +13,6 @@ namespace kivra {
 
 namespace P = TransferSendMsg::Parameters;
 using answer::orEmpty;
-
-namespace {
-constexpr int rowBoxHeight = TextField::standardHeight;
-
-/// A bordered box that shows a choice and opens its list.
-Button *dropDownRow()
-{
-    auto *row = new Button;
-    row->setLook({palette::Text::primary, palette::white, palette::Contents::disable});
-    row->setDisabledLook({palette::Text::primary, palette::Contents::bgGray, palette::Contents::disable});
-    row->setCornerRadius(6);
-    row->setTitleFont(fonts::bodyR());
-    row->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    row->setContentsMargins(12, 0, 40, 0);
-    row->setFixedHeight(rowBoxHeight);
-    row->setFocusPolicy(Qt::StrongFocus);
-    auto *arrow = new ImageView(Image::named("chevron_down"), row);
-    arrow->setObjectName("arrow");
-    arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
-    arrow->setFixedSize(20, 20);
-    return row;
-}
-
-QWidget *titled(const QString &title, QWidget *box)
-{
-    auto *row = new QWidget;
-    auto *layout = new QVBoxLayout(row);
-    layout->setContentsMargins(24, 16, 24, 0);
-    layout->setSpacing(8);
-    layout->addWidget(new Label(title, fonts::bodyR()));
-    layout->addWidget(box);
-    return row;
-}
-
-/// Keeps the arrow at the right end of its box.
-class ArrowPlacer : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Resize) {
-            auto *box = static_cast<QWidget *>(watched);
-            if (auto *arrow = box->findChild<QWidget *>("arrow"))
-                arrow->move(box->width() - 32, (box->height() - arrow->height()) / 2);
-        }
-        return false;
-    }
-};
-}  // namespace
 
 AccountEnterForm::AccountEnterForm(ViewType viewType) : FormController(std::move(viewType))
 {
@@ -110,26 +58,24 @@ void AccountEnterForm::buildRows(QVBoxLayout *rows, QWidget *)
     m_listHolder = new QWidget;
     auto *holder = new QVBoxLayout(m_listHolder);
     holder->setContentsMargins(24, 4, 24, 0);
-    holder->addWidget(m_bankList);
+    holder->addWidget(m_bankList, 0, Qt::AlignTop);
     m_listHolder->hide();
 
-    m_bankRow = dropDownRow();
-    m_bankRow->installEventFilter(new ArrowPlacer(m_bankRow));
-    rows->addWidget(titled(titles[0], m_bankRow));
+    m_bankRow = dropDownBox();
+    rows->addWidget(captioned(titles[0], m_bankRow));
     m_bankRow->addTouchUpInside([this] { toggleList(false); });
     if (showsBranch()) {
-        m_branchRow = dropDownRow();
-        m_branchRow->installEventFilter(new ArrowPlacer(m_branchRow));
-        rows->addWidget(titled(titles[1], m_branchRow));
+        m_branchRow = dropDownBox();
+        rows->addWidget(captioned(titles[1], m_branchRow));
         m_branchRow->addTouchUpInside([this] { toggleList(true); });
     }
 
     m_accountField =
         new TextField(isIncoming() ? "請輸入銀行帳號/手機號碼 (10-14位數字)" : "請輸入銀行帳號 (10-14位數字)");
     m_accountField->setAccessibleName(titles.last());
-    m_accountField->setFixedHeight(rowBoxHeight);
+    m_accountField->setFixedHeight(TextField::standardHeight);
     m_accountField->setDigitsOnly(longestAccount);
-    rows->addWidget(titled(titles.last(), m_accountField));
+    rows->addWidget(captioned(titles.last(), m_accountField));
     rows->insertWidget(1, m_listHolder);
 
     connect(m_accountField, &QLineEdit::textChanged, this, &FormController::chromeChanged);
@@ -142,18 +88,12 @@ void AccountEnterForm::buildRows(QVBoxLayout *rows, QWidget *)
 
 void AccountEnterForm::refreshRows()
 {
-    const QString bank = m_selectedBank ? orEmpty(m_selectedBank->displayLabel) : QString();
-    m_bankRow->setTitle(bank);
-    m_bankRow->setAccessibleName(m_bankRow->parentWidget()->findChild<Label *>()->text() + " " + bank);
+    const QStringList titles = AccountEnterLayout::Text::textList(isIncoming() ? 1 : 2, showsBranch());
     // Only the bank row is locked to the bank's own code: its branches can still be chosen.
-    m_bankRow->setEnabled(!m_isBankFixed);
-    m_bankRow->setFocusPolicy(m_isBankFixed ? Qt::NoFocus : Qt::StrongFocus);
-    m_bankRow->findChild<QWidget *>("arrow")->setVisible(!m_isBankFixed);
-    if (m_branchRow) {
-        const QString branch = m_selectedBranch ? m_selectedBranch->lText : QString();
-        m_branchRow->setTitle(branch);
-        m_branchRow->setAccessibleName(m_branchRow->parentWidget()->findChild<Label *>()->text() + " " + branch);
-    }
+    setDropDownChoice(m_bankRow, titles[0], m_selectedBank ? orEmpty(m_selectedBank->displayLabel) : QString(), {},
+                      !m_isBankFixed);
+    if (m_branchRow)
+        setDropDownChoice(m_branchRow, titles[1], m_selectedBranch ? m_selectedBranch->lText : QString());
     emit chromeChanged();
 }
 
@@ -182,14 +122,14 @@ void AccountEnterForm::toggleList(bool branches)
             m_allBranchList = found;
             m_bankList->showBranches(found);
             m_listHolder->show();
-            m_bankList->searchField()->setFocus();
+            m_bankList->focusFirst();
         });
         return;
     } else {
         m_bankList->showBranches(*m_allBranchList);
     }
     m_listHolder->show();
-    m_bankList->searchField()->setFocus();
+    m_bankList->focusFirst();
 }
 
 void AccountEnterForm::closeList()
