@@ -8,6 +8,7 @@
 #include "ui/forms/form_controller.h"
 #include "ui/forms/read_only_lists/read_only_list_form.h"
 #include "ui/forms/text_entry/code_entry_form.h"
+#include "ui/forms/upload/upload_form.h"
 
 namespace kivra {
 
@@ -47,6 +48,8 @@ std::unique_ptr<FormController> makeFormController(ViewType viewType)
         return std::make_unique<ConsentForm>(std::move(viewType));
     case Kind::SelectQXVBranch:
         return std::make_unique<BranchForm>(std::move(viewType));
+    case Kind::UploadMultiCredLimit:
+        return std::make_unique<UploadForm>(std::move(viewType));
     default:
         return nullptr;
     }

@@ -4,6 +4,8 @@
 #include "support/window.h"
 #include "ui/forms/custom_table_view.h"
 
+#include <QSignalSpy>
+
 namespace kivra::test {
 
 /// The form record of a sample reply: its content item that names a widget.

@@ -64,8 +64,10 @@ void DropDownList::setItems(QList<Item> items, bool showsSearch, const QString &
 void DropDownList::filter(const QString &text)
 {
     while (QLayoutItem *item = m_rows->takeAt(0)) {
-        if (QWidget *view = item->widget())
+        if (QWidget *view = item->widget()) {
+            view->hide();
             view->deleteLater();
+        }
         delete item;
     }
     m_shown.clear();
