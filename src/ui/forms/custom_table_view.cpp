@@ -71,6 +71,9 @@ CustomTableView::CustomTableView(QWidget *parent, std::unique_ptr<FormController
     m_titleLabel->setAlignment(Qt::AlignCenter);
     m_closeBtn->setFixedSize(CustomTableLayout::titleHeight, CustomTableLayout::titleHeight);
     m_closeBtn->setFocusPolicy(Qt::StrongFocus);
+    QSizePolicy keepsItsPlace = m_closeBtn->sizePolicy();
+    keepsItsPlace.setRetainSizeWhenHidden(true);  // The title stays centred without the button.
+    m_closeBtn->setSizePolicy(keepsItsPlace);
     titleLayout->addSpacing(CustomTableLayout::titleHeight);
     titleLayout->addWidget(m_titleLabel, 1);
     titleLayout->addWidget(m_closeBtn);

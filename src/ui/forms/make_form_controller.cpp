@@ -4,6 +4,7 @@
 #include "ui/forms/card_entry/card_entry_form.h"
 #include "ui/forms/choice_lists/choice_list_forms.h"
 #include "ui/forms/consent/consent_form.h"
+#include "ui/forms/document/document_forms.h"
 #include "ui/forms/email_code/email_code_form.h"
 #include "ui/forms/form_controller.h"
 #include "ui/forms/read_only_lists/read_only_list_form.h"
@@ -50,6 +51,10 @@ std::unique_ptr<FormController> makeFormController(ViewType viewType)
         return std::make_unique<BranchForm>(std::move(viewType));
     case Kind::UploadMultiCredLimit:
         return std::make_unique<UploadForm>(std::move(viewType));
+    case Kind::PDFViewer:
+        return std::make_unique<PdfViewerForm>(std::move(viewType));
+    case Kind::EmbeddedWebpage:
+        return std::make_unique<EmbeddedPageForm>(std::move(viewType));
     default:
         return nullptr;
     }
