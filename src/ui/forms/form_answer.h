@@ -16,25 +16,38 @@ struct FormAnswer {
         checkCode,   ///< Take the sheet away; the host checks `verifyCode`, then `afterHostCheck()` is sent.
         sendAtOnce,  ///< Send now; the sheet stays open.
         survey,      ///< As send, but only when both ratings are given; then the chat starts afresh.
+        command,     ///< A voice command was picked: the chat acts on `link` as on a picked menu item.
     };
 
     Road road = Road::send;
     std::optional<QString> textMessage;  ///< Shown as the customer's words; absent leaves the key out.
     std::optional<QString> type = QString("1");
     SendMsgParamType parameter;
-    QString verifyCode;  ///< The typed transaction code, for checkCode.
+    QString verifyCode;                  ///< The typed transaction code, for checkCode.
+    std::optional<DorvelLinkList> link;  ///< The picked command, for command.
 
     static FormAnswer send(std::optional<QString> textMessage, SendMsgParamType parameter,
                            std::optional<QString> type = QString("1"))
     {
-        return {Road::send, std::move(textMessage), std::move(type), std::move(parameter), {}};
+        return {Road::send, std::move(textMessage), std::move(type), std::move(parameter), {}, {}};
     }
-    static FormAnswer plainClose() { return {Road::close, std::nullopt, std::nullopt, {}, {}}; }
+    static FormAnswer plainClose() { return {Road::close, std::nullopt, std::nullopt, {}, {}, {}}; }
+    /// Sent with no words, as the item itself, once the chat has shown it.
+    static FormAnswer command(const DorvelLinkList &link)
+    {
+        return {Road::command, std::nullopt, QString("4"), SendMsgParamType::link(link), {}, link};
+    }
     /// A close that still says something when it has both a text and a record.
     static FormAnswer closedWindow(const std::optional<QString> &textMessage,
                                    const std::optional<TransferSendMsg::Parameters::Transaction> &parameter);
 
-    bool operator==(const FormAnswer &) const = default;
+    /// The link counts by its parts on the wire, which the parameter already holds.
+    bool operator==(const FormAnswer &other) const
+    {
+        return road == other.road && textMessage == other.textMessage && type == other.type &&
+               parameter == other.parameter && verifyCode == other.verifyCode &&
+               link.has_value() == other.link.has_value();
+    }
 };
 
 /// The host's answer to a transaction code, as "validSuccess": "Y" for a returnCode "0000", "N" for any other

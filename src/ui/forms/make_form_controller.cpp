@@ -8,6 +8,7 @@
 #include "ui/forms/email_code/email_code_form.h"
 #include "ui/forms/form_controller.h"
 #include "ui/forms/read_only_lists/read_only_list_form.h"
+#include "ui/forms/read_only_lists/voice_command_form.h"
 #include "ui/forms/text_entry/code_entry_form.h"
 #include "ui/forms/trust_account/trust_account_form.h"
 #include "ui/forms/upload/upload_form.h"
@@ -58,6 +59,8 @@ std::unique_ptr<FormController> makeFormController(ViewType viewType)
         return std::make_unique<EmbeddedPageForm>(std::move(viewType));
     case Kind::TrustAccountOpen:
         return std::make_unique<TrustAccountForm>(std::move(viewType));
+    case Kind::VoiceCommand:
+        return std::make_unique<VoiceCommandForm>(std::move(viewType));
     default:
         return nullptr;
     }
