@@ -8,6 +8,7 @@
 #include "ui/forms/email_code/email_code_form.h"
 #include "ui/forms/form_controller.h"
 #include "ui/forms/read_only_lists/read_only_list_form.h"
+#include "ui/forms/read_only_lists/stock_list_form.h"
 #include "ui/forms/read_only_lists/voice_command_form.h"
 #include "ui/forms/text_entry/code_entry_form.h"
 #include "ui/forms/trust_account/trust_account_form.h"
@@ -61,6 +62,8 @@ std::unique_ptr<FormController> makeFormController(ViewType viewType)
         return std::make_unique<TrustAccountForm>(std::move(viewType));
     case Kind::VoiceCommand:
         return std::make_unique<VoiceCommandForm>(std::move(viewType));
+    case Kind::PopularStock:
+        return std::make_unique<StockListForm>(std::move(viewType));
     default:
         return nullptr;
     }

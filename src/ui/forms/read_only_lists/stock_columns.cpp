@@ -1,0 +1,115 @@
+#include "ui/forms/read_only_lists/stock_columns.h"
+
+#include "content/widget.h"
+#include "ui/kit/palette.h"
+
+namespace kivra {
+
+namespace {
+using fonts::KivraFont;
+
+QString text(const std::optional<QString> &field)
+{
+    return field.value_or(QString());
+}
+
+QString twoLines(const std::optional<QString> &first, const std::optional<QString> &second)
+{
+    return text(first) + "\n" + text(second);
+}
+
+TextAttributes run(const QString &words, int size, const QColor &color, Qt::Alignment alignment, int lines = 0)
+{
+    return {words, fonts::kivraFont(KivraFont::regular, size), color, alignment, lines};
+}
+
+TextInputMode column(const QString &words, int size, const QColor &color, Qt::Alignment alignment, int lines = 0)
+{
+    return TextInputMode::text(run(words, size, color, alignment, lines));
+}
+
+constexpr Qt::Alignment left = Qt::AlignLeft;
+constexpr Qt::Alignment centre = Qt::AlignHCenter;
+constexpr Qt::Alignment right = Qt::AlignRight;
+const QColor black = palette::rgb(0x000000);
+const QColor primary = palette::Text::primary;
+}  // namespace
+
+QList<TextInputMode> stockColumns(const DorvelDataList &row, const std::optional<QString> &widget)
+{
+    switch (widgetOf(widget).value_or(Widget::doCheckCode)) {
+    case Widget::doPopularShare: {
+        const QColor deal = !row.dealflag                 ? black
+                            : row.dealflag->contains('1') ? palette::PopList::hiOfStatus
+                                                          : palette::PopList::loOfStatus;
+        return {column(text(row.sort), 15, primary, centre),
+                column(twoLines(row.symbolName, row.symbol), 15, primary, left),
+                column(text(row.tradingPrice), 15, deal, right)};
+    }
+    case Widget::doRegularPolicy:
+        return {column(twoLines(row.SymbolName, row.Symbol), 14, primary, left),
+                column(text(row.ClosePrice), 14, primary, centre), column(text(row.Yields), 14, primary, right)};
+    case Widget::doRegular19Policy:
+        return {column(twoLines(row.SymbolName, row.Symbol), 14, primary, left),
+                column(text(row.ChargeAmt), 14, primary, centre), column(text(row.ChargeDay), 14, primary, right)};
+    case Widget::doRegular52Query: {
+        const QColor quote = row.quoteChangeColor == "green"     ? palette::PopList::loOfStatus
+                             : row.quoteChangeColor == "#E65100" ? palette::PopList::hiOfStatus
+                                                                 : black;
+        QList<TextInputMode> columns{column(twoLines(row.symbolNm, row.symbol), 15, primary, left)};
+        if (row.stockQty)
+            columns << column(*row.stockQty, 14, primary, centre);
+        columns << column(text(row.price), 14, primary, right);
+        columns << TextInputMode::attributeText({run(text(row.quoteChange), 15, quote, right),
+                                                 run("\n(" + text(row.quoteChangePercent) + ")", 12, quote, right)});
+        return columns;
+    }
+    case Widget::doSelectSearchComp: {
+        const QColor status =
+            text(row.Status).contains("未") ? palette::PopList::loOfStatus : palette::PopList::hiOfStatus;
+        return {column(twoLines(row.SymbolName, row.Symbol), 14, primary, left),
+                column(text(row.StatusDate), 14, primary, centre), column(text(row.Status), 14, status, centre, 1)};
+    }
+    default:
+        return {};
+    }
+}
+
+QStringList stockTitles(const std::optional<QString> &widget, bool hasQuantity)
+{
+    switch (widgetOf(widget).value_or(Widget::doCheckCode)) {
+    case Widget::doPopularShare:
+        return {"排行", "股票名稱股號", "現價"};
+    case Widget::doRegularPolicy:
+        return {"股票", "收盤價", "預估殖利率"};
+    case Widget::doRegular19Policy:
+        return {"股票", "申購金額", "交易日"};
+    case Widget::doRegular52Query:
+        return hasQuantity ? QStringList{"股票名稱", "庫存(張)", "價格", "漲跌幅"}
+                           : QStringList{"股票名稱", "價格", "漲跌幅"};
+    case Widget::doSelectSearchComp:
+        return {"股票", "抽籤日", "狀態"};
+    default:
+        return {};
+    }
+}
+
+QList<double> stockColumnShares(const std::optional<QString> &widget, bool hasQuantity)
+{
+    switch (widgetOf(widget).value_or(Widget::doCheckCode)) {
+    case Widget::doPopularShare:
+        return {0.17, 0.555, 0.275};
+    case Widget::doRegularPolicy:
+        return {0.281, 0.312, 0.407};
+    case Widget::doRegular19Policy:
+        return {0.412, 0.294, 0.294};
+    case Widget::doRegular52Query:
+        return hasQuantity ? QList<double>{0.287, 0.22, 0.182, 0.311} : QList<double>{0.446, 0.184, 0.37};
+    case Widget::doSelectSearchComp:
+        return {0.411, 0.285, 0.304};
+    default:
+        return {};
+    }
+}
+
+}  // namespace kivra
