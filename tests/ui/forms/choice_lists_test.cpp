@@ -1,5 +1,6 @@
 #include "form_fixture.h"
 #include "ui/forms/choice_lists/choice_row.h"
+#include "ui/forms/choice_lists/popover_view.h"
 #include "ui/kit/button.h"
 #include "ui/kit/label.h"
 
@@ -95,6 +96,26 @@ TEST_F(ChoiceLists, LookWellInTheGallery)
     open(ViewType{Kind::SimilarAccount, {}});
     EXPECT_FALSE(sheet->bottomBtn()->isEnabled());
     expectWellDrawn(*this, window.get(), "form_similar_account");
+}
+
+TEST_F(ChoiceLists, ThePopoverOffersAllFirstAndReportsAfterItsRowLightsUp)
+{
+    QStringList picked;
+    int coverTaps = 0;
+    auto *empty = new PopoverView(window.get(), {}, {300, 60}, {});
+    EXPECT_THAT(visibleTexts(empty), IsEmpty());
+    click(empty, QPoint(10, 700));
+    pumpEvents();
+
+    auto *popover = new PopoverView(window.get(), {"活期存款", "定期存款", "外幣存款"}, {300, 60},
+                                    {[&](const QString &category) { picked << category; }, [&] { ++coverTaps; }});
+    EXPECT_THAT(visibleTexts(popover), ElementsAre("全部", "活期存款", "定期存款", "外幣存款"));
+    expectWellDrawn(*this, window.get(), "form_category_popover");
+    click(popover, "定期存款");
+    EXPECT_THAT(picked, IsEmpty());
+    advance(PopoverView::highlight);
+    EXPECT_THAT(picked, ElementsAre("定期存款"));
+    EXPECT_EQ(coverTaps, 0);
 }
 
 }  // namespace
