@@ -132,7 +132,7 @@ CustomTableView::CustomTableView(QWidget *parent, std::unique_ptr<FormController
 QWidget *CustomTableView::firstField() const
 {
     for (QWidget *view : m_table->content()->findChildren<QWidget *>()) {
-        if ((view->focusPolicy() & Qt::TabFocus) && view->isEnabled())
+        if ((view->focusPolicy() & Qt::TabFocus) && view->isEnabled() && view->isVisibleTo(m_table->content()))
             return view;
     }
     return nullptr;

@@ -1,7 +1,3 @@
-#include "conversation/chat_history.h"
-#include "conversation/chat_session.h"
-#include "conversation/form_services.h"
-#include "conversation/transfer_channel.h"
 #include "form_fixture.h"
 #include "settings/settings.h"
 #include "ui/forms/account_entry/account_enter_form.h"
@@ -16,10 +12,8 @@ namespace {
 using Kind = ViewType::Kind;
 
 /// The transfer form, with its branches asked of the stand-in bank.
-class AccountEntry : public FormSheetIn<BankFixture> {
+class AccountEntry : public BankFormSheet {
 public:
-    AccountEntry() { session.start(); }
-
     AccountEnterForm *form() const { return static_cast<AccountEnterForm *>(sheet->controller()); }
     QStringList listed() const
     {
@@ -34,11 +28,6 @@ public:
         ASSERT_TRUE(waitUntil([&] { return requestsTo("/flow/DorvelBank/showBankBranchCode") > before; }));
         ASSERT_TRUE(waitUntil([&] { return !listed().isEmpty(); }, 5s));
     }
-
-    ChatSession session;
-    ChatHistory history;
-    TransferChannel channel{session, history};
-    FormServices services{session, &channel};
 };
 
 TEST_F(AccountEntry, BankBranchAndNumberAreChosenAndSentAsShown)

@@ -1,7 +1,3 @@
-#include "conversation/chat_history.h"
-#include "conversation/chat_session.h"
-#include "conversation/form_services.h"
-#include "conversation/transfer_channel.h"
 #include "form_fixture.h"
 #include "ui/forms/email_code/email_code_form.h"
 #include "ui/kit/button.h"
@@ -14,10 +10,8 @@ using Kind = ViewType::Kind;
 constexpr const char *mails = "/flow/DorvelBank/sendPreEmailOTP";
 constexpr const char *checks = "/flow/DorvelBank/sendEmailVerifyCode";
 
-class EmailCode : public FormSheetIn<BankFixture> {
+class EmailCode : public BankFormSheet {
 public:
-    EmailCode() { session.start(); }
-
     EmailCodeForm *form() const { return static_cast<EmailCodeForm *>(sheet->controller()); }
 
     void openAndWaitForTheMail()
@@ -37,11 +31,6 @@ public:
         ASSERT_TRUE(waitUntil([&] { return requestsTo(checks) > before; }));
         ASSERT_TRUE(waitUntil([&] { return answers.size() > answered; }, 5s));
     }
-
-    ChatSession session;
-    ChatHistory history;
-    TransferChannel channel{session, history};
-    FormServices services{session, &channel};
 };
 
 TEST_F(EmailCode, AWrongCodeIsToldInPlaceAndToTheBotThenTheRightOneAnswers)

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "conversation/chat_history.h"
+#include "conversation/chat_session.h"
+#include "conversation/form_services.h"
+#include "conversation/transfer_channel.h"
 #include "support/bank_fixture.h"
 #include "support/window.h"
 #include "ui/forms/custom_table_view.h"
@@ -46,5 +50,16 @@ public:
 };
 
 using FormSheet = FormSheetIn<Fixture>;
+
+/// A sheet whose requests go to the stand-in bank, in a started session.
+class BankFormSheet : public FormSheetIn<BankFixture> {
+public:
+    BankFormSheet() { session.start(); }
+
+    ChatSession session;
+    ChatHistory history;
+    TransferChannel channel{session, history};
+    FormServices services{session, &channel};
+};
 
 }  // namespace kivra::test

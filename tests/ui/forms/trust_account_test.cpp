@@ -1,7 +1,3 @@
-#include "conversation/chat_history.h"
-#include "conversation/chat_session.h"
-#include "conversation/form_services.h"
-#include "conversation/transfer_channel.h"
 #include "form_fixture.h"
 #include "ui/forms/document/document_view.h"
 #include "ui/forms/drop_down/drop_down_list.h"
@@ -16,10 +12,8 @@ using Kind = ViewType::Kind;
 using Page = TrustAccountForm::Page;
 using Choice = TrustAccountForm::Choice;
 
-class TrustAccount : public FormSheetIn<BankFixture> {
+class TrustAccount : public BankFormSheet {
 public:
-    TrustAccount() { session.start(); }
-
     TrustAccountForm *form() const { return static_cast<TrustAccountForm *>(sheet->controller()); }
 
     void pick(Choice choice, const QString &title)
@@ -45,11 +39,6 @@ public:
         ASSERT_TRUE(waitUntil([&] { return form()->page() == Page::noticeContent; }, 5s));
         ASSERT_TRUE(waitUntil([&] { return form()->document()->hasReachedTheEnd(); }, 5s));
     }
-
-    ChatSession session;
-    ChatHistory history;
-    TransferChannel channel{session, history};
-    FormServices services{session, &channel};
 };
 
 TEST_F(TrustAccount, DetailsThenNoticesReadAndTickedThenTheApplicationGoes)

@@ -1,7 +1,3 @@
-#include "conversation/chat_history.h"
-#include "conversation/chat_session.h"
-#include "conversation/form_services.h"
-#include "conversation/transfer_channel.h"
 #include "form_fixture.h"
 #include "ui/forms/upload/upload_file.h"
 #include "ui/forms/upload/upload_form.h"
@@ -88,10 +84,8 @@ QByteArray pdf()
     return bytes;
 }
 
-class Upload : public FormSheetIn<BankFixture> {
+class Upload : public BankFormSheet {
 public:
-    Upload() { session.start(); }
-
     UploadForm *form() const { return static_cast<UploadForm *>(sheet->controller()); }
 
     QString save(const QString &name, const QByteArray &bytes)
@@ -127,11 +121,6 @@ public:
             found << (slot ? slot->fileName + (slot->errorMsg ? " ✗" : "") : "-");
         return found;
     }
-
-    ChatSession session;
-    ChatHistory history;
-    TransferChannel channel{session, history};
-    FormServices services{session, &channel};
 };
 
 TEST_F(Upload, FilesArePickedPreparedRefusedAndUploadedTogether)

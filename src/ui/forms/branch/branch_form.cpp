@@ -1,6 +1,6 @@
 #include "ui/forms/branch/branch_form.h"
 
-#include "ui/forms/drop_down/drop_down_list.h"
+#include "ui/forms/drop_down/drop_down_fields.h"
 #include "ui/kit/button.h"
 #include "ui/kit/text_field.h"
 
@@ -64,55 +64,28 @@ QList<BranchForm::Choice> BranchForm::choices(Field which) const
 
 void BranchForm::buildRows(QVBoxLayout *rows, QWidget *)
 {
-    m_layout = rows;
-    m_list = new DropDownList;
-    m_listHolder = new QWidget;
-    auto *holder = new QVBoxLayout(m_listHolder);
-    holder->setContentsMargins(24, 4, 24, 0);
-    holder->addWidget(m_list, 0, Qt::AlignTop);
-    m_listHolder->hide();
-    for (const Field which : {Field::city, Field::area, Field::branch}) {
-        Button *box = dropDownBox();
-        m_fields << box;
-        m_fieldRows << captioned(fieldTexts[which].caption, box);
-        rows->addWidget(m_fieldRows.last());
-        box->addTouchUpInside([this, which] { toggle(which); });
-    }
-    rows->addWidget(m_listHolder);
-    connect(m_list, &DropDownList::chosen, this, [this](int index) {
-        if (m_open)
-            choose(*m_open, choices(*m_open).value(index).value);
+    m_fields = new DropDownFields(rows, this);
+    for (const Field which : {Field::city, Field::area, Field::branch})
+        rows->insertWidget(rows->count() - 1, m_fields->addField(fieldTexts[which].caption));
+    connect(m_fields, &DropDownFields::tapped, this, [this](int field) {
+        QStringList titles;
+        for (const Choice &choice : choices(Field(field)))
+            titles << choice.title;
+        m_fields->toggle(field, titles, field == Field::branch, "搜尋分行");
     });
-    connect(m_list, &DropDownList::dismissed, this, &BranchForm::closeList);
+    connect(m_fields, &DropDownFields::chosen, this,
+            [this](int field, int index) { choose(Field(field), choices(Field(field)).value(index).value); });
     refresh();
 }
 
-void BranchForm::toggle(Field which)
+Button *BranchForm::field(Field which) const
 {
-    const bool wasOpen = m_open == which;
-    closeList();
-    const QList<Choice> found = choices(which);
-    if (wasOpen || found.isEmpty())
-        return;
-    QList<DropDownList::Item> items;
-    for (const Choice &choice : found)
-        items.append({choice.title, choice.title});
-    m_list->setItems(items, which == Field::branch, "搜尋分行");
-    m_layout->removeWidget(m_listHolder);
-    m_layout->insertWidget(m_layout->indexOf(m_fieldRows[which]) + 1, m_listHolder);
-    m_listHolder->show();
-    m_open = which;
-    m_list->focusFirst();
+    return m_fields->field(which);
 }
 
-void BranchForm::closeList()
+DropDownList *BranchForm::list() const
 {
-    if (!m_open)
-        return;
-    const Field was = *m_open;
-    m_open.reset();
-    m_listHolder->hide();
-    m_fields[was]->setFocus();
+    return m_fields->list();
 }
 
 void BranchForm::choose(Field which, const QString &value)
@@ -132,7 +105,6 @@ void BranchForm::choose(Field which, const QString &value)
         m_answer.branch = value;
         break;
     }
-    closeList();
     refresh();
 }
 
@@ -147,7 +119,7 @@ void BranchForm::refresh()
                 break;
             }
         }
-        setDropDownChoice(m_fields[which], fieldTexts[which].caption, shown, fieldTexts[which].placeholder);
+        setDropDownChoice(m_fields->field(which), fieldTexts[which].caption, shown, fieldTexts[which].placeholder);
     }
     emit chromeChanged();
 }

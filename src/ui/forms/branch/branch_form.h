@@ -5,6 +5,7 @@
 namespace kivra {
 
 class Button;
+class DropDownFields;
 class DropDownList;
 
 /// The branch at which a card is collected (`SelectQXVBranch`): a city, then one of its areas, then a branch there.
@@ -21,8 +22,8 @@ public:
     std::optional<FormAnswer> submit() override;
     std::optional<FormAnswer> close(CloseButton button) override;
 
-    Button *field(Field which) const { return m_fields[which]; }
-    DropDownList *list() const { return m_list; }
+    Button *field(Field which) const;
+    DropDownList *list() const;
     const TransferSendMsg::Parameters::SelectQXVBranch &answer() const { return m_answer; }
 
 private:
@@ -31,18 +32,11 @@ private:
         QString value;
     };
     QList<Choice> choices(Field which) const;
-    void toggle(Field which);
     void choose(Field which, const QString &value);
-    void closeList();
     void refresh();
 
     TransferSendMsg::Parameters::SelectQXVBranch m_answer;
-    QVBoxLayout *m_layout = nullptr;
-    QList<Button *> m_fields;
-    QList<QWidget *> m_fieldRows;
-    DropDownList *m_list = nullptr;
-    QWidget *m_listHolder = nullptr;
-    std::optional<Field> m_open;
+    DropDownFields *m_fields = nullptr;
 };
 
 }  // namespace kivra

@@ -49,6 +49,17 @@ void ChoiceRow::setUsable(bool usable)
     setFocusPolicy(usable ? Qt::StrongFocus : Qt::NoFocus);
 }
 
+void clearRows(QLayout *rows)
+{
+    while (QLayoutItem *item = rows->takeAt(0)) {
+        if (QWidget *view = item->widget()) {
+            view->hide();
+            view->deleteLater();
+        }
+        delete item;
+    }
+}
+
 QWidget *separatorLine()
 {
     auto *line = new Box(palette::Contents::bgGray);

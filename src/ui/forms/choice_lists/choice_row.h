@@ -3,6 +3,7 @@
 #include "ui/kit/button.h"
 
 class QBoxLayout;
+class QLayout;
 
 namespace kivra {
 
@@ -29,6 +30,9 @@ private:
     QBoxLayout *m_body;
     bool m_isChosen = false;
 };
+
+/// Takes every row out of a layout that is filled afresh; the rows go at once from the screen, and later from memory.
+void clearRows(QLayout *rows);
 
 /// The thin line between two rows.
 QWidget *separatorLine();

@@ -2,6 +2,7 @@
 
 #include "base/background.h"
 #include "platform/scheduler.h"
+#include "ui/forms/choice_lists/choice_row.h"
 #include "ui/kit/image_view.h"
 #include "ui/kit/label.h"
 #include "ui/kit/screen.h"
@@ -52,13 +53,7 @@ DocumentView::DocumentView(QWidget *parent)
 
 void DocumentView::clear()
 {
-    while (QLayoutItem *item = m_pages->takeAt(0)) {
-        if (QWidget *view = item->widget()) {
-            view->hide();
-            view->deleteLater();
-        }
-        delete item;
-    }
+    clearRows(m_pages);
     m_isLoaded = false;
     m_pageCount = 0;
 }

@@ -63,13 +63,7 @@ void DropDownList::setItems(QList<Item> items, bool showsSearch, const QString &
 
 void DropDownList::filter(const QString &text)
 {
-    while (QLayoutItem *item = m_rows->takeAt(0)) {
-        if (QWidget *view = item->widget()) {
-            view->hide();
-            view->deleteLater();
-        }
-        delete item;
-    }
+    clearRows(m_rows);
     m_shown.clear();
     QWidget *previous = m_search;
     for (int index = 0; index < m_items.size(); ++index) {

@@ -68,13 +68,7 @@ void StockListForm::sortBy(int column)
 
 void StockListForm::rebuild()
 {
-    while (QLayoutItem *item = m_layout->takeAt(0)) {
-        if (QWidget *view = item->widget()) {
-            view->hide();
-            view->deleteLater();
-        }
-        delete item;
-    }
+    clearRows(m_layout);
     const DorvelContent &c = content();
     const bool popular = isPopularShare(c);
     const QList<double> shares = stockColumnShares(c.widget, hasQuantity());

@@ -3,7 +3,7 @@
 #include "conversation/form_services.h"
 #include "ui/forms/choice_lists/choice_row.h"
 #include "ui/forms/document/document_view.h"
-#include "ui/forms/drop_down/drop_down_list.h"
+#include "ui/forms/drop_down/drop_down_fields.h"
 #include "ui/kit/button.h"
 #include "ui/kit/image_view.h"
 #include "ui/kit/label.h"
@@ -192,32 +192,27 @@ void TrustAccountForm::buildRows(QVBoxLayout *rows, QWidget *table)
     const DorvelBasicData data = content().basicData ? *content().basicData : DorvelBasicData();
 
     m_infoPage = new QWidget;
-    m_infoLayout = new QVBoxLayout(m_infoPage);
-    m_infoLayout->setContentsMargins(0, 0, 0, 24);
-    m_infoLayout->setSpacing(0);
-    m_infoLayout->addWidget(stepPicture("trustAccount_step1"));
+    auto *infoLayout = new QVBoxLayout(m_infoPage);
+    infoLayout->setContentsMargins(0, 0, 0, 24);
+    infoLayout->setSpacing(0);
+    infoLayout->addWidget(stepPicture("trustAccount_step1"));
     auto *title = paragraph(orEmpty(data.basicTitle), fonts::bodyL());
     title->setContentsMargins(24, 0, 24, 0);
-    m_infoLayout->addWidget(title);
-    const QList<std::pair<Choice, QString>> choices{{industry, captionOf(data.industry)},
-                                                    {subIndustry, QString()},
-                                                    {position, captionOf(data.position)},
-                                                    {yearIncome, captionOf(data.yearIncome)}};
-    for (const auto &[choice, caption] : choices) {
-        Button *box = dropDownBox();
-        m_choiceBoxes << box;
-        m_choiceRows << captioned(caption, box);
-        box->addTouchUpInside([this, choice] { toggleList(choice); });
-    }
-    m_infoLayout->addWidget(m_choiceRows[industry]);
-    m_infoLayout->addWidget(m_choiceRows[subIndustry]);
-    m_infoLayout->addWidget(m_choiceRows[position]);
+    infoLayout->addWidget(title);
+    m_choices = new DropDownFields(infoLayout, this);
+    QList<QWidget *> choiceRows;
+    for (const QString &caption :
+         {captionOf(data.industry), QString(), captionOf(data.position), captionOf(data.yearIncome)})
+        choiceRows << m_choices->addField(caption);
+    infoLayout->addWidget(choiceRows[industry]);
+    infoLayout->addWidget(choiceRows[subIndustry]);
+    infoLayout->addWidget(choiceRows[position]);
     m_company = new TextField("請輸入");
     m_company->setAccessibleName(captionOf(data.company).isEmpty() ? "公司名稱" : captionOf(data.company));
     m_company->setFixedHeight(TextField::standardHeight);
     m_company->setText(orEmpty(m_param.company));
-    m_infoLayout->addWidget(captioned(captionOf(data.company), m_company));
-    m_infoLayout->addWidget(m_choiceRows[yearIncome]);
+    infoLayout->addWidget(captioned(captionOf(data.company), m_company));
+    infoLayout->addWidget(choiceRows[yearIncome]);
 
     auto *funds = new QWidget;
     auto *fundsLayout = new QVBoxLayout(funds);
@@ -248,7 +243,7 @@ void TrustAccountForm::buildRows(QVBoxLayout *rows, QWidget *table)
         m_fundButtons << chip;
     }
     fundsLayout->addWidget(chips);
-    m_infoLayout->addWidget(funds);
+    infoLayout->addWidget(funds);
     const QString otherLabel = data.fundsSource && data.fundsSource->other
                                    ? data.fundsSource->other->displayLabel.value_or("請輸入")
                                    : QString("請輸入");
@@ -260,15 +255,7 @@ void TrustAccountForm::buildRows(QVBoxLayout *rows, QWidget *table)
     auto *otherLayout = new QVBoxLayout(otherRow);
     otherLayout->setContentsMargins(24, 8, 24, 0);
     otherLayout->addWidget(m_other);
-    m_infoLayout->addWidget(otherRow);
-
-    m_list = new DropDownList;
-    m_listHolder = new QWidget;
-    auto *holder = new QVBoxLayout(m_listHolder);
-    holder->setContentsMargins(24, 4, 24, 0);
-    holder->addWidget(m_list, 0, Qt::AlignTop);
-    m_listHolder->hide();
-    m_infoLayout->addWidget(m_listHolder);
+    infoLayout->addWidget(otherRow);
     rows->addWidget(m_infoPage);
 
     // Each field writes only its own answer, so typing goes on whatever else is chosen meanwhile.
@@ -281,12 +268,15 @@ void TrustAccountForm::buildRows(QVBoxLayout *rows, QWidget *table)
         emit chromeChanged();
     });
     for (TextField *field : {m_company, m_other})
-        connect(field, &TextField::editingBegan, this, &TrustAccountForm::closeList);
-    connect(m_list, &DropDownList::chosen, this, [this](int index) {
-        if (m_openChoice)
-            choose(*m_openChoice, items(*m_openChoice).value(index).value);
+        connect(field, &TextField::editingBegan, m_choices, &DropDownFields::close);
+    connect(m_choices, &DropDownFields::tapped, this, [this](int field) {
+        QStringList titles;
+        for (const Item &item : items(Choice(field)))
+            titles << item.title;
+        m_choices->toggle(field, titles);
     });
-    connect(m_list, &DropDownList::dismissed, this, &TrustAccountForm::closeList);
+    connect(m_choices, &DropDownFields::chosen, this,
+            [this](int field, int index) { choose(Choice(field), items(Choice(field)).value(index).value); });
 
     m_noticePage = new QWidget;
     auto *noticeLayout = new QVBoxLayout(m_noticePage);
@@ -395,7 +385,7 @@ void TrustAccountForm::showDocument()
 
 void TrustAccountForm::showPage(Page page)
 {
-    closeList();
+    m_choices->close();
     m_page = page;
     m_infoPage->setVisible(page == Page::info);
     m_noticePage->setVisible(page == Page::noticeList);
@@ -412,32 +402,14 @@ void TrustAccountForm::showPage(Page page)
     emit chromeChanged();
 }
 
-void TrustAccountForm::toggleList(Choice choice)
+Button *TrustAccountForm::choiceBox(Choice choice) const
 {
-    const bool wasOpen = m_openChoice == choice;
-    closeList();
-    const QList<Item> found = items(choice);
-    if (wasOpen || found.isEmpty())
-        return;
-    QList<DropDownList::Item> shown;
-    for (const Item &item : found)
-        shown.append({item.title, item.title});
-    m_list->setItems(shown, false);
-    m_infoLayout->removeWidget(m_listHolder);
-    m_infoLayout->insertWidget(m_infoLayout->indexOf(m_choiceRows[choice]) + 1, m_listHolder);
-    m_listHolder->show();
-    m_openChoice = choice;
-    m_list->focusFirst();
+    return m_choices->field(choice);
 }
 
-void TrustAccountForm::closeList()
+DropDownList *TrustAccountForm::list() const
 {
-    if (!m_openChoice)
-        return;
-    const Choice was = *m_openChoice;
-    m_openChoice.reset();
-    m_listHolder->hide();
-    m_choiceBoxes[was]->setFocus();
+    return m_choices->list();
 }
 
 void TrustAccountForm::choose(Choice choice, const QString &value)
@@ -460,7 +432,6 @@ void TrustAccountForm::choose(Choice choice, const QString &value)
         m_param.yearIncome = value;
         break;
     }
-    closeList();
     refreshChoices();
 }
 
@@ -475,7 +446,7 @@ void TrustAccountForm::refreshChoices()
             if (values[choice] && item.value == *values[choice])
                 shown = item.title;
         }
-        setDropDownChoice(m_choiceBoxes[choice], names[choice], shown, "請選擇");
+        setDropDownChoice(m_choices->field(choice), names[choice], shown, "請選擇");
     }
     emit chromeChanged();
 }

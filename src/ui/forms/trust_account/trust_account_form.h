@@ -6,6 +6,7 @@ namespace kivra {
 
 class Button;
 class DocumentView;
+class DropDownFields;
 class DropDownList;
 class TextField;
 
@@ -29,10 +30,10 @@ public:
     Page page() const { return m_page; }
     const TransferSendMsg::Parameters::TrustAccountOpen &answer() const { return m_param; }
     const QList<DorvelNoticeContent> &notices() const { return m_notices; }
-    Button *choiceBox(Choice choice) const { return m_choiceBoxes[choice]; }
+    Button *choiceBox(Choice choice) const;
     TextField *companyField() const { return m_company; }
     TextField *otherField() const { return m_other; }
-    DropDownList *list() const { return m_list; }
+    DropDownList *list() const;
     DocumentView *document() const { return m_document; }
 
 private:
@@ -44,8 +45,6 @@ private:
     bool allMustChecked() const;
     bool allChecked() const;
     void showPage(Page page);
-    void toggleList(Choice choice);
-    void closeList();
     void choose(Choice choice, const QString &value);
     void refreshChoices();
     void toggleFunds(const QString &value, bool isChosen);
@@ -65,12 +64,7 @@ private:
     QWidget *m_noticePage = nullptr;
     QWidget *m_noticeRows = nullptr;
     DocumentView *m_document = nullptr;
-    QList<Button *> m_choiceBoxes;
-    QList<QWidget *> m_choiceRows;
-    QVBoxLayout *m_infoLayout = nullptr;
-    DropDownList *m_list = nullptr;
-    QWidget *m_listHolder = nullptr;
-    std::optional<Choice> m_openChoice;
+    DropDownFields *m_choices = nullptr;
     TextField *m_company = nullptr;
     TextField *m_other = nullptr;
     QList<Button *> m_fundButtons;

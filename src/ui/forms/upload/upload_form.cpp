@@ -110,13 +110,7 @@ void UploadForm::buildRows(QVBoxLayout *rows, QWidget *table)
 
 void UploadForm::rebuildSlots()
 {
-    while (QLayoutItem *item = m_slotRows->takeAt(0)) {
-        if (QWidget *view = item->widget()) {
-            view->hide();
-            view->deleteLater();
-        }
-        delete item;
-    }
+    clearRows(m_slotRows);
     m_chooser = nullptr;
     for (int index = 0; index < m_slots.size(); ++index) {
         const std::optional<UploadFile> &slot = m_slots[index];
