@@ -16,7 +16,8 @@ struct Case {
     std::function<void(FormSheet &)> act;  ///< Real clicks and keys.
     Road road;
     ParamKind parameterKind;
-    QString wire;  ///< Empty for a close that sends nothing.
+    QString wire;                         ///< Empty for a close that sends nothing.
+    std::function<ViewType()> form = {};  ///< In place of the sample's record, for forms of another payload.
 };
 
 void tapSubmit(FormSheet &f)
@@ -113,6 +114,73 @@ const QList<Case> &cases()
         {"InstallmentClose", Kind::Installment, "installment", tapClose, Road::send, ParamKind::installment,
          R"j({"channel":"app","parameter":{"intent":"installment","secondBotIntent":"cancelPlan"},"sessionId":"S1",)j"
          R"j("textMessage":"不分期了","type":"1"})j"},
+        {"AccountEnterClose", Kind::AccountEnter, "account_enter", tapClose, Road::send, ParamKind::accountEnter,
+         R"j({"channel":"app","parameter":{"intent":"transfer","secondBotIntent":"cancelEnterAccount"},)j"
+         R"j("sessionId":"S1","textMessage":"取消輸入銀行帳戶資料",)j"
+         R"j("type":"1"})j"},
+        {"EndAgentComponentClose", Kind::EndAgentComponent, "survey", tapClose, Road::survey, ParamKind::sendRank,
+         R"j({"channel":"app","parameter":{"comment":"","intent":"survey","rankScoreAgent":"","rankScoreBot":""},)j"
+         R"j("sessionId":"S1","textMessage":"略過評分","type":"1"})j"},
+        {"SendedRankClose", Kind::SendedRank, "", tapClose, Road::close, ParamKind::normal, "",
+         [] {
+             return ViewType{Kind::SendedRank, QString("5")};
+         }},
+        {"NoticeSubmit", Kind::Notice, "notice", tapSubmit, Road::send, ParamKind::budgetPlanConsent,
+         R"j({"channel":"app","parameter":{"agree":false,"intent":"budgetPlan","passing":"B-1",)j"
+         R"j("secondBotIntent":"agreeNotice"},"sessionId":"S1","textMessage":"(同意預算規劃注意事項)","type":"1"})j",
+         [] {
+             ViewType form = noticeForm(Kind::Notice, "notice");
+             std::get<NoticesInput>(form.payload).content.canDoNotAgree = true;
+             return form;
+         }},
+        {"NoticeClose", Kind::Notice, "notice", tapClose, Road::send, ParamKind::budgetPlanConsent,
+         R"j({"channel":"app","parameter":{"intent":"budgetPlan","secondBotIntent":"disagreeNotice"},)j"
+         R"j("sessionId":"S1","textMessage":"暫不使用","type":"1"})j",
+         [] { return noticeForm(Kind::Notice, "notice"); }},
+        {"MultipleNoticeboardClose", Kind::MultipleNoticeboard, "multiple_notice", tapClose, Road::close,
+         ParamKind::normal, "", [] { return noticeBoard("multiple_notice"); }},
+        {"NoticeBoardSubmit", Kind::NoticeBoard, "notice_board", tapSubmit, Road::send, ParamKind::sendNoticeBoard,
+         R"j({"channel":"app","parameter":{"intent":"notice","secondBotIntent":"readMaintenance"},)j"
+         R"j("sessionId":"S1","textMessage":"(已閱讀系統維護公告)","type":"1"})j",
+         [] { return noticeForm(Kind::NoticeBoard, "notice_board"); }},
+        {"NoticeWithoutCheckboxClose", Kind::NoticeWithoutCheckbox, "notice_terms", tapClose, Road::send,
+         ParamKind::sendNoticeBoard,
+         R"j({"channel":"app","parameter":{"intent":"openAccount","secondBotIntent":"closeTerms"},)j"
+         R"j("sessionId":"S1","textMessage":"稍後再看","type":"1"})j",
+         [] { return noticeForm(Kind::NoticeWithoutCheckbox, "notice_terms"); }},
+        {"ExAnnotationClose", Kind::ExAnnotation, "notice_board", tapClose, Road::close, ParamKind::normal, "",
+         [] { return noticeForm(Kind::ExAnnotation, "notice_board"); }},
+        {"VoiceCommandClose", Kind::VoiceCommand, "voice_command", tapClose, Road::send,
+         ParamKind::sendVoiceCommandClose,
+         R"j({"channel":"app","parameter":{"intent":"","secondBotIntent":"closeVoiceCommand"},"sessionId":"S1",)j"
+         R"j("type":"1"})j"},
+        {"ForexATMClose", Kind::ForexATM, "forex_atm", tapClose, Road::send, ParamKind::forexATM,
+         R"j({"channel":"app","parameter":{"intent":"forexATM","secondBotIntent":"closeAtmList"},"sessionId":"S1",)j"
+         R"j("type":"1"})j"},
+        {"CreditCardBillClose", Kind::CreditCardBill, "credit_bill", tapClose, Road::close, ParamKind::normal, ""},
+        {"PopularStockClose", Kind::PopularStock, "popular_stock", tapClose, Road::close, ParamKind::normal, ""},
+        {"SimilarAccountClose", Kind::SimilarAccount, "", tapClose, Road::close, ParamKind::normal, "",
+         [] {
+             return ViewType{Kind::SimilarAccount, {}};
+         }},
+        {"EmailOTPClose", Kind::EmailOTP, "email_code", tapClose, Road::send, ParamKind::emailOTP,
+         R"j({"channel":"app","parameter":{"intent":"changeLimit","secondBotIntent":"cancelEmailVerify"},)j"
+         R"j("sessionId":"S1","textMessage":"取消身份驗證","type":"1"})j"},
+        {"UploadMultiCredLimitClose", Kind::UploadMultiCredLimit, "upload_documents",
+         [](FormSheet &f) { click(f.sheet->bottomLeftBtn()); }, Road::send, ParamKind::uploadMultiCredLimit,
+         R"j({"channel":"app","parameter":{"intent":"creditLimit","secondBotIntent":"cancelUpload"},)j"
+         R"j("sessionId":"S1","textMessage":"取消上傳","type":"1"})j"},
+        {"TrustAccountOpenClose", Kind::TrustAccountOpen, "trust_account", tapClose, Road::send, ParamKind::common,
+         R"j({"channel":"app","parameter":{"intent":"trustOpen","secondBotIntent":"cancelApplication"},)j"
+         R"j("sessionId":"S1","textMessage":"先不開戶","type":"1"})j"},
+        {"EmbeddedWebpageClose", Kind::EmbeddedWebpage, "embedded_page", tapClose, Road::send, ParamKind::common,
+         R"j({"channel":"app","parameter":{"intent":"applyCard","secondBotIntent":"closeApplyPage"},)j"
+         R"j("sessionId":"S1","textMessage":"先不申辦","type":"1"})j"},
+        {"SelectQXVBranchClose", Kind::SelectQXVBranch, "card_branch", tapClose, Road::send, ParamKind::common,
+         R"j({"channel":"app","parameter":{"intent":"cardPickup","secondBotIntent":"cancelBranch"},)j"
+         R"j("sessionId":"S1","textMessage":"之後再選","type":"1"})j"},
+        {"PDFViewerBack", Kind::PDFViewer, "pdf_viewer", [](FormSheet &f) { click(f.sheet->bottomLeftBtn()); },
+         Road::close, ParamKind::normal, ""},
     };
     return all;
 }
@@ -122,7 +190,12 @@ class Answers : public FormSheet, public testing::WithParamInterface<Case> {};
 TEST_P(Answers, PutTheExactMessageOnTheWire)
 {
     const Case &c = GetParam();
-    open(c.kind, c.sample);
+    if (c.kind == Kind::EmbeddedWebpage)
+        allowWarning("No suitable graphics backend found");  // Said of the software renderer.
+    if (c.form)
+        open(c.form());
+    else
+        open(c.kind, c.sample);
     c.act(*this);
     advance(1s);
     ASSERT_EQ(answers.size(), 1);

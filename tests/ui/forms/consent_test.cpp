@@ -9,25 +9,9 @@ namespace {
 
 using Kind = ViewType::Kind;
 
-/// A notice as the chat screen hands it over once measured.
 NoticesInput measured(const DorvelContent &record, const QString &html)
 {
     return {MockWebInfo{html, QSizeF(327, 200)}, record};
-}
-
-ViewType notice(Kind kind, const QString &sample)
-{
-    const DorvelContent record = formRecord(sample);
-    return {kind, measured(record, record.text.value_or(QString()))};
-}
-
-ViewType board(const QString &sample)
-{
-    const DorvelContent record = formRecord(sample);
-    ViewType::Notices notices;
-    for (const DorvelNoticeContent &item : record.noticeContentList.value_or(QList<DorvelNoticeContent>()))
-        notices.append({item.identifierKey.value, measured(record, item.noticeContent.value_or(QString()))});
-    return {Kind::MultipleNoticeboard, notices};
 }
 
 class Consent : public FormSheet {
@@ -42,7 +26,7 @@ public:
 
 TEST_F(Consent, ATickedBoxStaysTickedThroughLayoutsAndIsSent)
 {
-    open(notice(Kind::Notice, "notice"));
+    open(noticeForm(Kind::Notice, "notice"));
     EXPECT_FALSE(sheet->bottomBtn()->isEnabled());
     EXPECT_THAT(visibleTexts(sheet), Contains("請勾選同意後再送出"));
     click(sheet, "我已詳閱上述注意事項");
@@ -78,7 +62,7 @@ TEST_F(Consent, ANoticeThatMayBeDeclinedSendsFalseAndAReadOneOnlyCloses)
 
 TEST_F(Consent, TermsMustBeReadToTheEndByWheelOrKeys)
 {
-    open(notice(Kind::NoticeWithoutCheckbox, "notice_terms"));
+    open(noticeForm(Kind::NoticeWithoutCheckbox, "notice_terms"));
     EXPECT_FALSE(sheet->bottomBtn()->isEnabled());
     wheel(sheet->accountTableView(), {0, -3});
     EXPECT_FALSE(sheet->bottomBtn()->isEnabled());
@@ -92,19 +76,19 @@ TEST_F(Consent, TermsMustBeReadToTheEndByWheelOrKeys)
 
 TEST_F(Consent, ANoticeBoardClosesWithItsButtonAndAShortOneNeedsNoScrolling)
 {
-    open(notice(Kind::NoticeBoard, "notice_board"));
+    open(noticeForm(Kind::NoticeBoard, "notice_board"));
     EXPECT_EQ(sheet->bottomBtn()->title(), "我知道了");
     click(sheet->closeBtn());
     EXPECT_EQ(onlyWire(), R"j({"channel":"app","parameter":{"intent":"","secondBotIntent":""},"sessionId":"S1",)j"
                           R"j("type":"1"})j");
 
-    open(notice(Kind::NoticeWithoutCheckbox, "notice_board"));
+    open(noticeForm(Kind::NoticeWithoutCheckbox, "notice_board"));
     EXPECT_TRUE(sheet->bottomBtn()->isEnabled());
 }
 
 TEST_F(Consent, BoardNoticesOpenByTheirEffectAndTheArrowFollows)
 {
-    open(board("multiple_notice"));
+    open(noticeBoard("multiple_notice"));
     EXPECT_EQ(sheet->titleLabel()->text(), "申辦前請閱讀以下告知事項");
     EXPECT_TRUE(isOpen(0));
     EXPECT_TRUE(isOpen(1));
@@ -124,19 +108,19 @@ TEST_F(Consent, BoardNoticesOpenByTheirEffectAndTheArrowFollows)
 
 TEST_F(Consent, LooksWellInTheGallery)
 {
-    open(notice(Kind::Notice, "notice"));
+    open(noticeForm(Kind::Notice, "notice"));
     expectWellDrawn(*this, window.get(), "form_notice");
     sheet->deleteLater();
-    open(board("multiple_notice"));
+    open(noticeBoard("multiple_notice"));
     expectWellDrawn(*this, window.get(), "form_multiple_noticeboard");
     sheet->deleteLater();
-    open(notice(Kind::NoticeBoard, "notice_board"));
+    open(noticeForm(Kind::NoticeBoard, "notice_board"));
     expectWellDrawn(*this, window.get(), "form_notice_board");
     sheet->deleteLater();
-    open(notice(Kind::NoticeWithoutCheckbox, "notice_terms"));
+    open(noticeForm(Kind::NoticeWithoutCheckbox, "notice_terms"));
     expectWellDrawn(*this, window.get(), "form_notice_without_checkbox");
     sheet->deleteLater();
-    open(notice(Kind::ExAnnotation, "notice_board"));
+    open(noticeForm(Kind::ExAnnotation, "notice_board"));
     expectWellDrawn(*this, window.get(), "form_ex_annotation");
 }
 

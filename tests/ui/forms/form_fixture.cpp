@@ -23,6 +23,28 @@ DorvelContent formRecord(const QString &sample)
     return {};
 }
 
+namespace {
+NoticesInput measured(const DorvelContent &record, const QString &html)
+{
+    return {MockWebInfo{html, QSizeF(327, 200)}, record};
+}
+}  // namespace
+
+ViewType noticeForm(ViewType::Kind kind, const QString &sample)
+{
+    const DorvelContent record = formRecord(sample);
+    return {kind, measured(record, record.text.value_or(QString()))};
+}
+
+ViewType noticeBoard(const QString &sample)
+{
+    const DorvelContent record = formRecord(sample);
+    ViewType::Notices notices;
+    for (const DorvelNoticeContent &item : record.noticeContentList.value_or(QList<DorvelNoticeContent>()))
+        notices.append({item.identifierKey.value, measured(record, item.noticeContent.value_or(QString()))});
+    return {ViewType::Kind::MultipleNoticeboard, notices};
+}
+
 QString wire(const FormAnswer &answer)
 {
     TransferSendMsg::Input input;

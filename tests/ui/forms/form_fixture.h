@@ -15,6 +15,11 @@ namespace kivra::test {
 /// The form record of a sample reply: its content item that names a widget.
 DorvelContent formRecord(const QString &sample);
 
+/// A notice form of a sample, measured as the chat screen hands it over.
+ViewType noticeForm(ViewType::Kind kind, const QString &sample);
+/// A board of the sample's notices, each measured.
+ViewType noticeBoard(const QString &sample);
+
 /// What would go on the wire for an answer: the body of the typed message, in session "S1".
 QString wire(const FormAnswer &answer);
 
