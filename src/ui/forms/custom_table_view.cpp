@@ -174,6 +174,7 @@ QRect CustomTableView::panelGeometry() const
 
 void CustomTableView::present()
 {
+    m_isArriving = true;
     setGeometry(parentWidget()->rect());
     m_grayView->setGeometry(rect());
     m_grayView->hide();
@@ -181,9 +182,10 @@ void CustomTableView::present()
     m_listView->setGeometry(target.translated(0, target.height()));
     show();
     raise();
-    m_isArriving = true;
     animateGeometry(m_listView, target, slideDuration, [this] {
         m_isArriving = false;
+        if (!m_isLeaving)
+            m_listView->setGeometry(panelGeometry());  // The chrome may have changed on the way.
         animateOpacity(m_grayView, 1, dimDuration);
         m_listView->raise();
     });
