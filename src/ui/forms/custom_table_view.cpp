@@ -119,8 +119,10 @@ CustomTableView::CustomTableView(QWidget *parent, std::unique_ptr<FormController
     connect(m_controller.get(), &FormController::answerReady, this, &CustomTableView::deliver);
 
     // Reading order: the rows, then the buttons, then the close button of the title row.
-    QList<QWidget *> order = m_table->content()->findChildren<QWidget *>();
-    order.removeIf([](QWidget *view) { return !(view->focusPolicy() & Qt::TabFocus); });
+    QList<QWidget *> order = m_table->content()->findChildren<QWidget *>() + m_bottomView->findChildren<QWidget *>();
+    order.removeIf([this](QWidget *view) {
+        return !(view->focusPolicy() & Qt::TabFocus) || view == m_bottomLeftBtn || view == m_bottomBtn;
+    });
     order << m_bottomLeftBtn << m_bottomBtn << m_closeBtn;
     for (qsizetype index = 1; index < order.size(); ++index)
         setTabOrder(order[index - 1], order[index]);
@@ -131,8 +133,11 @@ CustomTableView::CustomTableView(QWidget *parent, std::unique_ptr<FormController
 
 QWidget *CustomTableView::firstField() const
 {
-    for (QWidget *view : m_table->content()->findChildren<QWidget *>()) {
-        if ((view->focusPolicy() & Qt::TabFocus) && view->isEnabled() && view->isVisibleTo(m_table->content()))
+    // The first field of the rows, else a row of the bottom area such as a check box.
+    for (QWidget *view : m_table->content()->findChildren<QWidget *>() + m_bottomView->findChildren<QWidget *>()) {
+        if (view == m_bottomLeftBtn || view == m_bottomBtn)
+            continue;
+        if ((view->focusPolicy() & Qt::TabFocus) && view->isEnabled() && view->isVisibleTo(this))
             return view;
     }
     return nullptr;

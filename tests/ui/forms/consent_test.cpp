@@ -42,6 +42,16 @@ TEST_F(Consent, ATickedBoxStaysTickedThroughLayoutsAndIsSent)
                           R"j("textMessage":"(同意預算規劃注意事項)","type":"1"})j");
 }
 
+TEST_F(Consent, TheKeyboardAloneTicksAndSends)
+{
+    open(noticeForm(Kind::Notice, "notice"));
+    press(Qt::Key_Space);  // The box has the focus: the notice itself holds no field.
+    EXPECT_TRUE(form()->isChecked());
+    press(Qt::Key_Tab);
+    press(Qt::Key_Return);
+    EXPECT_THAT(onlyWire(), HasText(R"j("agree":true)j"));
+}
+
 TEST_F(Consent, ANoticeThatMayBeDeclinedSendsFalseAndAReadOneOnlyCloses)
 {
     DorvelContent record = formRecord("notice");

@@ -90,7 +90,9 @@ void ReadOnlyListForm::addAtmRows(QVBoxLayout *rows)
         layout->addWidget(
             twoColumns(new Label("提供幣別", fonts::body2R()), paragraph(orEmpty(place.coinType), fonts::body2R())));
         auto *locate = new Button(orEmpty(place.address));
-        locate->setTitleFont(fonts::body2R());
+        QFont underlined = fonts::body2R();
+        underlined.setUnderline(true);
+        locate->setTitleFont(underlined);
         locate->setTitleLines(0);
         locate->setAlignment(Qt::AlignLeft);
         locate->setLook({palette::Text::btGreen});
