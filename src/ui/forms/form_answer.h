@@ -16,7 +16,6 @@ struct FormAnswer {
         checkCode,   ///< Take the sheet away; the host checks `verifyCode`, then `afterHostCheck()` is sent.
         sendAtOnce,  ///< Send now; the sheet stays open.
         survey,      ///< As send, but only when both ratings are given; then the chat starts afresh.
-        command,     ///< A voice command was picked: the chat acts on `link` as on a picked menu item.
     };
 
     Road road = Road::send;
@@ -24,7 +23,7 @@ struct FormAnswer {
     std::optional<QString> type = QString("1");
     SendMsgParamType parameter;
     QString verifyCode;                  ///< The typed transaction code, for checkCode.
-    std::optional<DorvelLinkList> link;  ///< The picked command, for command.
+    std::optional<DorvelLinkList> link;  ///< A picked voice command, which the chat may show as the customer's echo.
 
     static FormAnswer send(std::optional<QString> textMessage, SendMsgParamType parameter,
                            std::optional<QString> type = QString("1"))
@@ -32,10 +31,10 @@ struct FormAnswer {
         return {Road::send, std::move(textMessage), std::move(type), std::move(parameter), {}, {}};
     }
     static FormAnswer plainClose() { return {Road::close, std::nullopt, std::nullopt, {}, {}, {}}; }
-    /// Sent with no words, as the item itself, once the chat has shown it.
+    /// A picked voice command: sent with no words, as the item itself.
     static FormAnswer command(const DorvelLinkList &link)
     {
-        return {Road::command, std::nullopt, QString("4"), SendMsgParamType::link(link), {}, link};
+        return {Road::send, std::nullopt, QString("4"), SendMsgParamType::link(link), {}, link};
     }
     /// A close that still says something when it has both a text and a record.
     static FormAnswer closedWindow(const std::optional<QString> &textMessage,

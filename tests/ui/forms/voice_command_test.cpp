@@ -25,12 +25,23 @@ TEST_F(VoiceCommand, GroupsFoldAndAPickedCommandGoesToTheChat)
     EXPECT_THAT(visibleTexts(sheet), Not(Contains("查餘額")));
     click(sheet, "轉帳給媽媽");
     ASSERT_EQ(answers.size(), 1);
-    EXPECT_EQ(answers[0].road, FormAnswer::Road::command);
+    EXPECT_EQ(answers[0].road, FormAnswer::Road::send);
     EXPECT_EQ(answers[0].link->lAlt, "轉帳給媽媽");
     EXPECT_EQ(onlyWire(),
               R"j({"channel":"app","parameter":{"lAction":1,"lAlt":"轉帳給媽媽","lParameter":{"row":1,"seq":1},)j"
               R"j("lText":"轉帳給媽媽"},)j"
               R"j("sessionId":"S1","type":"4"})j");
+}
+
+TEST_F(VoiceCommand, AnAddressIsOpenedRatherThanSent)
+{
+    platform().opener = opener;
+    open(Kind::VoiceCommand, "voice_command");
+    click(sheet, "其他服務");
+    click(sheet, "優惠活動");
+    EXPECT_THAT(opener->opened, ElementsAre("https://www.example.com.tw/offers"));
+    ASSERT_EQ(answers.size(), 1);
+    EXPECT_EQ(answers[0], FormAnswer::plainClose());
 }
 
 TEST_F(VoiceCommand, ClosingNeedsOnlyItsSecondIntentAndTheListLooksWell)

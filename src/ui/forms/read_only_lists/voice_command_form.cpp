@@ -1,6 +1,8 @@
 #include "ui/forms/read_only_lists/voice_command_form.h"
 
+#include "platform/platform.h"
 #include "ui/forms/choice_lists/choice_row.h"
+#include "ui/forms/read_only_lists/read_only_list_form.h"
 #include "ui/input/kivra_menu_view.h"
 #include "ui/kit/image_view.h"
 #include "ui/kit/label.h"
@@ -67,8 +69,16 @@ void VoiceCommandForm::buildRows(QVBoxLayout *rows, QWidget *)
         rows->addWidget(menuRow);
         QWidget *line = separatorLine();
         rows->addWidget(line);
-        connect(menu, &KivraMenuView::didSelectLinkList, this,
-                [this](const DorvelLinkList &link) { emit answerReady(FormAnswer::command(link)); });
+        connect(menu, &KivraMenuView::didSelectLinkList, this, [this](const DorvelLinkList &link) {
+            // An address is opened, not sent; only the web's, through the one opener.
+            if (link.lAction == 4) {
+                if (const std::optional<QUrl> address = mapAddress(link.lUrl.value_or(QString())))
+                    platform().opener->open(*address);
+                emit answerReady(FormAnswer::plainClose());
+                return;
+            }
+            emit answerReady(FormAnswer::command(link));
+        });
 
         auto show = [this, index, menuRow, arrow, header, line] {
             const bool open = isOpen(index);
