@@ -52,6 +52,12 @@ ViewController::ViewController(KivraChatBotVerifyDelegate &messageCore, QWidget 
     });
     connect(&m_channel, &TransferChannel::sessionStartFailed, this,
             [this] { m_transcript->insertSystemText(maintenanceNotice, true); });
+    connect(&m_webChannel, &WebChannel::typingIndicatorWanted, this,
+            [this](bool hidden) { m_transcript->setTypingIndicatorViewHidden(hidden, m_session.isFromKivra); });
+    connect(&m_webChannel, &WebChannel::botText, this,
+            [this](const QString &text) { m_transcript->insertSystemText(text, m_session.isFromKivra); });
+    connect(&m_webChannel, &WebChannel::envelopeReceived, this,
+            [this](const GetMsg::Output::Content &envelope) { handleResponse(envelope, true); });
     connect(&m_idle, &IdleWatchdog::expired, this, &ViewController::kivraTimerAction);
 }
 
@@ -107,7 +113,10 @@ void ViewController::viewWillClose()
 void ViewController::startChannel()
 {
     m_channel.beginRetryTimer();
-    if (SDKObjects().nowAPIselected != NetworkEnvironment::transfer)
+    const NetworkEnvironment channel = SDKObjects().nowAPIselected;
+    if (channel == NetworkEnvironment::web)
+        m_webChannel.initBotChat();
+    if (channel != NetworkEnvironment::transfer)
         return;
     QPointer<ViewController> screen = this;
     platform().analytics->getExperienceCloudId([screen](const std::optional<QString> &experienceCloudId) {
@@ -136,6 +145,8 @@ void ViewController::handleResponse(const GenericContent &envelope, bool sendMes
             m_inputBar->showMenu(MenuType::showcase(MenuType::Horizontal{}, MenuType::Custom{menu->links}));
         } else if (const auto *call = std::get_if<effect::HostCall>(&step)) {
             goToPXW(call->arguments);
+        } else if (std::holds_alternative<effect::WebLogin>(step)) {
+            m_webChannel.login();
         } else if (const auto *state = std::get_if<effect::TrackState>(&step)) {
             platform().analytics->trackState(state->name, state->data);
         } else if (const auto *line = std::get_if<effect::Console>(&step)) {
@@ -195,6 +206,7 @@ void ViewController::clear()
         return;
     m_session.close();
     m_channel.stopPolling();
+    m_webChannel.stop();
     m_idle.stop();
     m_history.clear();
     CacheManager::shared().clearCache();

@@ -5,6 +5,7 @@
 #include "conversation/idle_watchdog.h"
 #include "conversation/outbox.h"
 #include "conversation/transfer_channel.h"
+#include "conversation/web_channel.h"
 #include "services/generic_content.h"
 #include "ui/kit/navigation_controller.h"
 #include "ui/kit/text_attributes.h"
@@ -64,7 +65,8 @@ private:
     ChatSession m_session;
     ChatHistory m_history;
     TransferChannel m_channel{m_session, m_history};
-    Outbox m_outbox{m_history, m_channel};
+    WebChannel m_webChannel{m_session, m_channel};
+    Outbox m_outbox{m_history, m_channel, m_webChannel};
     IdleWatchdog m_idle;
     TranscriptController *m_transcript;
     InputBarController *m_inputBar;
