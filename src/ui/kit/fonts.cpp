@@ -75,6 +75,19 @@ QFont footNoteR()
     return kivraFont(regular, 12);
 }
 
+QString faceName(const QFont &font)
+{
+    const QString family = font.families().value(0, font.family());
+    switch (font.weight()) {
+    case QFont::Light:
+        return family + " Light";
+    case QFont::Medium:
+        return family + " Medium";
+    default:
+        return family;
+    }
+}
+
 int lineHeight(const QFont &font)
 {
     return (font.pixelSize() * 14 + 9) / 10;

@@ -21,6 +21,9 @@ QFont body2L();     ///< Light 14
 QFont footNoteM();  ///< Medium 12
 QFont footNoteR();  ///< Regular 12
 
+/// The name of the font's face as pages know it, such as "Noto Sans CJK TC Light".
+QString faceName(const QFont &font);
+
 /// The height of a line, whatever the typeface: 1.4 times the size, rounded up.
 int lineHeight(const QFont &font);
 

@@ -1,0 +1,189 @@
+#include "ui/web/web_engine.h"
+
+#include "ui/web/web_view.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QQuickWindow>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
+#include <QWidget>
+
+namespace kivra {
+
+namespace {
+
+/// As many as measure at once, and one more.
+constexpr qsizetype poolSize = 6;
+
+void chooseSoftwareRendering()
+{
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+    const bool hostChoseBackend = qEnvironmentVariableIsSet("QT_QUICK_BACKEND") ||
+                                  qEnvironmentVariableIsSet("QSG_RHI_BACKEND") ||
+                                  !QQuickWindow::sceneGraphBackend().isEmpty();
+    if (!hostChoseBackend)
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+}
+
+void registerPageScheme()
+{
+    if (QWebEngineUrlScheme::schemeByName(WebEngine::pageScheme).name() == WebEngine::pageScheme)
+        return;
+    QWebEngineUrlScheme scheme(WebEngine::pageScheme);
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+    scheme.setFlags(QWebEngineUrlScheme::SecureScheme);
+    QWebEngineUrlScheme::registerScheme(scheme);
+}
+
+}  // namespace
+
+/// Serves the pages of the views from memory. A data address would stop at 2 MB.
+class WebEngine::PageStore final : public QWebEngineUrlSchemeHandler {
+public:
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+
+    QUrl add(const QByteArray &html)
+    {
+        const QString path = QString::number(++m_lastNumber);
+        m_pages.insert(path, html);
+        return QUrl(QString("%1:%2").arg(pageScheme, path));
+    }
+
+    void remove(const QUrl &url) { m_pages.remove(url.path()); }
+
+    void requestStarted(QWebEngineUrlRequestJob *job) override
+    {
+        const auto found = m_pages.constFind(job->requestUrl().path());
+        if (found == m_pages.cend() || job->requestMethod() != "GET") {
+            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+            return;
+        }
+        auto *body = new QBuffer(job);
+        body->setData(*found);
+        body->open(QIODevice::ReadOnly);
+        job->reply("text/html", body);
+    }
+
+private:
+    QHash<QString, QByteArray> m_pages;
+    quint64 m_lastNumber = 0;
+};
+
+/// Whatever a page asks for, it reaches only the web, its own page and what it holds in itself.
+class WebEngine::LocalContentGuard final : public QWebEngineUrlRequestInterceptor {
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override
+    {
+        static const QStringList reachable{"http", "https", pageScheme, "data", "blob", "about"};
+        if (!reachable.contains(info.requestUrl().scheme()))
+            info.block(true);
+    }
+};
+
+namespace {
+QPointer<WebEngine> started;
+}  // namespace
+
+WebEngine &WebEngine::shared()
+{
+    if (!started)
+        started = new WebEngine;
+    return *started;
+}
+
+WebEngine *WebEngine::ifStarted()
+{
+    return started;
+}
+
+WebEngine::WebEngine() : QObject(QCoreApplication::instance()), m_shelf(new QWidget)
+{
+    chooseSoftwareRendering();
+    registerPageScheme();
+
+    m_profile = new QWebEngineProfile(this);  // Without a name: off the record.
+    m_profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+    m_profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    m_profile->setSpellCheckEnabled(false);
+    m_profile->setHttpAcceptLanguage("zh-TW,zh;q=0.9");
+    m_pages = new PageStore(this);
+    m_profile->installUrlSchemeHandler(pageScheme, m_pages);
+    m_guard = new LocalContentGuard(this);
+    m_profile->setUrlRequestInterceptor(m_guard);
+    connect(m_profile, &QWebEngineProfile::downloadRequested, this,
+            [](QWebEngineDownloadRequest *download) { download->cancel(); });
+
+    QWebEngineSettings &settings = *m_profile->settings();
+    settings.setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    settings.setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    settings.setAttribute(QWebEngineSettings::LocalStorageEnabled, false);
+    settings.setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    settings.setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
+    settings.setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    settings.setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
+    settings.setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    settings.setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
+    settings.setAttribute(QWebEngineSettings::ScreenCaptureEnabled, false);
+    settings.setAttribute(QWebEngineSettings::WebGLEnabled, false);
+
+    // The engine shuts down as the application object goes, and its pages must be gone by then.
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &QObject::deleteLater);
+}
+
+WebEngine::~WebEngine()
+{
+    if (QCoreApplication::closingDown()) {
+        // Views cannot be taken apart once the application object is going, and pages must go before their
+        // profile: what is left goes with the process.
+        m_profile->setParent(nullptr);
+        return;
+    }
+    m_pool.clear();
+    delete m_shelf;  // Pages before their profile.
+}
+
+QUrl WebEngine::addPage(const QByteArray &html)
+{
+    return m_pages->add(html);
+}
+
+void WebEngine::withdrawPage(const QUrl &url)
+{
+    m_pages->remove(url);
+}
+
+WebView *WebEngine::takeView()
+{
+    if (m_pool.empty())
+        return new WebView;
+    WebView *view = m_pool.back();
+    m_pool.pop_back();
+    view->setParent(nullptr);
+    view->setAttribute(Qt::WA_WState_ExplicitShowHide, false);  // So that the next owner's layout shows it.
+    return view;
+}
+
+void WebEngine::giveBack(WebView *view)
+{
+    if (!view)
+        return;
+    if (pooledCount() >= poolSize) {
+        view->deleteLater();
+        return;
+    }
+    view->reset();
+    view->setParent(m_shelf);
+    m_pool.push_back(view);
+}
+
+}  // namespace kivra

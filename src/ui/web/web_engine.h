@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QObject>
+#include <QUrl>
+
+#include <vector>
+
+class QWebEngineProfile;
+class QWidget;
+
+namespace kivra {
+
+class WebView;
+
+/// The one web engine of the library. It starts with the first page that is shown, not before: it costs a process
+/// and tens of megabytes.
+///
+/// Unless the host has chosen otherwise, it renders in software, which spares a GPU context and keeps the first
+/// view from recreating the host's window. Its profile is off the record: nothing reaches the disk, and nothing of a
+/// page may read a local file.
+class WebEngine : public QObject {
+public:
+    /// Pages are served under this scheme, from memory: a page of any size loads.
+    static constexpr char pageScheme[] = "kivra-page";
+
+    static WebEngine &shared();
+
+    /// Null until the first page, and after the application is gone.
+    static WebEngine *ifStarted();
+    ~WebEngine() override;
+
+    QWebEngineProfile &profile() const { return *m_profile; }
+
+    /// Where the page may be loaded from, until it is replaced or withdrawn.
+    QUrl addPage(const QByteArray &html);
+    void withdrawPage(const QUrl &url);
+
+    /// A view that was given back, or a new one.
+    WebView *takeView();
+
+    /// Keeps a view for the next page, or deletes it when enough are kept.
+    void giveBack(WebView *view);
+
+    qsizetype pooledCount() const { return std::ssize(m_pool); }
+
+private:
+    class PageStore;
+    class LocalContentGuard;
+
+    WebEngine();
+
+    QWebEngineProfile *m_profile = nullptr;
+    PageStore *m_pages = nullptr;
+    LocalContentGuard *m_guard = nullptr;
+    QWidget *m_shelf;  ///< Holds the views of the pool, which are never left without a parent.
+    std::vector<WebView *> m_pool;
+};
+
+}  // namespace kivra

@@ -1,0 +1,300 @@
+#include "ui/web/web_view.h"
+
+#include "base/address.h"
+#include "ui/web/script_bridge.h"
+#include "ui/web/web_engine.h"
+
+#include <QApplication>
+#include <QChildEvent>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QWebChannel>
+#include <QWebEngineNewWindowRequest>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWheelEvent>
+#include <QtMath>
+
+namespace kivra {
+
+namespace {
+
+constexpr char bridgeScriptName[] = "kivra.bridge";
+constexpr char bridgeObjectName[] = "kivraBridge";
+constexpr Duration addressPatience = 60s;
+
+const QString &channelLibrary()
+{
+    static const QString source = [] {
+        QFile file(":/qtwebchannel/qwebchannel.js");
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }();
+    return source;
+}
+
+/// Defines the handlers before the page's own scripts run. What is posted before the channel opens waits, in order.
+/// The engine answers through `window.qt`, so that stays; what arrives for a name that is not served is dropped.
+QString bridgeScript(const QStringList &names)
+{
+    static const QString script = uR"JS((function () {
+'use strict';
+const transport = window.qt && window.qt.webChannelTransport;
+%1
+let bridge = null;
+const waiting = [];
+function post(name, body) {
+    const text = JSON.stringify(body === undefined ? null : body);
+    if (bridge)
+        bridge.post(name, text);
+    else
+        waiting.push([name, text]);
+}
+if (transport) {
+    new QWebChannel(transport, function (channel) {
+        const opened = channel.objects.%2;
+        for (const [name, text] of waiting.splice(0))
+            opened.post(name, text);
+        bridge = opened;
+    });
+}
+const handlers = {};
+for (const name of %3)
+    handlers[name] = Object.freeze({ postMessage: function (body) { post(name, body); } });
+Object.defineProperty(window, 'webkit', {
+    value: Object.freeze({ messageHandlers: Object.freeze(handlers) }),
+    enumerable: false, configurable: false, writable: false
+});
+})();
+)JS"_qs;
+    const QString list =
+        QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(names)).toJson(QJsonDocument::Compact));
+    return script.arg(channelLibrary(), bridgeObjectName, list);
+}
+
+QWebEngineScript makeScript(const QString &name, const QString &source, QWebEngineScript::InjectionPoint point)
+{
+    QWebEngineScript script;
+    script.setName(name);
+    script.setSourceCode(source);
+    script.setInjectionPoint(point);
+    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setRunsOnSubFrames(false);
+    return script;
+}
+
+}  // namespace
+
+std::optional<QJsonValue> ScriptBridge::decode(const QString &body)
+{
+    QJsonParseError error{};
+    const QJsonDocument wrapped = QJsonDocument::fromJson(('[' + body + ']').toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !wrapped.isArray() || wrapped.array().size() != 1)
+        return std::nullopt;
+    return wrapped.array().first();
+}
+
+class WebView::Page final : public QWebEnginePage {
+public:
+    Page(WebView &view) : QWebEnginePage(&WebEngine::shared().profile(), &view), m_view(view)
+    {
+        setBackgroundColor(Qt::transparent);
+        connect(this, &QWebEnginePage::newWindowRequested, this,
+                [this](QWebEngineNewWindowRequest &request) { activate(request.requestedUrl()); });
+        connect(this, &QWebEnginePage::featurePermissionRequested, this, [this](const QUrl &origin, Feature feature) {
+            setFeaturePermission(origin, feature, PermissionDeniedByUser);
+        });
+    }
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
+    {
+        const bool isUserAction = type == NavigationTypeLinkClicked || type == NavigationTypeFormSubmitted;
+        if (m_view.mayNavigate(url, isUserAction, isMainFrame))
+            return true;
+        if (isMainFrame && (isUserAction || type == NavigationTypeOther))
+            activate(url);
+        return false;
+    }
+
+    // What a page writes to its console may hold a customer's data.
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &, int, const QString &) override {}
+
+private:
+    void activate(const QUrl &url)
+    {
+        // The owner may replace or delete the view in answer, which it may not do inside the engine's call.
+        defer(&m_view, [view = &m_view, url] { emit view->linkActivated(url); });
+    }
+
+    WebView &m_view;
+};
+
+WebView::WebView(QWidget *parent)
+    : QWebEngineView(parent),
+      m_page(new Page(*this)),
+      m_channel(new QWebChannel(this)),
+      m_bridge(new ScriptBridge(this))
+{
+    setPage(m_page);
+    m_channel->registerObject(bridgeObjectName, m_bridge);
+    m_page->setWebChannel(m_channel, QWebEngineScript::MainWorld);
+    connect(m_bridge, &ScriptBridge::posted, this, &WebView::receive);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    setAcceptDrops(false);
+    updateBridgeScript();
+    for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        child->installEventFilter(this);
+}
+
+WebView::~WebView()
+{
+    forgetPage();
+}
+
+bool WebView::addScriptMessageHandler(const QString &name, MessageHandler handler)
+{
+    static const QRegularExpression allowed("^[A-Za-z_][A-Za-z0-9_]*$");
+    if (!allowed.match(name).hasMatch() || !handler)
+        return false;
+    m_handlers.insert(name, std::move(handler));
+    updateBridgeScript();
+    return true;
+}
+
+void WebView::removeAllScriptMessageHandlers()
+{
+    m_handlers.clear();
+    updateBridgeScript();
+}
+
+QStringList WebView::scriptMessageHandlerNames() const
+{
+    QStringList names = m_handlers.keys();
+    names.sort();
+    return names;
+}
+
+void WebView::addUserScript(const QString &name, const QString &source)
+{
+    m_page->scripts().insert(makeScript(name, source, QWebEngineScript::DocumentReady));
+}
+
+void WebView::loadHtml(const QString &html)
+{
+    forgetPage();
+    m_pageUrl = WebEngine::shared().addPage(html.toUtf8());
+    m_page->load(m_pageUrl);
+}
+
+bool WebView::loadAddress(const QUrl &url)
+{
+    if (!isWebAddress(url))
+        return false;
+    forgetPage();
+    m_requestedUrl = url;
+    m_page->load(url);
+    // The engine has no time-out of its own for a page that never finishes.
+    after(addressPatience, this, [this, url] {
+        if (m_requestedUrl == url && m_page->isLoading())
+            m_page->triggerAction(QWebEnginePage::Stop);
+    });
+    return true;
+}
+
+void WebView::measureContentHeight(std::function<void(int)> done)
+{
+    m_page->runJavaScript("document.documentElement.scrollHeight",
+                          [view = QPointer(this), done = std::move(done)](const QVariant &height) {
+                              if (view)
+                                  done(qCeil(height.toDouble()));
+                          });
+}
+
+void WebView::reset()
+{
+    forgetPage();
+    m_page->triggerAction(QWebEnginePage::Stop);
+    m_page->setUrl(QUrl("about:blank"));
+    disconnect(this, &WebView::linkActivated, nullptr, nullptr);
+    m_handlers.clear();
+    m_page->scripts().clear();
+    updateBridgeScript();
+    setScrollEnabled(true);
+    hide();
+    setAttribute(Qt::WA_DontShowOnScreen, false);
+}
+
+bool WebView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::Wheel || m_scrollEnabled || !parentWidget())
+        return QWebEngineView::eventFilter(watched, event);
+    // The page does not scroll, so the wheel belongs to whatever holds it. Qt passes only real wheel events on to
+    // the parent, so this walks up as Qt would.
+    const auto &wheel = static_cast<QWheelEvent &>(*event);
+    for (QWidget *holder = parentWidget(); holder; holder = holder->parentWidget()) {
+        QWheelEvent passed(holder->mapFromGlobal(wheel.globalPosition()), wheel.globalPosition(), wheel.pixelDelta(),
+                           wheel.angleDelta(), wheel.buttons(), wheel.modifiers(), wheel.phase(), wheel.inverted(),
+                           wheel.source());
+        passed.setAccepted(true);
+        QApplication::sendEvent(holder, &passed);
+        if (passed.isAccepted() || holder->isWindow())
+            break;
+    }
+    return true;
+}
+
+bool WebView::event(QEvent *event)
+{
+    if (event->type() == QEvent::ChildAdded) {
+        // The page is drawn by a child that the engine makes, and the wheel goes to it.
+        if (auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child()))
+            child->installEventFilter(this);
+    }
+    return QWebEngineView::event(event);
+}
+
+bool WebView::mayNavigate(const QUrl &url, bool isUserAction, bool isMainFrame) const
+{
+    if (!isMainFrame)
+        return isWebAddress(url) || url.toString() == "about:blank";
+    if (isUserAction)
+        return false;
+    if (url.scheme() == WebEngine::pageScheme)
+        return url == m_pageUrl;
+    // Redirects of the address that it was asked to load stay on the web.
+    return url.toString() == "about:blank" || (!m_requestedUrl.isEmpty() && isWebAddress(url));
+}
+
+void WebView::receive(const QString &name, const QString &body)
+{
+    const std::optional<QJsonValue> message = ScriptBridge::decode(body);
+    if (!message || !m_handlers.contains(name))
+        return;
+    // Handlers may replace or delete the view, which they may not do inside the engine's call.
+    defer(this, [this, name, message = *message] {
+        if (const auto handler = m_handlers.find(name); handler != m_handlers.end())
+            (*handler)(message);
+    });
+}
+
+void WebView::updateBridgeScript()
+{
+    QWebEngineScriptCollection &scripts = m_page->scripts();
+    for (const QWebEngineScript &old : scripts.find(bridgeScriptName))
+        scripts.remove(old);
+    scripts.insert(
+        makeScript(bridgeScriptName, bridgeScript(scriptMessageHandlerNames()), QWebEngineScript::DocumentCreation));
+}
+
+void WebView::forgetPage()
+{
+    if (WebEngine *engine = WebEngine::ifStarted(); engine && !m_pageUrl.isEmpty())
+        engine->withdrawPage(m_pageUrl);
+    m_pageUrl.clear();
+    m_requestedUrl.clear();
+}
+
+}  // namespace kivra

@@ -1,0 +1,162 @@
+#include "support/window.h"
+#include "ui/kit/fonts.h"
+#include "ui/kit/palette.h"
+#include "ui/kit/scroll_view.h"
+#include "ui/kit/stack.h"
+#include "ui/web/web_engine.h"
+#include "ui/web/web_view_manager.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QWebEngineProfile>
+
+namespace kivra::test {
+namespace {
+
+using Message = std::pair<QString, QJsonValue>;
+
+/// A page shown in a window, as a web row shows it, with a handler for each name that it is told to serve.
+class Web : public Fixture {
+public:
+    Web()
+    {
+        allowWarning("No suitable graphics backend found");  // Said of the software renderer.
+        view = WebViewManager::getWebView(240);
+    }
+    ~Web() override { WebViewManager::recycle(view); }
+
+    void serve(const QStringList &names)
+    {
+        for (const QString &name : names)
+            view->addScriptMessageHandler(name,
+                                          [this, name](const QJsonValue &body) { received.emplace_back(name, body); });
+    }
+
+    /// Loads the body into a page of the chat, and waits until the page has posted `count` messages.
+    [[nodiscard]] bool show(const QString &body, size_t count)
+    {
+        view->loadHtml(WebViewManager().createHTMLString(body, fonts::bodyL(), palette::Text::primary, 21));
+        return waitUntil([&] { return received.size() >= count; });
+    }
+
+    std::unique_ptr<QWidget> window = makeWindow();
+    WebView *view = nullptr;
+    std::vector<Message> received;
+};
+
+QJsonValue json(const char *text)
+{
+    return jsonOf(text);
+}
+
+TEST_F(Web, PagesPostToTheBridgeInOrderAndKeepTheirTypes)
+{
+    serve(WebViewManager::handlerNames);
+    ASSERT_TRUE(show(uR"(<script>window.webkit.messageHandlers.AA.postMessage(9007199254740991)</script>
+        <p id="t">內容</p>
+        <script>
+        document.addEventListener('DOMContentLoaded', () => {
+            App.handleFAQLink(7, {a: [true, null, 2.5]}, "問題");
+            App.sendMsgToChatWeb("一");
+            App.goToPXW(false);
+            App.sendMsg("");
+            App.handleActLink("act-1", "活動");
+            App.doAA([1, "二", {}]);
+            window.webkit.messageHandlers.Msg.postMessage(undefined);
+        });
+        </script>)"_qs,
+                     8));
+    EXPECT_THAT(received, ElementsAre(Message("AA", qint64(9007199254740991)),
+                                      Message("FAQ", json(R"({"id":7,"param":{"a":[true,null,2.5]},"text":"問題"})")),
+                                      Message("Msg", "一"), Message("PXW", false), Message("SendMsg", ""),
+                                      Message("Act", json(R"({"id":"act-1","text":"活動"})")),
+                                      Message("AA", json(R"([1,"二",{}])")), Message("Msg", QJsonValue::Null)));
+    EXPECT_TRUE(view->page()->profile()->isOffTheRecord());
+}
+
+TEST_F(Web, OnlyTheNamesThatTheOwnerServesExist)
+{
+    serve({"Msg"});
+    ASSERT_TRUE(show(uR"(<script>
+        const handlers = window.webkit.messageHandlers;
+        let threw = false;
+        try { App.handleFAQLink(1, 2, 3); } catch (error) { threw = true; }
+        handlers.Msg.postMessage({names: Object.keys(handlers), faq: typeof handlers.FAQ, threw});
+        </script>)"_qs,
+                     1));
+    EXPECT_THAT(received, ElementsAre(Message("Msg", json(R"({"names":["Msg"],"faq":"undefined","threw":true})"))));
+}
+
+TEST_F(Web, APageCannotReachLocalFiles)
+{
+    QFile secret(folder.filePath("secret.txt"));
+    ASSERT_TRUE(secret.open(QIODevice::WriteOnly) && secret.write("secret") > 0);
+    secret.close();
+    const QString address = QUrl::fromLocalFile(secret.fileName()).toString();
+    serve({"Msg"});
+    ASSERT_TRUE(show(uR"html(<img src="%1" onload="report('image read')" onerror="report('image refused')">
+        <script>
+        function report(text) { window.webkit.messageHandlers.Msg.postMessage(text); }
+        const request = new XMLHttpRequest();
+        request.onload = () => report('request read');
+        request.onerror = () => report('request refused');
+        try { request.open('GET', '%1'); request.send(); } catch (error) { report('request refused'); }
+        setTimeout(() => {
+            location.href = '%1';
+            setTimeout(() => report('still on ' + location.protocol), 500);
+        }, 0);
+        fetch('%1').then(() => report('fetch read'), () => report('fetch refused'));
+        </script>)html"_qs.arg(address),
+                     4));
+    QStringList outcomes;
+    for (const auto &[name, body] : received)
+        outcomes << body.toString();
+    outcomes.sort();
+    EXPECT_THAT(outcomes, ElementsAre("fetch refused", "image refused", "request refused", "still on kivra-page:"));
+}
+
+TEST_F(Web, APageOfMoreThanTwoMegabytesLoadsWhole)
+{
+    serve({"Msg"});
+    const QString filler(3 * 1024 * 1024, u'字');
+    ASSERT_TRUE(show(u"<p id='f'>%1</p><script>window.webkit.messageHandlers.Msg.postMessage("
+                     u"document.getElementById('f').textContent.length)</script>"_qs.arg(filler),
+                     1));
+    EXPECT_THAT(received, ElementsAre(Message("Msg", static_cast<int>(filler.size()))));
+}
+
+TEST_F(Web, TheWheelOverAPageScrollsTheListThatHoldsIt)
+{
+    auto *list = new ContentScrollView;
+    window->setLayout(column({list}));
+    list->content()->setLayout(column({gap(300), view, gap(2000)}));
+    view->setFixedSize(240, 200);
+    serve({"Msg"});
+    ASSERT_TRUE(show("<p>內容</p><script>window.webkit.messageHandlers.Msg.postMessage('shown')</script>", 1));
+    QWidget *drawn = view->focusProxy();
+    ASSERT_TRUE(drawn && drawn->isVisible());
+    wheel(drawn, {0, -2});
+    EXPECT_GT(list->offset(), 0);
+}
+
+TEST_F(Web, AViewGivenBackServesItsNextOwnerAfresh)
+{
+    serve({"Msg"});
+    ASSERT_TRUE(show("<script>window.webkit.messageHandlers.Msg.postMessage(1)</script>", 1));
+    WebView *used = std::exchange(view, nullptr);
+    WebViewManager::recycle(used);
+    view = WebViewManager::getWebView(240);
+    EXPECT_EQ(view, used);
+    EXPECT_THAT(view->scriptMessageHandlerNames(), IsEmpty());
+
+    received.clear();
+    serve({"AA"});
+    ASSERT_TRUE(show("<script>window.webkit.messageHandlers.AA.postMessage(typeof window.webkit.messageHandlers.Msg)"
+                     "</script>",
+                     1));
+    EXPECT_THAT(received, ElementsAre(Message("AA", "undefined")));
+}
+
+}  // namespace
+}  // namespace kivra::test
