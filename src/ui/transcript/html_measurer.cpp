@@ -5,6 +5,7 @@
 #include "ui/kit/form_layout_tables.h"
 #include "ui/kit/layout_tables.h"
 #include "ui/kit/text_block.h"
+#include "ui/web/web_view_manager.h"
 
 #include <cmath>
 
@@ -28,7 +29,39 @@ AttributedText textOfPage(const QString &page)
     return runs.isEmpty() ? AttributedText{source} : runs;
 }
 
+/// A view of its own for one page. It serves no handlers and goes nowhere but to its page.
+class WebPageMeasurer final : public PageMeasurer {
+public:
+    ~WebPageMeasurer() override
+    {
+        if (m_view) {
+            QObject::disconnect(m_loaded);
+            WebViewManager::recycle(m_view);
+        }
+    }
+
+    void measure(const QString &page, double width, std::function<void(std::optional<double>)> answer) override
+    {
+        m_view = measuringWebView(static_cast<int>(width));
+        m_loaded = QObject::connect(m_view, &QWebEngineView::loadFinished, m_view, [this, answer](bool succeeded) {
+            if (!succeeded) {
+                answer(std::nullopt);
+                return;
+            }
+            m_view->measureContentHeight([answer](int height) { answer(double(height)); });
+        });
+        m_view->loadHtml(page);
+    }
+
+private:
+    QPointer<WebView> m_view;
+    QMetaObject::Connection m_loaded;
+};
+
 }  // namespace
+
+HtmlMeasurer::HtmlMeasurer(QObject *parent) : HtmlMeasurer([] { return std::make_unique<WebPageMeasurer>(); }, parent)
+{}
 
 HtmlMeasurer::HtmlMeasurer(PageMeasurerFactory factory, QObject *parent)
     : QObject(parent), m_factory(std::move(factory))
@@ -115,7 +148,10 @@ void HtmlMeasurer::start(Job job)
     PageMeasurer &measurer = *running->measurer;
     const QString page = running->job.page;
     m_running.emplace(ticket, std::move(running));
-    measurer.measure(page, width, [this, ticket](std::optional<double> height) { finish(ticket, height); });
+    measurer.measure(page, width, [self = QPointer(this), ticket](std::optional<double> height) {
+        if (self)
+            self->finish(ticket, height);
+    });
 }
 
 void HtmlMeasurer::finish(quint64 ticket, std::optional<double> height)

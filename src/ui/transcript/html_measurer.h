@@ -73,7 +73,9 @@ public:
     static constexpr int maximumMeasuring = 5;
     static constexpr Duration patience = 10s;
 
-    explicit HtmlMeasurer(PageMeasurerFactory factory, QObject *parent = nullptr);
+    /// Measures with hidden web views, which start the web engine at the first page.
+    explicit HtmlMeasurer(QObject *parent = nullptr);
+    HtmlMeasurer(PageMeasurerFactory factory, QObject *parent = nullptr);
     ~HtmlMeasurer() override;
 
     /// Waits when five rows are being measured already, or when asked to wait for a scroll.

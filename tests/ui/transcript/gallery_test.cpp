@@ -1,5 +1,12 @@
 #include "support/paths.h"
 #include "transcript_support.h"
+#include "ui/kit/layout_tables.h"
+#include "ui/transcript/anno_message_cell.h"
+#include "ui/transcript/html_measurer.h"
+#include "ui/transcript/web_message_cell.h"
+#include "ui/web/web_view_manager.h"
+
+#include <QSignalSpy>
 
 #include <QDir>
 #include <QPainter>
@@ -54,6 +61,49 @@ public:
         settle();
     }
 };
+
+TEST_F(Gallery, WebRowsAndAnOpenNoteShowTheirMeasuredPages)
+{
+    allowWarning("No suitable graphics backend found");
+    const WebViewManager pages;
+    const auto page = [&](const QString &body, const QFont &font, const QColor &color) {
+        return pages.createHTMLString(body, font, color, 21);
+    };
+    HtmlMeasurer measurer;
+    std::vector<MockMessage> rows;
+    QObject::connect(&measurer, &HtmlMeasurer::messageMeasured,
+                     [&](const MockMessage &row, qint64, const QString &) { rows.push_back(row); });
+    std::optional<AnnoModel> note;
+    QObject::connect(&measurer, &HtmlMeasurer::annotationMeasured,
+                     [&](const measuring::AnnotationResult &result) { note = result.model; });
+    const auto body = [&](const QString &text) { return page(text, fonts::bodyL(), palette::Text::primary); };
+    measurer.measureMessage(body(u"您好！"_qs), {"a", MockUser::assistant(), {}, {true, true}, 0});
+    measurer.measureMessage(body(u"本月信用卡帳單金額為 <b>NT$ 12,345</b>，繳款截止日為 3 月 25 日。"
+                                 u"<br><a href=\"https://bank.example/pay.html\">立即繳款</a>"_qs),
+                            {"b", MockUser::assistant(), {}, {true, true}, 1});
+    DorvelContent content;
+    content.annoTitle = u"注意事項"_qs;
+    measurer.measureAnnotation(page(u"1. 匯率僅供參考，實際以交易當時為準。<br>2. 每日轉帳限額為新臺幣 300 萬元。"_qs,
+                                    AnnotationLayout::Font::content(), palette::Annotation::content),
+                               {content, {}, {}, 2});
+    ASSERT_TRUE(waitUntil([&] { return rows.size() == 2 && note; }));
+    std::ranges::sort(rows, {}, [](const MockMessage &row) { return row.kind.as<kinds::Web>()->item.size.height(); });
+
+    append(textRow(u"我想知道這個月的帳單"_qs, MockUser::customer()));
+    for (const MockMessage &row : rows)
+        append({row.messageId, QDateTime(QDate(2026, 3, 7), QTime(15, 5)), row.kind, row.user, row.settings});
+    note->isOpen = true;
+    const RowId noteRow = append(rowOf(kinds::Annotation{*note}, MockUser::assistant(), {false, true}));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto cells = visibleViews<WebMessageCell>(transcript);
+        auto *open = cellOf<AnnoMessageCell>(noteRow);
+        return cells.size() == 2 && std::ranges::all_of(cells, &WebMessageCell::isShowingPage) && open &&
+               open->annoContentWebView() && open->annoContentWebView()->isVisible();
+    }));
+    EXPECT_FALSE(waitUntil([] { return false; }, 300ms));  // Time for the pages to be painted.
+    expectWellDrawn(*this, transcript, "transcript-web");
+    saveAtScale3(transcript, "transcript-web");
+}
 
 TEST_F(Gallery, AConversationOfEveryKindOfRowIsWellDrawn)
 {

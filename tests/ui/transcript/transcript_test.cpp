@@ -210,6 +210,7 @@ TEST_F(Transcript, FaqOptionsAskForTheListAndThenForTheReplyToTheChosenOne)
 
 TEST_F(Transcript, ANoteOpensOnATapAnywhereAndANoticeAsksForTheFormSheet)
 {
+    allowWarning("No suitable graphics backend found");  // The open note's page.
     const RowId note = append(rowOf(kinds::Annotation{{.title = u"注意事項"_qs, .content = "<p>a</p>"}}));
     kinds::AnnotationThree notice;
     notice.model.title = u"重要通知"_qs;
