@@ -114,6 +114,7 @@ void AnnoMessageCell::showContent(const AnnoModel &model)
 
 void AnnoMessageCell::prepareForReuse()
 {
+    BaseChatViewCell::prepareForReuse();
     if (!m_annoContentWebView)
         return;
     disconnect(m_loadConnection);

@@ -48,7 +48,7 @@ public:
     WebView *annoContentWebView() const { return m_annoContentWebView; }
 
     /// Gives the page's view back as the cell leaves the screen.
-    void prepareForReuse();
+    void prepareForReuse() override;
 
 protected:
     void configure(const MockMessage &message) override;

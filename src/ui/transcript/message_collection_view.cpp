@@ -202,12 +202,8 @@ BaseChatViewCell *MessageCollectionView::makeCell(RecyclingList &list, RowId row
 void MessageCollectionView::didEndDisplaying(QWidget *cell)
 {
     // What a cell lends from its row or from the pool of web views goes back as it leaves the screen.
-    if (auto *host = dynamic_cast<ViewMessageCell *>(cell))
-        host->prepareForReuse();
-    else if (auto *web = dynamic_cast<WebMessageCell *>(cell))
-        web->prepareForReuse();
-    else if (auto *note = dynamic_cast<AnnoMessageCell *>(cell))
-        note->prepareForReuse();
+    if (auto *row = dynamic_cast<BaseChatViewCell *>(cell))
+        row->prepareForReuse();
 }
 
 }  // namespace kivra

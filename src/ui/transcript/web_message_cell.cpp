@@ -87,6 +87,7 @@ bool WebMessageCell::isShowingPage() const
 
 void WebMessageCell::prepareForReuse()
 {
+    BaseChatViewCell::prepareForReuse();
     if (!m_webView)
         return;
     QObject::disconnect(m_linkConnection);

@@ -42,7 +42,7 @@ public:
     bool isShowingPage() const;
 
     /// Gives the view back, for the rows that are near the screen.
-    void prepareForReuse();
+    void prepareForReuse() override;
 
 protected:
     void configure(const MockMessage &message) override;

@@ -141,9 +141,9 @@ TEST_F(Transcript, AReusedPhotoCellNeverShowsAnotherRowsPicture)
 
 TEST_F(Transcript, AViewRowLendsItsViewToTheCellOnlyWhileItIsShown)
 {
-    auto *menu = new Box(palette::white);
+    QPointer<Box> menu = new Box(palette::white);
     menu->resize(300, 120);
-    auto *countdown = new Box(palette::white);
+    QPointer<Box> countdown = new Box(palette::white);
     countdown->resize(200, 170);
     const RowId menuRow = append(rowOf(kinds::View{std::make_shared<HostedView>(menu), true}));
     append(rowOf(kinds::View{std::make_shared<HostedView>(countdown), false}));
@@ -163,10 +163,11 @@ TEST_F(Transcript, AViewRowLendsItsViewToTheCellOnlyWhileItIsShown)
     EXPECT_EQ(menu->parentWidget(), nullptr);
     EXPECT_FALSE(countdown->parentWidget());
 
+    // The row owned its view: with the row goes the view.
     transcript->removeMessage(menuRow);
     settle();
-    EXPECT_TRUE(menu);  // Until the deletion runs.
-    pumpEvents();
+    EXPECT_FALSE(menu);
+    EXPECT_TRUE(countdown);
 }
 
 TEST_F(Transcript, FaqOptionsAskForTheListAndThenForTheReplyToTheChosenOne)

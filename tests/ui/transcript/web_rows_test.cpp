@@ -104,6 +104,17 @@ TEST_F(WebRows, APageTalksToTheChatWithTheFaqIdApartAndLinksLeaveOnlyForTheWeb)
     EXPECT_EQ(cell->containerView()->size(), QSize(236, 72));
 }
 
+TEST_F(WebRows, OnlyRowsNearTheScreenHaveWebViews)
+{
+    for (int index = 0; index < 40; ++index)
+        append(webRow("<p>" + QString::number(index) + "</p>"));
+    transcript->scrollToBottom();
+    settle();
+    const auto shown = visibleViews<WebMessageCell>(transcript);
+    EXPECT_LT(shown.size(), 20);
+    EXPECT_EQ(transcript->findChildren<WebView *>().size(), shown.size());
+}
+
 TEST_F(WebRows, AReusedWebCellNeverShowsThePageOfItsLastRow)
 {
     WebMessageCell cell(window.get());
