@@ -22,9 +22,9 @@ TEST_P(Gallery, EverySampleReplyIsWellDrawn)
     expectWellDrawn(*this, window.get(), "reply_" + GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Replies, Gallery,
-                         testing::ValuesIn(bank::SampleReplies::fromFolder(bank::SampleReplies::sourceFolder()).names()),
-                         [](const testing::TestParamInfo<QString> &info) { return info.param.toStdString(); });
+INSTANTIATE_TEST_SUITE_P(
+    Replies, Gallery, testing::ValuesIn(bank::SampleReplies::fromFolder(bank::SampleReplies::sourceFolder()).names()),
+    [](const testing::TestParamInfo<QString> &info) { return info.param.toStdString(); });
 
 }  // namespace
 }  // namespace kivra::test

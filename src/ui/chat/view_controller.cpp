@@ -6,6 +6,7 @@
 #include "settings/network_environment.h"
 #include "settings/settings.h"
 #include "settings/version.h"
+#include "ui/chat/html_rows.h"
 #include "ui/chat/input_bar_controller.h"
 #include "ui/chat/transcript_controller.h"
 #include "ui/kit/button.h"
@@ -30,8 +31,12 @@ ViewController::ViewController(KivraChatBotVerifyDelegate &messageCore, QWidget 
     : Page(parent),
       m_messageCore(messageCore),
       m_transcript(new TranscriptController(this, this)),
-      m_inputBar(new InputBarController(this, m_channel, this))
+      m_inputBar(new InputBarController(this, m_channel, this)),
+      m_htmlRows(new HtmlRows(*m_transcript, this))
 {
+    connect(m_htmlRows, &HtmlRows::webMessageMeasured, this, &ViewController::keepMeasuredPage);
+    connect(&m_transcript->messageCollectionView()->list(), &ScrollView::dragged, m_htmlRows,
+            &HtmlRows::handleUnloadWebMessages);
     setAccessibleName(assistantName);
 
     connect(m_inputBar, &InputBarController::customerText, this, &ViewController::insertCustomerText);
@@ -88,6 +93,7 @@ void ViewController::viewDidLoad()
     m_session.start();
     for (const TransferGetMsg::Content &envelope : m_history.checkHadHistory())
         handleResponse(envelope, false);
+    m_htmlRows->handleUnloadWebMessages();
     startChannel();
     m_idle.restart();
     if (QWidget *window = this->window())
@@ -139,7 +145,12 @@ void ViewController::handleResponse(const GenericContent &envelope, bool sendMes
     m_session.isFromKivra = plan.isFromKivra;
     for (const DispatchEffect &step : plan.effects) {
         if (const auto *row = std::get_if<RowPlan>(&step)) {
-            if (std::optional<MockMessage> message = m_transcript->messageFor(*row, plan.isFromKivra, plan.sentDate))
+            using Kind = RowPlan::Kind;
+            if (row->kind == Kind::htmlToMeasure || row->kind == Kind::annotation || row->kind == Kind::exAnnotation)
+                m_htmlRows->add(*row, TranscriptController::systemSender(plan.isFromKivra), plan.sentDate,
+                                sendMessageImmediately);
+            else if (std::optional<MockMessage> message =
+                         m_transcript->messageFor(*row, plan.isFromKivra, plan.sentDate))
                 m_transcript->insertMessage(*message, sendMessageImmediately);
         } else if (const auto *menu = std::get_if<effect::ShowMenu>(&step)) {
             m_inputBar->showMenu(MenuType::showcase(MenuType::Horizontal{}, MenuType::Custom{menu->links}));
@@ -207,6 +218,7 @@ void ViewController::clear()
     m_session.close();
     m_channel.stopPolling();
     m_webChannel.stop();
+    m_htmlRows->clear();
     m_idle.stop();
     m_history.clear();
     CacheManager::shared().clearCache();
@@ -222,6 +234,22 @@ void ViewController::goToPXW(const QStringList &arguments)
 {
     const QStringList &a = arguments;
     m_messageCore.goToPXW(a.value(0), a.value(1), a.value(2), a.value(3), a.value(4), a.value(5));
+}
+
+void ViewController::keepMeasuredPage(const QString &contentId, const QString &page, QSizeF size)
+{
+    // A message shown again from the history then needs no second measurement.
+    for (TransferGetMsg::Content &envelope : m_history.allContents()) {
+        for (DorvelContent &record : envelope.content) {
+            if (record.identifierKey.value != contentId)
+                continue;
+            record.htmlHeight = static_cast<float>(size.height());
+            record.htmlWidth = static_cast<float>(size.width());
+            record.htmlString = page;
+        }
+    }
+    if (!m_history.allContents().isEmpty())
+        m_history.saveMessages();
 }
 
 void ViewController::dismissChat()

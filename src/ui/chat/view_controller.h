@@ -14,6 +14,7 @@
 
 namespace kivra {
 
+class HtmlRows;
 class InputBarController;
 class TranscriptController;
 
@@ -60,6 +61,7 @@ private:
     void kivraTimerAction();
     void goToPXW(const QStringList &arguments);
     void dismissChat();
+    void keepMeasuredPage(const QString &contentId, const QString &page, QSizeF size);
 
     KivraChatBotVerifyDelegate &m_messageCore;
     ChatSession m_session;
@@ -70,6 +72,7 @@ private:
     IdleWatchdog m_idle;
     TranscriptController *m_transcript;
     InputBarController *m_inputBar;
+    HtmlRows *m_htmlRows;
     bool m_isFirstEntry = true;
     bool m_isMinimised = false;
 };
