@@ -64,6 +64,92 @@ ViewController::ViewController(KivraChatBotVerifyDelegate &messageCore, QWidget 
     connect(&m_webChannel, &WebChannel::envelopeReceived, this,
             [this](const GetMsg::Output::Content &envelope) { handleResponse(envelope, true); });
     connect(&m_idle, &IdleWatchdog::expired, this, &ViewController::kivraTimerAction);
+    connectTranscript();
+}
+
+void ViewController::connectTranscript()
+{
+    MessageCollectionView *list = m_transcript->messageCollectionView();
+    connect(list, &MessageCollectionView::cellTapped, this, [this](RowId, CellPart part) {
+        if (part != CellPart::avatar)
+            m_inputBar->handleResignFirstResponder(true);
+    });
+    connect(list, &MessageCollectionView::annotationTapped, this, &ViewController::handleClickedAnnotation);
+    connect(list, &MessageCollectionView::faqReplyOptionTapped, this, &ViewController::handleClickedFaqReplyOption);
+
+    // What the pages of web rows ask for.
+    connect(list, &MessageCollectionView::faqLinkClicked, this, [this](const QString &question, qint64 id) {
+        insertCustomerText(question, TextOrigin::faq(QString::number(id)));
+    });
+    connect(list, &MessageCollectionView::sendMsgRequested, this, [this](const QString &body) {
+        const auto [text, origin] = taggedText(body);
+        insertCustomerText(text, origin);
+    });
+    connect(list, &MessageCollectionView::sendMsgToChatRequested, this,
+            [this](const QString &body) { sendNormal(body, {.inputType = "1"}); });
+    connect(list, &MessageCollectionView::sendMsgToActRequested, this,
+            [this](const QString &actId, const QString &text) {
+                sendNormal(text, {.intent = "ocsActSetById", .actId = actId});
+            });
+    connect(list, &MessageCollectionView::goToPXWRequested, this, &ViewController::onClickGoToPXW);
+}
+
+void ViewController::handleClickedAnnotation(RowId row)
+{
+    MessageCollectionView *list = m_transcript->messageCollectionView();
+    const MockMessage *message = list->message(row);
+    const auto *note = message ? message->kind.as<kinds::Annotation>() : nullptr;
+    if (!note)
+        return;
+    MockMessage opened = *message;
+    AnnoModel model = note->model;
+    model.isOpen = !model.isOpen;
+    opened.kind = kinds::Annotation{model};
+    list->replaceMessage(row, opened);
+    defer(this, [this, row] { m_transcript->messageCollectionView()->scrollToRow(row, true); });
+}
+
+void ViewController::handleClickedFaqReplyOption(RowId row, const FaqReplyOptionType &type)
+{
+    MessageCollectionView *list = m_transcript->messageCollectionView();
+    const MockMessage *message = list->message(row);
+    const auto *faq = message ? message->kind.as<kinds::FaqReplyOption>() : nullptr;
+    if (!faq)
+        return;
+    const DorvelContent content = *faq->model.content;
+    MockMessage changed = *message;
+    changed.kind = kinds::FaqReplyOption{FaqReplyOptionModel{type, content}};
+    list->replaceMessage(row, changed);
+
+    std::optional<DorvelLinkList> link;
+    if (type.mode == FaqReplyOptionType::showReply && content.linkList && type.index >= 0 &&
+        type.index < content.linkList->size())
+        link = content.linkList->at(type.index);
+    else if (type.mode == FaqReplyOptionType::showList && content.showTextList && !content.showTextList->isEmpty())
+        link = content.showTextList->first();
+    if (link) {
+        // Chosen inside the transcript: the menu above the bar stays, and no dots show for it.
+        link->isNeedRemoveMenu = false;
+        link->isHideIndicator = true;
+        m_inputBar->didSelectLinkList(*link);
+    }
+    defer(this, [this, row] { m_transcript->messageCollectionView()->scrollToRow(row, true); });
+}
+
+void ViewController::onClickGoToPXW(const QString &resetPW)
+{
+    if (resetPW.toLower() == "newkvaopen") {
+        sendNormal(resetPW, {.intent = resetPW});
+        goToPXW({"", "", "", "", "", downloadPageAddress()});
+        return;
+    }
+    goToPXW({resetPW, "", "", "", "", ""});
+    dismissChat();
+}
+
+void ViewController::sendNormal(const QString &text, const TransferSendMsg::Parameters::Normal &parameter)
+{
+    m_channel.requestTransSendMsg(text, "1", false, SendMsgParamType::normal(parameter));
 }
 
 ViewController::~ViewController()

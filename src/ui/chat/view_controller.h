@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/faq_reply_option_model.h"
 #include "conversation/chat_history.h"
 #include "conversation/chat_session.h"
 #include "conversation/idle_watchdog.h"
@@ -8,6 +9,7 @@
 #include "conversation/web_channel.h"
 #include "services/generic_content.h"
 #include "ui/kit/navigation_controller.h"
+#include "ui/kit/recycling_list.h"
 #include "ui/kit/text_attributes.h"
 
 #include <kivra/kivra_chat_bot.h>
@@ -62,6 +64,11 @@ private:
     void goToPXW(const QStringList &arguments);
     void dismissChat();
     void keepMeasuredPage(const QString &contentId, const QString &page, QSizeF size);
+    void connectTranscript();
+    void handleClickedAnnotation(RowId row);
+    void handleClickedFaqReplyOption(RowId row, const FaqReplyOptionType &type);
+    void onClickGoToPXW(const QString &resetPW);
+    void sendNormal(const QString &text, const TransferSendMsg::Parameters::Normal &parameter);
 
     KivraChatBotVerifyDelegate &m_messageCore;
     ChatSession m_session;
