@@ -1,0 +1,2 @@
+#include "support/fixture.h"
+#include "ui/cards/card_heights.h"
