@@ -379,7 +379,7 @@ void CardCell::resizeEvent(QResizeEvent *event)
 void CardCell::layOutCard()
 {
     const int width = static_cast<int>(m_model.cWidthValue());
-    const int top = m_top->isVisible() ? static_cast<int>(m_areas.top) : 0;
+    const int top = !m_top->isHidden() ? static_cast<int>(m_areas.top) : 0;
     const int middle = static_cast<int>(std::ceil(m_areas.middle));
     const int bottom = static_cast<int>(m_areas.bottom);
     const int note = m_model.annoModel ? NoteLayout::areaHeight(*m_model.annoModel, width) : 0;
@@ -394,7 +394,7 @@ void CardCell::layOutCard()
     m_middle->round(corners.middle, radius);
     int y = GeneralCellLayout::middleTableViewPadding.top();
     for (MiddleRowView *row : std::as_const(m_rows)) {
-        if (!row->isVisible())
+        if (row->isHidden())
             continue;
         row->setGeometry(0, y, width, row->height());
         y += row->height();
