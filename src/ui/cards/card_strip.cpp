@@ -40,6 +40,13 @@ void CardStrip::setTemplateType(const TemplateType &templateType)
     updateGeometry();
 }
 
+void CardStrip::setDependencies(const std::optional<Dependencies> &dependencies)
+{
+    m_dependencies = dependencies;
+    for (const RowId row : m_list->displayedRows())
+        m_list->reloadRow(row);
+}
+
 void CardStrip::setTappedButtons(std::shared_ptr<TappedCardButtons> tapped)
 {
     m_tapped = tapped ? std::move(tapped) : std::make_shared<TappedCardButtons>();

@@ -20,7 +20,7 @@ public:
     void setTemplateType(const TemplateType &templateType);
     const TemplateType &templateType() const { return m_template; }
     /// Where the strip stands in the transcript; without it, taps report nothing.
-    void setDependencies(const std::optional<Dependencies> &dependencies) { m_dependencies = dependencies; }
+    void setDependencies(const std::optional<Dependencies> &dependencies);
     /// The record of used one-time buttons, which the chat keeps for as long as it runs.
     void setTappedButtons(std::shared_ptr<TappedCardButtons> tapped);
     void setChannel(NetworkEnvironment channel) { m_channel = channel; }

@@ -1,2 +1,0 @@
-#include "support/fixture.h"
-#include "ui/cards/card_heights.h"
