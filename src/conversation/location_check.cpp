@@ -96,7 +96,6 @@ void LocationCheck::failed(const QString &description)
 void LocationCheck::answer(const std::optional<QString> &longitude, const std::optional<QString> &latitude)
 {
     const std::optional<DorvelContent> record = std::exchange(m_content, std::nullopt);
-    m_timer.stop();
     TransferSendMsg::Parameters::LocateCheck locate{.longitude = longitude, .latitude = latitude};
     if (record) {
         locate.intent = record->intent;

@@ -19,8 +19,11 @@ void Location::requestAuthorization()
     m_prompt([self](bool granted) {
         if (!self || !self->m_isAsking)
             return;
-        self->m_isAsking = false;
-        self->decide(granted ? LocationAuthorization::granted : LocationAuthorization::denied);
+        // Always on a later turn, as a system prompt answers, even when the prompt answered at once.
+        defer(self, [self, granted] {
+            self->m_isAsking = false;
+            self->decide(granted ? LocationAuthorization::granted : LocationAuthorization::denied);
+        });
     });
 }
 

@@ -12,7 +12,7 @@ VoiceInputAccessoryView::VoiceInputAccessoryView(QWidget *parent)
     : Box(palette::white, 0, parent), m_voiceWaveView(new VoiceWaveView)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    m_voiceWaveView->setBackgroundColor(palette::Contents::bgGreen);
+    m_voiceWaveView->setBackgroundColor(palette::rgb(0x1E7A47));
     m_voiceWaveView->setCornerRadius(10);
     m_voiceWaveView->setFocusPolicy(Qt::StrongFocus);
     m_voiceWaveView->setAccessibleName("停止聆聽");
