@@ -77,8 +77,9 @@ void AsrService::connectSocket()
     });
     connect(m_socket, &QWebSocket::bytesWritten, this, &AsrService::written);
     m_connectTimer.start(requestTimeout, [this] {
-        fail({WebSocketError::Kind::connectTimeout, QStringLiteral("The connection did not open in time"),
-              QAbstractSocket::SocketTimeoutError});
+        onDisconnected(WebSocketError{WebSocketError::Kind::connectTimeout,
+                                      QStringLiteral("The connection did not open in time"),
+                                      QAbstractSocket::SocketTimeoutError});
     });
     m_socket->open(QNetworkRequest(url));
 }
@@ -218,11 +219,6 @@ void AsrService::onDisconnected(const std::optional<WebSocketError> &error)
         emit websocketTimeout(*error);
 }
 
-void AsrService::fail(const WebSocketError &error)
-{
-    onDisconnected(error);
-}
-
 void AsrService::detachSocket()
 {
     m_connectTimer.stop();
@@ -260,8 +256,9 @@ void AsrService::written(qint64 bytes)
 void AsrService::startWriteTimer()
 {
     m_writeTimer.start(writeTimeout, [this] {
-        fail({WebSocketError::Kind::writeTimeout, QStringLiteral("Timed out waiting for a frame to be written"),
-              QAbstractSocket::SocketTimeoutError});
+        onDisconnected(WebSocketError{WebSocketError::Kind::writeTimeout,
+                                      QStringLiteral("Timed out waiting for a frame to be written"),
+                                      QAbstractSocket::SocketTimeoutError});
     });
 }
 

@@ -89,7 +89,6 @@ private:
     void onAudioLevel(float level);
     void startRecording();
     void onDisconnected(const std::optional<WebSocketError> &error);
-    void fail(const WebSocketError &error);
     void detachSocket();
     void handedOver(qsizetype payloadSize);
     void written(qint64 bytes);

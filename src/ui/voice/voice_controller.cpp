@@ -113,9 +113,9 @@ void VoiceController::asrCompletion(const AsrDataModel::ResponeData &obj)
 void VoiceController::asrStop()
 {
     if (m_flutterLabel && m_flutterLabel->parentWidget()) {
-        emit topViewWanted(nullptr);
-        m_flutterLabel->setParent(nullptr);
-        m_flutterLabel->deleteLater();
+        emit topViewWanted(nullptr);  // The input bar deletes the label's container, and the label with it...
+        if (m_flutterLabel)           // ...or keeps it for a while: the label goes all the same.
+            m_flutterLabel->deleteLater();
     }
     emit inputBarWanted();
 }
