@@ -19,7 +19,18 @@ TEST(Wave, ToIntTruncatesAndGivesTenOutsideItsRange)
 
 class Waving : public Fixture {
 public:
+    /// A voice bar at the foot of the window, drawn once.
+    VoiceInputAccessoryView *shownBar()
+    {
+        auto *bar = new VoiceInputAccessoryView(window.get());
+        bar->setGeometry(0, 735, 375, VoiceInputAccessoryView::height);
+        bar->show();
+        pumpEvents();
+        return bar;
+    }
+
     QImage canvas{300, 60, QImage::Format_ARGB32_Premultiplied};
+    const std::unique_ptr<QWidget> window = makeWindow();
 };
 
 TEST_F(Waving, EachFrameRaisesTheFreshCurvesByTheirStepAndAFlatWaveIsNeverRespawned)
@@ -53,11 +64,7 @@ TEST_F(Waving, TheLevelNeverGoesBelowTheIdleHeight)
 
 TEST_F(Waving, AHiddenWaveCostsNothing)
 {
-    const auto window = makeWindow();
-    auto *bar = new VoiceInputAccessoryView(window.get());
-    bar->setGeometry(0, 700, 375, VoiceInputAccessoryView::height);
-    bar->show();
-    pumpEvents();
+    VoiceInputAccessoryView *bar = shownBar();
     VoiceWaveView *wave = bar->voiceWaveView();
     auto *loading = wave->whiteView()->findChild<LoadingDots *>();
     ASSERT_TRUE(loading);
@@ -82,11 +89,7 @@ TEST_F(Waving, AHiddenWaveCostsNothing)
 
 TEST_F(Waving, ATapOnTheWaveResetsItBeforeItIsReported)
 {
-    const auto window = makeWindow();
-    auto *bar = new VoiceInputAccessoryView(window.get());
-    bar->setGeometry(0, 700, 375, VoiceInputAccessoryView::height);
-    bar->show();
-    pumpEvents();
+    VoiceInputAccessoryView *bar = shownBar();
     VoiceWaveView *wave = bar->voiceWaveView();
     wave->whiteView()->hide();
     wave->amplitude = 12;
@@ -109,11 +112,7 @@ TEST_F(Waving, ATapOnTheWaveResetsItBeforeItIsReported)
 
 TEST_F(Waving, TheVoiceBarAndTheMicrophoneNoticeAreWellDrawn)
 {
-    const auto window = makeWindow();
-    auto *bar = new VoiceInputAccessoryView(window.get());
-    bar->setGeometry(0, 735, 375, VoiceInputAccessoryView::height);
-    bar->show();
-    pumpEvents();
+    VoiceInputAccessoryView *bar = shownBar();
     expectWellDrawn(*this, bar, "voice_bar_waiting");
     bar->voiceWaveView()->whiteView()->hide();
     bar->voiceWaveView()->update(8);
