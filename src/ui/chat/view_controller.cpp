@@ -1,17 +1,21 @@
 #include "ui/chat/view_controller.h"
 
 #include "base/console.h"
+#include "conversation/card_actions.h"
 #include "platform/cache_manager.h"
 #include "platform/platform.h"
 #include "settings/network_environment.h"
 #include "settings/settings.h"
 #include "settings/version.h"
+#include "ui/chat/card_rows.h"
 #include "ui/chat/html_rows.h"
 #include "ui/chat/input_bar_controller.h"
 #include "ui/chat/transcript_controller.h"
 #include "ui/kit/button.h"
 #include "ui/kit/label.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QWindow>
 
 namespace kivra {
@@ -32,8 +36,12 @@ ViewController::ViewController(KivraChatBotVerifyDelegate &messageCore, QWidget 
       m_messageCore(messageCore),
       m_transcript(new TranscriptController(this, this)),
       m_inputBar(new InputBarController(this, m_channel, this)),
-      m_htmlRows(new HtmlRows(*m_transcript, this))
+      m_htmlRows(new HtmlRows(*m_transcript, this)),
+      m_cardRows(new CardRows(this))
 {
+    m_transcript->messageCollectionView()->setCustomRows(m_cardRows);
+    connect(m_cardRows, &CardRows::linkTapped, this, &ViewController::didTapCard);
+    connect(m_cardRows, &CardRows::annotationTapped, this, &ViewController::didTapCardNote);
     connect(m_htmlRows, &HtmlRows::webMessageMeasured, this, &ViewController::keepMeasuredPage);
     connect(&m_transcript->messageCollectionView()->list(), &ScrollView::dragged, m_htmlRows,
             &HtmlRows::handleUnloadWebMessages);
@@ -145,6 +153,61 @@ void ViewController::onClickGoToPXW(const QString &resetPW)
     }
     goToPXW({resetPW, "", "", "", "", ""});
     dismissChat();
+}
+
+void ViewController::didTapCard(RowId, const Dependencies &tap, const DorvelCard &card)
+{
+    const std::optional<CardTapPlan> plan = planCardTap(card, tap, SDKObjects().nowAPIselected, downloadPageAddress());
+    if (!plan || m_session.isClosed())
+        return;
+    m_inputBar->handleResignFirstResponder(true);
+    if (plan->clearsMenu)
+        m_inputBar->clearMenu();
+    if (plan->customerEcho)
+        insertCustomerText(*plan->customerEcho, TextOrigin::echo());
+    if (const std::optional<TransferSend> &send = plan->transfer)
+        m_channel.requestTransSendMsg(send->message, send->type, send->hideIndicator, send->parameterType);
+    if (const std::optional<WebSend> &send = plan->web)
+        m_webChannel.requestSendMsg(send->message, send->intent, send->secondBotIntent, send->parameter);
+    if (plan->botText)
+        m_transcript->insertSystemText(*plan->botText, m_session.isFromKivra);
+    if (plan->htmlAnswer) {
+        RowPlan answer{.kind = RowPlan::Kind::htmlToMeasure, .text = *plan->htmlAnswer, .isShowHead = true};
+        m_htmlRows->add(answer, TranscriptController::systemSender(m_session.isFromKivra), platform().scheduler->now(),
+                        true);
+    }
+    if (plan->clipboard || plan->share)  // Sharing offers the text for copying.
+        QGuiApplication::clipboard()->setText(plan->clipboard.value_or(plan->share.value_or(QString())));
+    if (plan->tracked) {
+        Analytics::Data data;
+        for (auto entry = plan->tracked->data.begin(); entry != plan->tracked->data.end(); ++entry)
+            data.insert(entry.key(), entry.value().toString());
+        platform().analytics->trackAction(plan->tracked->name, data);
+    }
+    if (plan->downloadPage)
+        goToPXW({"", "", "", "", "", *plan->downloadPage});
+    if (plan->openAddress) {
+        platform().opener->open(QUrl(*plan->openAddress));
+        if (plan->closesAfterOpening)
+            dismissChat();
+    }
+}
+
+void ViewController::didTapCardNote(RowId row, qsizetype cardIndex)
+{
+    MessageCollectionView *list = m_transcript->messageCollectionView();
+    const MockMessage *message = list->message(row);
+    const TemplateType *cards = message ? templateOf(*message) : nullptr;
+    if (!cards)
+        return;
+    const std::optional<QList<DorvelCard>> toggled = toggledNote(cards->cards, cardIndex);
+    if (!toggled)
+        return;
+    TemplateType changed = *cards;
+    changed.cards = *toggled;
+    MockMessage replaced = *message;
+    replaced.kind = kinds::Custom{changed};
+    list->replaceMessage(row, replaced);
 }
 
 void ViewController::sendNormal(const QString &text, const TransferSendMsg::Parameters::Normal &parameter)

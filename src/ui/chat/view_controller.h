@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/dependencies.h"
+#include "content/dorvel_card.h"
 #include "content/faq_reply_option_model.h"
 #include "conversation/chat_history.h"
 #include "conversation/chat_session.h"
@@ -16,6 +18,7 @@
 
 namespace kivra {
 
+class CardRows;
 class HtmlRows;
 class InputBarController;
 class TranscriptController;
@@ -69,6 +72,8 @@ private:
     void handleClickedFaqReplyOption(RowId row, const FaqReplyOptionType &type);
     void onClickGoToPXW(const QString &resetPW);
     void sendNormal(const QString &text, const TransferSendMsg::Parameters::Normal &parameter);
+    void didTapCard(RowId row, const Dependencies &tap, const DorvelCard &card);
+    void didTapCardNote(RowId row, qsizetype cardIndex);
 
     KivraChatBotVerifyDelegate &m_messageCore;
     ChatSession m_session;
@@ -80,6 +85,7 @@ private:
     TranscriptController *m_transcript;
     InputBarController *m_inputBar;
     HtmlRows *m_htmlRows;
+    CardRows *m_cardRows;
     bool m_isFirstEntry = true;
     bool m_isMinimised = false;
 };
