@@ -46,11 +46,15 @@ ViewController *ChatFixture::chat() const
 void ChatFixture::polls(int ticks)
 {
     for (int tick = 0; tick < ticks; ++tick) {
+        // A tick while the last poll is still out sends nothing, so each tick waits for the reply before it.
+        ASSERT_TRUE(chat());
+        ASSERT_TRUE(waitUntil([&] { return !chat() || !chat()->channel().isPollInFlight(); }));
         const qsizetype before = requestsTo("/flow/getMsg");
         advance(TransferChannel::pollInterval);
         EXPECT_TRUE(waitUntil([&] { return requestsTo("/flow/getMsg") > before; }));
-        pumpFor(150ms);  // Its reply, and an acknowledgement.
-        advance(2s);     // The typing dots, the answer and the scroll after it.
+        EXPECT_TRUE(waitUntil([&] { return !chat() || !chat()->channel().isPollInFlight(); }));
+        pumpFor(50ms);  // The acknowledgement.
+        advance(2s);    // The typing dots, the answer and the scroll after it.
     }
 }
 

@@ -2,17 +2,21 @@
 
 #include "base/console.h"
 #include "conversation/card_actions.h"
+#include "conversation/location_check.h"
 #include "platform/cache_manager.h"
 #include "platform/platform.h"
 #include "settings/network_environment.h"
 #include "settings/settings.h"
 #include "settings/version.h"
+#include "speech/speech_result.h"
 #include "ui/chat/card_rows.h"
 #include "ui/chat/html_rows.h"
 #include "ui/chat/input_bar_controller.h"
 #include "ui/chat/transcript_controller.h"
 #include "ui/kit/button.h"
 #include "ui/kit/label.h"
+#include "ui/voice/location_consent.h"
+#include "ui/voice/voice_controller.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -37,8 +41,11 @@ ViewController::ViewController(KivraChatBotVerifyDelegate &messageCore, QWidget 
       m_transcript(new TranscriptController(this, this)),
       m_inputBar(new InputBarController(this, m_channel, this)),
       m_htmlRows(new HtmlRows(*m_transcript, this)),
-      m_cardRows(new CardRows(this))
+      m_cardRows(new CardRows(this)),
+      m_voice(new VoiceController(*platform().microphone, this)),
+      m_locationCheck(new LocationCheck(*platform().location, this))
 {
+    connectVoiceAndLocation();
     m_transcript->messageCollectionView()->setCustomRows(m_cardRows);
     connect(m_cardRows, &CardRows::linkTapped, this, &ViewController::didTapCard);
     connect(m_cardRows, &CardRows::annotationTapped, this, &ViewController::didTapCardNote);
@@ -100,6 +107,52 @@ void ViewController::connectTranscript()
                 sendNormal(text, {.intent = "ocsActSetById", .actId = actId});
             });
     connect(list, &MessageCollectionView::goToPXWRequested, this, &ViewController::onClickGoToPXW);
+}
+
+void ViewController::connectVoiceAndLocation()
+{
+    BaseAccessoryView *bar = m_inputBar->baseAccessoryView();
+    m_voice->setNoticeHost(this);
+    bar->setVoiceInputAccessoryView(m_voice->makeVoiceInputAccessoryView());
+    connect(m_inputBar, &InputBarController::voiceWanted, this, &ViewController::startVoice);
+    connect(m_voice, &VoiceController::topViewWanted, bar,
+            [bar](QWidget *view) { bar->insertCustomToTopStackView(view); });
+    connect(m_voice, &VoiceController::inputBarWanted, m_inputBar, &InputBarController::showSwitcher);
+    connect(m_voice, &VoiceController::recognised, this,
+            [this](const QString &text, const std::optional<QList<AlternativeData>> &alternatives) {
+                if (SDKObjects().nowAPIselected == NetworkEnvironment::web)
+                    m_webChannel.requestSendMsg(text);
+                else
+                    m_channel.requestTransSendMsg(text, "1", false, speechResultParameter(alternatives));
+                insertCustomerText(text, TextOrigin::voiceEcho());
+                m_inputBar->clearMenu();
+            });
+    connect(m_voice, &VoiceController::failureNotice, this,
+            [this](const QString &notice) { m_transcript->insertSystemText(notice, m_session.isFromKivra); });
+    connect(m_voice, &VoiceController::scrollToBottomWanted, this,
+            [this] { after(VoiceController::scrollDelay, this, [this] { m_transcript->scrollToBottom(true); }); });
+    connect(m_voice, &VoiceController::microphoneDisabled, bar,
+            [bar] { bar->setMicrophoneBotton(Image::named("accessory_switch_microphone_off"), false); });
+
+    platform().location->setConsentPrompt(locationConsentPrompt(this));
+    connect(m_locationCheck, &LocationCheck::answerReady, this,
+            [this](const std::optional<QString> &message, const SendMsgParamType &parameter) {
+                m_channel.requestTransSendMsg(message, "1", false, parameter);
+            });
+    connect(m_locationCheck, &LocationCheck::failureBubble, this,
+            [this](const QString &text) { m_transcript->insertSystemText(text, m_session.isFromKivra); });
+    connect(m_locationCheck, &LocationCheck::typingIndicatorWanted, this,
+            [this](bool hidden) { m_transcript->setTypingIndicatorViewHidden(hidden, m_session.isFromKivra); });
+}
+
+void ViewController::startVoice()
+{
+    m_inputBar->baseAccessoryView()->show(AccessoryViewTypes::voice, BaseAccessoryView::slideDuration,
+                                          [this](bool finished) {
+                                              if (finished && !m_session.isClosed())
+                                                  m_voice->start(m_session.aSessionId());
+                                          });
+    m_transcript->scrollToBottom(true);
 }
 
 void ViewController::handleClickedAnnotation(RowId row)
@@ -239,6 +292,7 @@ Page::NavigationItem ViewController::navigationItem()
 void ViewController::viewDidLoad()
 {
     platform().analytics->configure(isDev() ? deployment().developmentAnalyticsId : deployment().productionAnalyticsId);
+    m_voice->setNameList(nameList);
     m_session.start();
     for (const TransferGetMsg::Content &envelope : m_history.checkHadHistory())
         handleResponse(envelope, false);
@@ -305,6 +359,8 @@ void ViewController::handleResponse(const GenericContent &envelope, bool sendMes
             m_inputBar->showMenu(MenuType::showcase(MenuType::Horizontal{}, MenuType::Custom{menu->links}));
         } else if (const auto *call = std::get_if<effect::HostCall>(&step)) {
             goToPXW(call->arguments);
+        } else if (const auto *check = std::get_if<effect::LocationCheck>(&step)) {
+            m_locationCheck->check(check->record);
         } else if (std::holds_alternative<effect::WebLogin>(step)) {
             m_webChannel.login();
         } else if (const auto *state = std::get_if<effect::TrackState>(&step)) {
@@ -368,6 +424,9 @@ void ViewController::clear()
     m_channel.stopPolling();
     m_webChannel.stop();
     m_htmlRows->clear();
+    m_voice->clear();
+    m_locationCheck->clear();
+    platform().location->setConsentPrompt({});
     m_idle.stop();
     m_history.clear();
     CacheManager::shared().clearCache();

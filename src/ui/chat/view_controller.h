@@ -19,6 +19,8 @@
 namespace kivra {
 
 class CardRows;
+class LocationCheck;
+class VoiceController;
 class HtmlRows;
 class InputBarController;
 class TranscriptController;
@@ -68,6 +70,8 @@ private:
     void dismissChat();
     void keepMeasuredPage(const QString &contentId, const QString &page, QSizeF size);
     void connectTranscript();
+    void connectVoiceAndLocation();
+    void startVoice();
     void handleClickedAnnotation(RowId row);
     void handleClickedFaqReplyOption(RowId row, const FaqReplyOptionType &type);
     void onClickGoToPXW(const QString &resetPW);
@@ -86,6 +90,8 @@ private:
     InputBarController *m_inputBar;
     HtmlRows *m_htmlRows;
     CardRows *m_cardRows;
+    VoiceController *m_voice;
+    LocationCheck *m_locationCheck;
     bool m_isFirstEntry = true;
     bool m_isMinimised = false;
 };
