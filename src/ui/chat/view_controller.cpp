@@ -38,12 +38,14 @@ constexpr Duration envelopeScrollDelay = 1500ms;
 ViewController::ViewController(KivraChatBotVerifyDelegate &messageCore, QWidget *parent)
     : Page(parent),
       m_messageCore(messageCore),
+      m_microphone(platform().microphone),
+      m_location(platform().location),
       m_transcript(new TranscriptController(this, this)),
       m_inputBar(new InputBarController(this, m_channel, this)),
       m_htmlRows(new HtmlRows(*m_transcript, this)),
       m_cardRows(new CardRows(this)),
-      m_voice(new VoiceController(*platform().microphone, this)),
-      m_locationCheck(new LocationCheck(*platform().location, this))
+      m_voice(new VoiceController(*m_microphone, this)),
+      m_locationCheck(new LocationCheck(*m_location, this))
 {
     connectVoiceAndLocation();
     m_transcript->messageCollectionView()->setCustomRows(m_cardRows);
@@ -134,7 +136,7 @@ void ViewController::connectVoiceAndLocation()
     connect(m_voice, &VoiceController::microphoneDisabled, bar,
             [bar] { bar->setMicrophoneBotton(Image::named("accessory_switch_microphone_off"), false); });
 
-    platform().location->setConsentPrompt(locationConsentPrompt(this));
+    m_location->setConsentPrompt(locationConsentPrompt(this));
     connect(m_locationCheck, &LocationCheck::answerReady, this,
             [this](const std::optional<QString> &message, const SendMsgParamType &parameter) {
                 m_channel.requestTransSendMsg(message, "1", false, parameter);
@@ -426,7 +428,7 @@ void ViewController::clear()
     m_htmlRows->clear();
     m_voice->clear();
     m_locationCheck->clear();
-    platform().location->setConsentPrompt({});
+    m_location->setConsentPrompt({});
     m_idle.stop();
     m_history.clear();
     CacheManager::shared().clearCache();

@@ -9,6 +9,8 @@
 #include "conversation/outbox.h"
 #include "conversation/transfer_channel.h"
 #include "conversation/web_channel.h"
+#include "platform/location.h"
+#include "platform/microphone.h"
 #include "services/generic_content.h"
 #include "ui/kit/navigation_controller.h"
 #include "ui/kit/recycling_list.h"
@@ -80,6 +82,9 @@ private:
     void didTapCardNote(RowId row, qsizetype cardIndex);
 
     KivraChatBotVerifyDelegate &m_messageCore;
+    // The devices of this chat: the host may put others in place for the next one.
+    std::shared_ptr<Microphone> m_microphone;
+    std::shared_ptr<Location> m_location;
     ChatSession m_session;
     ChatHistory m_history;
     TransferChannel m_channel{m_session, m_history};
