@@ -2,6 +2,7 @@
 
 #include "conversation/chat_history.h"
 #include "conversation/idle_watchdog.h"
+#include "ui/chat/transcript_controller.h"
 
 #include <QJsonArray>
 
@@ -105,6 +106,32 @@ TEST_F(Conversation, NothingIsPolledAfterTheChatHasClosed)
     advance(30s);
     pumpFor(100ms);
     EXPECT_EQ(requestsTo("/flow/getMsg"), polled);
+}
+
+}  // namespace
+}  // namespace kivra::test
+
+namespace kivra::test {
+namespace {
+
+TEST_F(Conversation, ANewConversationIsNotTouchedByWhatTheOldOneLeftRunning)
+{
+    open();
+    bank->setBot(false);
+    bank->deliver({{"role", "bot"},
+                   {"content", QJsonArray{QJsonObject{{"type", 1}, {"text", "<p>舊的頁面</p>"}, {"useHtml", true}}}}});
+    polls(1);
+    bank->setBot(true);       // The new session is greeted.
+    chat()->deleteMessage();  // Before the page has been measured, and before the scroll that follows the reply.
+    EXPECT_EQ(platform().settings->data(historyKey), std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return requestsTo("/flow/initSession") == 2; }));
+    pumpFor(200ms);
+    polls(2);
+    pumpFor(500ms);
+    advance(2s);
+    EXPECT_THAT(bubbles(), ElementsAre(HasText("您好")));
+    for (RowId row : chat()->transcript().messageCollectionView()->rows())
+        EXPECT_FALSE(chat()->transcript().messageCollectionView()->message(row)->kind.is<kinds::Web>());
 }
 
 }  // namespace

@@ -372,9 +372,26 @@ void ViewController::handleResponse(const GenericContent &envelope, bool sendMes
         }
     }
     if (plan.scrollsLater) {
-        const int count = plan.rowCount;
-        after(envelopeScrollDelay, this, [this, count] { m_transcript->scrollToLast(count); });
+        after(envelopeScrollDelay, this, [this, count = plan.rowCount, conversation = m_conversation] {
+            if (conversation == m_conversation)
+                m_transcript->scrollToLast(count);
+        });
     }
+}
+
+void ViewController::deleteMessage()
+{
+    if (m_session.isClosed())
+        return;
+    ++m_conversation;
+    m_session.isFromKivra = true;
+    m_channel.forgetSeenMessages();
+    m_history.deleteMessage();
+    m_htmlRows->clear();
+    m_transcript->clear();
+    m_session.start();
+    m_history.checkHadHistory();
+    startChannel();
 }
 
 void ViewController::insertCustomerText(const QString &text, const TextOrigin &origin)
@@ -449,17 +466,14 @@ void ViewController::goToPXW(const QStringList &arguments)
 void ViewController::keepMeasuredPage(const QString &contentId, const QString &page, QSizeF size)
 {
     // A message shown again from the history then needs no second measurement.
-    for (TransferGetMsg::Content &envelope : m_history.allContents()) {
-        for (DorvelContent &record : envelope.content) {
-            if (record.identifierKey.value != contentId)
-                continue;
-            record.htmlHeight = static_cast<float>(size.height());
-            record.htmlWidth = static_cast<float>(size.width());
-            record.htmlString = page;
-        }
-    }
-    if (!m_history.allContents().isEmpty())
-        m_history.saveMessages();
+    m_history.updateRecords([&](DorvelContent &record) {
+        if (record.identifierKey.value != contentId)
+            return false;
+        record.htmlHeight = static_cast<float>(size.height());
+        record.htmlWidth = static_cast<float>(size.width());
+        record.htmlString = page;
+        return true;
+    });
 }
 
 void ViewController::dismissChat()

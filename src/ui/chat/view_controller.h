@@ -51,6 +51,9 @@ public:
     /// Shows an envelope: live from the service, or again from the history.
     void handleResponse(const GenericContent &envelope, bool sendMessageImmediately);
 
+    /// Forgets the conversation, here and on disk, and starts a new session, as after a survey.
+    void deleteMessage();
+
     /// A text of the customer: shown, kept and, unless it is an echo, sent.
     void insertCustomerText(const QString &text, const TextOrigin &origin);
 
@@ -98,6 +101,7 @@ private:
     VoiceController *m_voice;
     LocationCheck *m_locationCheck;
     bool m_isFirstEntry = true;
+    quint64 m_conversation = 0;  ///< Counts deleteMessage(), so that what was scheduled before finds nothing to do.
     bool m_isMinimised = false;
 };
 
