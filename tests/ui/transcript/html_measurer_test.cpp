@@ -86,7 +86,8 @@ TEST_F(Pages, AFailedOrEndlessMeasurementStillGivesARowAndLaterRowsGoOn)
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(batches.size(), 1);
     for (const QList<QVariant> &row : rows) {
-        const auto *web = row[0].value<MockMessage>().kind.as<kinds::Web>();
+        const MockMessage message = row[0].value<MockMessage>();
+        const auto *web = message.kind.as<kinds::Web>();
         ASSERT_TRUE(web);
         EXPECT_GE(web->item.size.height(), 21);
     }
