@@ -72,9 +72,9 @@ NickNameSetView::NickNameSetView(bool isKeyin, const DorvelContent &content, QWi
     m_header = makeHeader();
     m_userView = makeUserView();
     m_startView = makeStartView();
+    m_mView->setLayout(column({stretch(), m_header, m_userView, m_startView}));
     m_startView->hide();
     m_header->setVisible(m_isKeyin);
-    m_mView->setLayout(column({stretch(), m_header, m_userView, m_startView}));
 
     connect(m_userTextField, &QLineEdit::textChanged, this, &NickNameSetView::textDidChange);
     connect(m_userTextField, &TextField::composingTextChanged, this, &NickNameSetView::textDidChange);
