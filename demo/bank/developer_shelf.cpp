@@ -51,11 +51,13 @@ QRgb prizeAt(int x, int y)
     return ground;
 }
 
-/// The silver coat of the card, with a soft sheen.
+/// The silver coat of the card: thin diagonal glints on silver, in colours that the GIF's palette holds exactly.
 QRgb coatAt(int x, int y)
 {
-    const double sheen = (std::sin((x + y) * 0.09) + 1) / 2;
-    return mix(qRgb(0xb9, 0xc0, 0xc4), qRgb(0xe3, 0xe7, 0xea), sheen * 0.7);
+    const int stripe = (x + y) % 16;
+    if (stripe < 2)
+        return qRgb(0xff, 0xff, 0xff);
+    return stripe < 5 ? qRgb(0x99, 0x99, 0x99) : qRgb(0xcc, 0xcc, 0xcc);
 }
 
 /// The colour of the 6 × 6 × 6 cube nearest to the point.
@@ -194,7 +196,7 @@ QByteArray scratchAnimation()
 {
     // A coin sweeps across the card from left to right, row after row, and the prize shows where it passed.
     QList<QList<QRgb>> frames;
-    for (int frame = 0; frame <= scratchFrames; ++frame) {
+    for (int frame = 1; frame <= scratchFrames; ++frame) {
         const double scratched = static_cast<double>(frame) / scratchFrames;
         QList<QRgb> points;
         points.reserve(pictureWidth * pictureHeight);

@@ -75,6 +75,10 @@ NickNameSetView::NickNameSetView(bool isKeyin, const DorvelContent &content, QWi
     m_mView->setLayout(column({stretch(), m_header, m_userView, m_startView}));
     m_startView->hide();
     m_header->setVisible(m_isKeyin);
+    if (m_isKeyin) {  // The pictures above hold the rounded corners.
+        m_userView->round(topCorners, 0);
+        m_startView->round(topCorners, 0);
+    }
 
     connect(m_userTextField, &QLineEdit::textChanged, this, &NickNameSetView::textDidChange);
     connect(m_userTextField, &TextField::composingTextChanged, this, &NickNameSetView::textDidChange);
