@@ -4,7 +4,7 @@
 
 namespace kivra {
 
-void KeptOverlay::present(QWidget *parent)
+void KeptOverlay::present(QWidget *parent, bool takesFocus)
 {
     if (!isPresented())
         m_previousFocus = parent->window()->focusWidget();
@@ -13,7 +13,8 @@ void KeptOverlay::present(QWidget *parent)
     setGeometry(parent->rect());
     show();
     raise();
-    setFocus();
+    if (takesFocus)
+        setFocus();
 }
 
 void KeptOverlay::takeDown()

@@ -10,8 +10,9 @@ class KeptOverlay : public CustomView {
 public:
     using CustomView::CustomView;
 
-    /// Covers `parent`, above its other children, and takes the focus. Again while shown, it only comes to the front.
-    void present(QWidget *parent);
+    /// Covers `parent`, above its other children, and takes the focus unless told not to. Again while shown, it only
+    /// comes to the front.
+    void present(QWidget *parent, bool takesFocus = true);
 
     /// Hides it and gives the focus back. Nothing happens when it is not shown.
     void takeDown();

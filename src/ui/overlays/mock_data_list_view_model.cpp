@@ -3,12 +3,10 @@
 #include "base/address.h"
 #include "settings/settings.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QPointer>
 
 namespace kivra {
 
@@ -17,17 +15,11 @@ namespace {
 constexpr int patience = 60'000;  // Milliseconds.
 constexpr char urlError[] = "URL Error";
 
-QNetworkAccessManager &sharedSession()
-{
-    static QPointer<QNetworkAccessManager> session;
-    if (!session)
-        session = new QNetworkAccessManager(QCoreApplication::instance());
-    return *session;
-}
-
 }  // namespace
 
-MockDataListViewModel::MockDataListViewModel(QObject *parent) : QObject(parent) {}
+MockDataListViewModel::MockDataListViewModel(QObject *parent)
+    : QObject(parent), m_session(new QNetworkAccessManager(this))
+{}
 
 void MockDataListViewModel::setMockDataNetworkList(const QList<MockDataListModel> &list)
 {
@@ -120,8 +112,7 @@ QNetworkReply *MockDataListViewModel::get(const QUrl &url)
 {
     QNetworkRequest request(url);
     request.setTransferTimeout(patience);
-    QNetworkReply *reply = sharedSession().get(request);
-    reply->setParent(this);  // A list that closes gives its request up.
+    QNetworkReply *reply = m_session->get(request);  // A list that closes gives its request up.
     return reply;
 }
 

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QNetworkAccessManager;
 class QNetworkReply;
 
 namespace kivra {
@@ -59,6 +60,7 @@ private:
     void requestAPI(const QUrl &url, std::function<void(const Result<Model> &)> completion);
     QNetworkReply *get(const QUrl &url);
 
+    QNetworkAccessManager *m_session;
     QList<MockDataListModel> m_mockDataNetworkList;
     QStringList m_mockDataLocalList;
 };

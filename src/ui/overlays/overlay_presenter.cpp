@@ -145,7 +145,7 @@ void OverlayPresenter::showPersonalProfileAnnounce(const QString &content, qint6
         m_personalProfileView = new ProfileAnnounceView;
     ProfileAnnounceView *banner = m_personalProfileView;
     if (QWidget *top = topViewController())
-        banner->present(top);
+        banner->present(top, false);  // What the customer types still goes where it went.
     banner->setText(content);
     // Each announcement takes the banner down at its own time, whatever it shows by then.
     const auto takeDown = [banner] { banner->takeDown(); };

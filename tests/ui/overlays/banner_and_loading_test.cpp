@@ -29,9 +29,11 @@ TEST_F(Banner, AnAnnouncementWithoutACloseTimeShowsForFiveSeconds)
 
 TEST_F(Banner, ATapInsideTheBoxLeavesItUpAndATapOutsideTakesItDown)
 {
-    buttonBeneath("聊天");
+    Button *beneath = buttonBeneath("聊天");
+    beneath->setFocus();
     presenter->showPersonalProfileAnnounce("提醒您更新資料。", 30);
     ProfileAnnounceView *banner = presenter->personalProfileView();
+    EXPECT_TRUE(beneath->hasFocus()) << "The banner takes no focus";
     Box *box = banner->announceBaseView();
     click(box, QPoint(box->width() / 2, box->height() - 4));
     EXPECT_TRUE(banner->isVisible());

@@ -31,8 +31,11 @@ public:
 
 TEST_F(NickName, AFirstNameIsConfirmedThenGreetedAndSentWhenTheChatStarts)
 {
+    buttonBeneath("聊天");
     NickNameSetView *dialog = show(firstNaming, true);
     ASSERT_TRUE(dialog);
+    click(dialog, QPoint(dialog->width() / 2, 100));  // On the dimmed chat.
+    click(dialog->userTextField());
     EXPECT_FALSE(dialog->confirmBtn()->isEnabled());
     expectWellDrawn(*this, screen(), "overlay_nickname_entry");
 
