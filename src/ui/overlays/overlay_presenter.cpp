@@ -64,9 +64,14 @@ void OverlayPresenter::showLeadPage()
     }
     emit pollingStopRequested();
     emit inputBarHideRequested();
-    after(leadPageDelay, m_teachPageView, [page = m_teachPageView] {
-        if (QWidget *top = topViewController())
+    after(leadPageDelay, m_teachPageView, [this, page = m_teachPageView] {
+        if (QWidget *top = topViewController()) {
             page->present(top);
+            return;
+        }
+        // Nowhere to show it: the chat goes on as if it had been left.
+        emit inputBarRestoreRequested();
+        emit pollingResumeRequested();
     });
 }
 
@@ -123,10 +128,10 @@ void OverlayPresenter::showNickNameSetView(const DorvelContent &record, bool isK
     // One dialog at a time: a newer request replaces one that is still open, unanswered.
     if (m_nickNameSetView)
         removeFromSuperview(m_nickNameSetView);
-    emit inputBarHideRequested();
     QWidget *view = chatView();
     if (!view)
-        return;
+        return;  // Nowhere to show it, so the input bar stays.
+    emit inputBarHideRequested();
     auto *dialog = new NickNameSetView(isKeyin, record, view);
     dialog->hide();
     m_nickNameSetView = dialog;
@@ -159,10 +164,10 @@ void OverlayPresenter::showCommonBottomPopView(CommonBottomPopView::BottomPopTyp
 {
     if (m_isCleared)
         return;
-    emit inputBarHideRequested();
     QWidget *view = chatView();
     if (!view)
         return;
+    emit inputBarHideRequested();
     auto *pop = new CommonBottomPopView(type, record, view);
     pop->hide();
     connect(pop, &CommonBottomPopView::removeViewHandler, this, &OverlayPresenter::answer);

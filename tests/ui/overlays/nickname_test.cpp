@@ -148,5 +148,18 @@ TEST_F(NickName, ASecondDialogTakesThePlaceOfOneThatIsStillOpen)
     EXPECT_EQ(sent[0].text, "修改暱稱");
 }
 
+TEST_F(NickName, AChatThatIsNotShownOpensNoDialogAndKeepsItsInputBar)
+{
+    Page loose;
+    auto *elsewhere = new OverlayPresenter(loose);
+    QStringList asked;
+    QObject::connect(elsewhere, &OverlayPresenter::inputBarHideRequested, &loose, [&] { asked << "hide bar"; });
+    elsewhere->showNickNameSetView(renaming, false);
+    elsewhere->showCommonBottomPopView(CommonBottomPopView::BottomPopType::cipNotify, renaming);
+    advance(OverlayPresenter::inputBarDuration);
+    EXPECT_THAT(asked, IsEmpty());
+    EXPECT_EQ(elsewhere->nickNameSetView(), nullptr);
+}
+
 }  // namespace
 }  // namespace kivra::test
