@@ -41,6 +41,7 @@ public:
     void pausePolling() { m_retryTimer.stop(); }
 
     bool isPolling() const { return m_retryTimer.isActive(); }
+    bool isPollInFlight() const { return m_isPollInFlight; }
     int timeoutCount() const { return m_timeoutCount; }
     void resetTimeouts() { m_timeoutCount = 0; }
 

@@ -14,8 +14,7 @@ WebChannel::WebChannel(ChatSession &session, TransferChannel &timeouts, QObject 
       m_login(std::make_unique<Router<KivraLoginRequest, KivraLoginResponse>>()),
       m_sendMsg(std::make_unique<Router<SendMsgRequest, SendMsgResponse>>()),
       m_getMsg(std::make_unique<Router<GetMsgRequest, GetMsgResponse>>())
-{
-}
+{}
 
 void WebChannel::initBotChat()
 {

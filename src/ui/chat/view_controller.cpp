@@ -1,16 +1,25 @@
 #include "ui/chat/view_controller.h"
 
 #include "base/console.h"
+#include "conversation/card_actions.h"
+#include "conversation/location_check.h"
 #include "platform/cache_manager.h"
 #include "platform/platform.h"
 #include "settings/network_environment.h"
 #include "settings/settings.h"
 #include "settings/version.h"
+#include "speech/speech_result.h"
+#include "ui/chat/card_rows.h"
+#include "ui/chat/html_rows.h"
 #include "ui/chat/input_bar_controller.h"
 #include "ui/chat/transcript_controller.h"
 #include "ui/kit/button.h"
 #include "ui/kit/label.h"
+#include "ui/voice/location_consent.h"
+#include "ui/voice/voice_controller.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QWindow>
 
 namespace kivra {
@@ -30,8 +39,19 @@ ViewController::ViewController(KivraChatBotVerifyDelegate &messageCore, QWidget 
     : Page(parent),
       m_messageCore(messageCore),
       m_transcript(new TranscriptController(this, this)),
-      m_inputBar(new InputBarController(this, m_channel, this))
+      m_inputBar(new InputBarController(this, m_channel, this)),
+      m_htmlRows(new HtmlRows(*m_transcript, this)),
+      m_cardRows(new CardRows(this)),
+      m_voice(new VoiceController(*platform().microphone, this)),
+      m_locationCheck(new LocationCheck(*platform().location, this))
 {
+    connectVoiceAndLocation();
+    m_transcript->messageCollectionView()->setCustomRows(m_cardRows);
+    connect(m_cardRows, &CardRows::linkTapped, this, &ViewController::didTapCard);
+    connect(m_cardRows, &CardRows::annotationTapped, this, &ViewController::didTapCardNote);
+    connect(m_htmlRows, &HtmlRows::webMessageMeasured, this, &ViewController::keepMeasuredPage);
+    connect(&m_transcript->messageCollectionView()->list(), &ScrollView::dragged, m_htmlRows,
+            &HtmlRows::handleUnloadWebMessages);
     setAccessibleName(assistantName);
 
     connect(m_inputBar, &InputBarController::customerText, this, &ViewController::insertCustomerText);
@@ -52,7 +72,200 @@ ViewController::ViewController(KivraChatBotVerifyDelegate &messageCore, QWidget 
     });
     connect(&m_channel, &TransferChannel::sessionStartFailed, this,
             [this] { m_transcript->insertSystemText(maintenanceNotice, true); });
+    connect(&m_webChannel, &WebChannel::typingIndicatorWanted, this,
+            [this](bool hidden) { m_transcript->setTypingIndicatorViewHidden(hidden, m_session.isFromKivra); });
+    connect(&m_webChannel, &WebChannel::botText, this,
+            [this](const QString &text) { m_transcript->insertSystemText(text, m_session.isFromKivra); });
+    connect(&m_webChannel, &WebChannel::envelopeReceived, this,
+            [this](const GetMsg::Output::Content &envelope) { handleResponse(envelope, true); });
     connect(&m_idle, &IdleWatchdog::expired, this, &ViewController::kivraTimerAction);
+    connectTranscript();
+}
+
+void ViewController::connectTranscript()
+{
+    MessageCollectionView *list = m_transcript->messageCollectionView();
+    connect(list, &MessageCollectionView::cellTapped, this, [this](RowId, CellPart part) {
+        if (part != CellPart::avatar)
+            m_inputBar->handleResignFirstResponder(true);
+    });
+    connect(list, &MessageCollectionView::annotationTapped, this, &ViewController::handleClickedAnnotation);
+    connect(list, &MessageCollectionView::faqReplyOptionTapped, this, &ViewController::handleClickedFaqReplyOption);
+
+    // What the pages of web rows ask for.
+    connect(list, &MessageCollectionView::faqLinkClicked, this, [this](const QString &question, qint64 id) {
+        insertCustomerText(question, TextOrigin::faq(QString::number(id)));
+    });
+    connect(list, &MessageCollectionView::sendMsgRequested, this, [this](const QString &body) {
+        const auto [text, origin] = taggedText(body);
+        insertCustomerText(text, origin);
+    });
+    connect(list, &MessageCollectionView::sendMsgToChatRequested, this,
+            [this](const QString &body) { sendNormal(body, {.inputType = "1"}); });
+    connect(list, &MessageCollectionView::sendMsgToActRequested, this,
+            [this](const QString &actId, const QString &text) {
+                sendNormal(text, {.intent = "ocsActSetById", .actId = actId});
+            });
+    connect(list, &MessageCollectionView::goToPXWRequested, this, &ViewController::onClickGoToPXW);
+}
+
+void ViewController::connectVoiceAndLocation()
+{
+    BaseAccessoryView *bar = m_inputBar->baseAccessoryView();
+    m_voice->setNoticeHost(this);
+    bar->setVoiceInputAccessoryView(m_voice->makeVoiceInputAccessoryView());
+    connect(m_inputBar, &InputBarController::voiceWanted, this, &ViewController::startVoice);
+    connect(m_voice, &VoiceController::topViewWanted, bar,
+            [bar](QWidget *view) { bar->insertCustomToTopStackView(view); });
+    connect(m_voice, &VoiceController::inputBarWanted, m_inputBar, &InputBarController::showSwitcher);
+    connect(m_voice, &VoiceController::recognised, this,
+            [this](const QString &text, const std::optional<QList<AlternativeData>> &alternatives) {
+                if (SDKObjects().nowAPIselected == NetworkEnvironment::web)
+                    m_webChannel.requestSendMsg(text);
+                else
+                    m_channel.requestTransSendMsg(text, "1", false, speechResultParameter(alternatives));
+                insertCustomerText(text, TextOrigin::voiceEcho());
+                m_inputBar->clearMenu();
+            });
+    connect(m_voice, &VoiceController::failureNotice, this,
+            [this](const QString &notice) { m_transcript->insertSystemText(notice, m_session.isFromKivra); });
+    connect(m_voice, &VoiceController::scrollToBottomWanted, this,
+            [this] { after(VoiceController::scrollDelay, this, [this] { m_transcript->scrollToBottom(true); }); });
+    connect(m_voice, &VoiceController::microphoneDisabled, bar,
+            [bar] { bar->setMicrophoneBotton(Image::named("accessory_switch_microphone_off"), false); });
+
+    platform().location->setConsentPrompt(locationConsentPrompt(this));
+    connect(m_locationCheck, &LocationCheck::answerReady, this,
+            [this](const std::optional<QString> &message, const SendMsgParamType &parameter) {
+                m_channel.requestTransSendMsg(message, "1", false, parameter);
+            });
+    connect(m_locationCheck, &LocationCheck::failureBubble, this,
+            [this](const QString &text) { m_transcript->insertSystemText(text, m_session.isFromKivra); });
+    connect(m_locationCheck, &LocationCheck::typingIndicatorWanted, this,
+            [this](bool hidden) { m_transcript->setTypingIndicatorViewHidden(hidden, m_session.isFromKivra); });
+}
+
+void ViewController::startVoice()
+{
+    m_inputBar->baseAccessoryView()->show(AccessoryViewTypes::voice, BaseAccessoryView::slideDuration,
+                                          [this](bool finished) {
+                                              if (finished && !m_session.isClosed())
+                                                  m_voice->start(m_session.aSessionId());
+                                          });
+    m_transcript->scrollToBottom(true);
+}
+
+void ViewController::handleClickedAnnotation(RowId row)
+{
+    MessageCollectionView *list = m_transcript->messageCollectionView();
+    const MockMessage *message = list->message(row);
+    const auto *note = message ? message->kind.as<kinds::Annotation>() : nullptr;
+    if (!note)
+        return;
+    MockMessage opened = *message;
+    AnnoModel model = note->model;
+    model.isOpen = !model.isOpen;
+    opened.kind = kinds::Annotation{model};
+    list->replaceMessage(row, opened);
+    defer(this, [this, row] { m_transcript->messageCollectionView()->scrollToRow(row, true); });
+}
+
+void ViewController::handleClickedFaqReplyOption(RowId row, const FaqReplyOptionType &type)
+{
+    MessageCollectionView *list = m_transcript->messageCollectionView();
+    const MockMessage *message = list->message(row);
+    const auto *faq = message ? message->kind.as<kinds::FaqReplyOption>() : nullptr;
+    if (!faq)
+        return;
+    const DorvelContent content = *faq->model.content;
+    MockMessage changed = *message;
+    changed.kind = kinds::FaqReplyOption{FaqReplyOptionModel{type, content}};
+    list->replaceMessage(row, changed);
+
+    std::optional<DorvelLinkList> link;
+    if (type.mode == FaqReplyOptionType::showReply && content.linkList && type.index >= 0 &&
+        type.index < content.linkList->size())
+        link = content.linkList->at(type.index);
+    else if (type.mode == FaqReplyOptionType::showList && content.showTextList && !content.showTextList->isEmpty())
+        link = content.showTextList->first();
+    if (link) {
+        // Chosen inside the transcript: the menu above the bar stays, and no dots show for it.
+        link->isNeedRemoveMenu = false;
+        link->isHideIndicator = true;
+        m_inputBar->didSelectLinkList(*link);
+    }
+    defer(this, [this, row] { m_transcript->messageCollectionView()->scrollToRow(row, true); });
+}
+
+void ViewController::onClickGoToPXW(const QString &resetPW)
+{
+    if (resetPW.toLower() == "newkvaopen") {
+        sendNormal(resetPW, {.intent = resetPW});
+        goToPXW({"", "", "", "", "", downloadPageAddress()});
+        return;
+    }
+    goToPXW({resetPW, "", "", "", "", ""});
+    dismissChat();
+}
+
+void ViewController::didTapCard(RowId, const Dependencies &tap, const DorvelCard &card)
+{
+    const std::optional<CardTapPlan> plan = planCardTap(card, tap, SDKObjects().nowAPIselected, downloadPageAddress());
+    if (!plan || m_session.isClosed())
+        return;
+    m_inputBar->handleResignFirstResponder(true);
+    if (plan->clearsMenu)
+        m_inputBar->clearMenu();
+    if (plan->customerEcho)
+        insertCustomerText(*plan->customerEcho, TextOrigin::echo());
+    if (const std::optional<TransferSend> &send = plan->transfer)
+        m_channel.requestTransSendMsg(send->message, send->type, send->hideIndicator, send->parameterType);
+    if (const std::optional<WebSend> &send = plan->web)
+        m_webChannel.requestSendMsg(send->message, send->intent, send->secondBotIntent, send->parameter);
+    if (plan->botText)
+        m_transcript->insertSystemText(*plan->botText, m_session.isFromKivra);
+    if (plan->htmlAnswer) {
+        RowPlan answer{.kind = RowPlan::Kind::htmlToMeasure, .text = *plan->htmlAnswer, .isShowHead = true};
+        m_htmlRows->add(answer, TranscriptController::systemSender(m_session.isFromKivra), platform().scheduler->now(),
+                        true);
+    }
+    if (plan->clipboard || plan->share)  // Sharing offers the text for copying.
+        QGuiApplication::clipboard()->setText(plan->clipboard.value_or(plan->share.value_or(QString())));
+    if (plan->tracked) {
+        Analytics::Data data;
+        for (auto entry = plan->tracked->data.begin(); entry != plan->tracked->data.end(); ++entry)
+            data.insert(entry.key(), entry.value().toString());
+        platform().analytics->trackAction(plan->tracked->name, data);
+    }
+    if (plan->downloadPage)
+        goToPXW({"", "", "", "", "", *plan->downloadPage});
+    if (plan->openAddress) {
+        platform().opener->open(QUrl(*plan->openAddress));
+        if (plan->closesAfterOpening)
+            dismissChat();
+    }
+}
+
+void ViewController::didTapCardNote(RowId row, qsizetype cardIndex)
+{
+    MessageCollectionView *list = m_transcript->messageCollectionView();
+    const MockMessage *message = list->message(row);
+    const TemplateType *cards = message ? templateOf(*message) : nullptr;
+    if (!cards)
+        return;
+    const std::optional<QList<DorvelCard>> toggled = toggledNote(cards->cards, cardIndex);
+    if (!toggled)
+        return;
+    TemplateType changed = *cards;
+    changed.cards = *toggled;
+    MockMessage replaced = *message;
+    replaced.kind = kinds::Custom{changed};
+    list->replaceMessage(row, replaced);
+}
+
+void ViewController::sendNormal(const QString &text, const TransferSendMsg::Parameters::Normal &parameter)
+{
+    m_channel.requestTransSendMsg(text, "1", false, SendMsgParamType::normal(parameter));
 }
 
 ViewController::~ViewController()
@@ -79,9 +292,11 @@ Page::NavigationItem ViewController::navigationItem()
 void ViewController::viewDidLoad()
 {
     platform().analytics->configure(isDev() ? deployment().developmentAnalyticsId : deployment().productionAnalyticsId);
+    m_voice->setNameList(nameList);
     m_session.start();
     for (const TransferGetMsg::Content &envelope : m_history.checkHadHistory())
         handleResponse(envelope, false);
+    m_htmlRows->handleUnloadWebMessages();
     startChannel();
     m_idle.restart();
     if (QWidget *window = this->window())
@@ -107,7 +322,10 @@ void ViewController::viewWillClose()
 void ViewController::startChannel()
 {
     m_channel.beginRetryTimer();
-    if (SDKObjects().nowAPIselected != NetworkEnvironment::transfer)
+    const NetworkEnvironment channel = SDKObjects().nowAPIselected;
+    if (channel == NetworkEnvironment::web)
+        m_webChannel.initBotChat();
+    if (channel != NetworkEnvironment::transfer)
         return;
     QPointer<ViewController> screen = this;
     platform().analytics->getExperienceCloudId([screen](const std::optional<QString> &experienceCloudId) {
@@ -130,12 +348,21 @@ void ViewController::handleResponse(const GenericContent &envelope, bool sendMes
     m_session.isFromKivra = plan.isFromKivra;
     for (const DispatchEffect &step : plan.effects) {
         if (const auto *row = std::get_if<RowPlan>(&step)) {
-            if (std::optional<MockMessage> message = m_transcript->messageFor(*row, plan.isFromKivra, plan.sentDate))
+            using Kind = RowPlan::Kind;
+            if (row->kind == Kind::htmlToMeasure || row->kind == Kind::annotation || row->kind == Kind::exAnnotation)
+                m_htmlRows->add(*row, TranscriptController::systemSender(plan.isFromKivra), plan.sentDate,
+                                sendMessageImmediately);
+            else if (std::optional<MockMessage> message =
+                         m_transcript->messageFor(*row, plan.isFromKivra, plan.sentDate))
                 m_transcript->insertMessage(*message, sendMessageImmediately);
         } else if (const auto *menu = std::get_if<effect::ShowMenu>(&step)) {
             m_inputBar->showMenu(MenuType::showcase(MenuType::Horizontal{}, MenuType::Custom{menu->links}));
         } else if (const auto *call = std::get_if<effect::HostCall>(&step)) {
             goToPXW(call->arguments);
+        } else if (const auto *check = std::get_if<effect::LocationCheck>(&step)) {
+            m_locationCheck->check(check->record);
+        } else if (std::holds_alternative<effect::WebLogin>(step)) {
+            m_webChannel.login();
         } else if (const auto *state = std::get_if<effect::TrackState>(&step)) {
             platform().analytics->trackState(state->name, state->data);
         } else if (const auto *line = std::get_if<effect::Console>(&step)) {
@@ -195,6 +422,11 @@ void ViewController::clear()
         return;
     m_session.close();
     m_channel.stopPolling();
+    m_webChannel.stop();
+    m_htmlRows->clear();
+    m_voice->clear();
+    m_locationCheck->clear();
+    platform().location->setConsentPrompt({});
     m_idle.stop();
     m_history.clear();
     CacheManager::shared().clearCache();
@@ -210,6 +442,22 @@ void ViewController::goToPXW(const QStringList &arguments)
 {
     const QStringList &a = arguments;
     m_messageCore.goToPXW(a.value(0), a.value(1), a.value(2), a.value(3), a.value(4), a.value(5));
+}
+
+void ViewController::keepMeasuredPage(const QString &contentId, const QString &page, QSizeF size)
+{
+    // A message shown again from the history then needs no second measurement.
+    for (TransferGetMsg::Content &envelope : m_history.allContents()) {
+        for (DorvelContent &record : envelope.content) {
+            if (record.identifierKey.value != contentId)
+                continue;
+            record.htmlHeight = static_cast<float>(size.height());
+            record.htmlWidth = static_cast<float>(size.width());
+            record.htmlString = page;
+        }
+    }
+    if (!m_history.allContents().isEmpty())
+        m_history.saveMessages();
 }
 
 void ViewController::dismissChat()

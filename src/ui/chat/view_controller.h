@@ -1,18 +1,27 @@
 #pragma once
 
+#include "base/dependencies.h"
+#include "content/dorvel_card.h"
+#include "content/faq_reply_option_model.h"
 #include "conversation/chat_history.h"
 #include "conversation/chat_session.h"
 #include "conversation/idle_watchdog.h"
 #include "conversation/outbox.h"
 #include "conversation/transfer_channel.h"
+#include "conversation/web_channel.h"
 #include "services/generic_content.h"
 #include "ui/kit/navigation_controller.h"
+#include "ui/kit/recycling_list.h"
 #include "ui/kit/text_attributes.h"
 
 #include <kivra/kivra_chat_bot.h>
 
 namespace kivra {
 
+class CardRows;
+class LocationCheck;
+class VoiceController;
+class HtmlRows;
 class InputBarController;
 class TranscriptController;
 
@@ -59,15 +68,30 @@ private:
     void kivraTimerAction();
     void goToPXW(const QStringList &arguments);
     void dismissChat();
+    void keepMeasuredPage(const QString &contentId, const QString &page, QSizeF size);
+    void connectTranscript();
+    void connectVoiceAndLocation();
+    void startVoice();
+    void handleClickedAnnotation(RowId row);
+    void handleClickedFaqReplyOption(RowId row, const FaqReplyOptionType &type);
+    void onClickGoToPXW(const QString &resetPW);
+    void sendNormal(const QString &text, const TransferSendMsg::Parameters::Normal &parameter);
+    void didTapCard(RowId row, const Dependencies &tap, const DorvelCard &card);
+    void didTapCardNote(RowId row, qsizetype cardIndex);
 
     KivraChatBotVerifyDelegate &m_messageCore;
     ChatSession m_session;
     ChatHistory m_history;
     TransferChannel m_channel{m_session, m_history};
-    Outbox m_outbox{m_history, m_channel};
+    WebChannel m_webChannel{m_session, m_channel};
+    Outbox m_outbox{m_history, m_channel, m_webChannel};
     IdleWatchdog m_idle;
     TranscriptController *m_transcript;
     InputBarController *m_inputBar;
+    HtmlRows *m_htmlRows;
+    CardRows *m_cardRows;
+    VoiceController *m_voice;
+    LocationCheck *m_locationCheck;
     bool m_isFirstEntry = true;
     bool m_isMinimised = false;
 };
