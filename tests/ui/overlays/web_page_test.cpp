@@ -18,8 +18,12 @@ public:
             QTcpSocket *socket = m_server.nextPendingConnection();
             QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
                 socket->readAll();
-                const QByteArray page = "<html><head><title>分行公告</title></head>"
-                                        "<body style='margin:0'><div style='height:3000px'>公告</div></body></html>";
+                const QByteArray page =
+                    "<html><head><title>分行公告</title></head>"
+                    "<body style='margin:0;font:18px sans-serif;color:#3A3A3A'><div style='height:40px;"
+                    "background:#34BC6A'></div><div style='padding:16px;height:3000px'>"
+                    "<h3>分行公告</h3><p>三月十五日起，信義分行營業時間調整為上午九點至下午四點。</p></div>"
+                    "</body></html>";
                 socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nConnection: close\r\n"
                               "Content-Length: " +
                               QByteArray::number(page.size()) + "\r\n\r\n" + page);
@@ -68,6 +72,8 @@ TEST_F(WebPage, AnAddressIsShownFromALittleBelowItsTopAndTheTitleIsTakenAtAppear
     EXPECT_EQ(evaluate(*page->webView(), "document.documentElement.style.paddingTop").toString(), "20px");
     EXPECT_EQ(page->title(), "");
     EXPECT_EQ(page->webView()->geometry(), page->rect());
+    pumpFor(300ms);  // For the scrolled page to be painted.
+    expectWellDrawn(*this, screen(), "overlay_web_page");
 }
 
 }  // namespace
