@@ -4,6 +4,7 @@
 #include "host_events.h"
 #include "options.h"
 
+#include "bank/developer_shelf.h"
 #include "bank/speech_service.h"
 #include "bank/stand_in_bank.h"
 
@@ -100,6 +101,7 @@ int main(int argc, char *argv[])
     // Without a service of its own choosing, the demo brings the stand-in bank, whose root it trusts and pins.
     std::unique_ptr<kivra::bank::StandInBank> bank;
     std::unique_ptr<kivra::bank::SpeechService> speech;
+    std::unique_ptr<kivra::bank::DeveloperShelf> shelf;
     QString flowApiUrl = options.flowApiUrl;
     QString voiceApiUrl = options.voiceApiUrl;
     QString sslCertPath = options.sslCertPath;
@@ -112,6 +114,9 @@ int main(int argc, char *argv[])
         configuration.addCaCertificates(QSslCertificate::fromData(bank->root().pem(), QSsl::Pem));
         QSslConfiguration::setDefaultConfiguration(configuration);
     }
+    if (bank)
+        shelf =
+            std::make_unique<kivra::bank::DeveloperShelf>(*bank, QCoreApplication::applicationDirPath() + "/replies");
     if (voiceApiUrl.isEmpty() && bank) {
         speech = std::make_unique<kivra::bank::SpeechService>(bank->leaf());
         voiceApiUrl = speech->url().toString();
@@ -131,6 +136,8 @@ int main(int argc, char *argv[])
     deployment.developmentDownloadHost = "dev.bank.example";
     deployment.productionDownloadHost = "www.bank.example";
     deployment.speechKey = "kivra-demo";
+    if (shelf)
+        deployment.developerListAddress = shelf->listAddress().toString();
     kivra::KivraChatBot::setDeployment(deployment);
     kivra::KivraChatBot::setStandIns(options.microphoneFile, options.location);
 

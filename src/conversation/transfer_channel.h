@@ -37,6 +37,13 @@ public:
     /// Stops the poll for good: nothing arrives after this.
     void stopPolling();
 
+    /// Polls at once, and then every 3 s again.
+    void resumePolling()
+    {
+        beginRetryTimer();
+        requestTransGetMsg();
+    }
+
     /// Pauses the poll until beginRetryTimer(), as the introduction does.
     void pausePolling() { m_retryTimer.stop(); }
 

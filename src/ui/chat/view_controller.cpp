@@ -15,6 +15,8 @@
 #include "ui/chat/transcript_controller.h"
 #include "ui/kit/button.h"
 #include "ui/kit/label.h"
+#include "ui/kit/tap_gesture.h"
+#include "ui/overlays/overlay_presenter.h"
 #include "ui/voice/location_consent.h"
 #include "ui/voice/voice_controller.h"
 
@@ -45,8 +47,10 @@ ViewController::ViewController(KivraChatBotVerifyDelegate &messageCore, QWidget 
       m_htmlRows(new HtmlRows(*m_transcript, this)),
       m_cardRows(new CardRows(this)),
       m_voice(new VoiceController(*m_microphone, this)),
-      m_locationCheck(new LocationCheck(*m_location, this))
+      m_locationCheck(new LocationCheck(*m_location, this)),
+      m_overlays(std::make_unique<OverlayPresenter>(*this))
 {
+    connectOverlays();
     connectVoiceAndLocation();
     m_transcript->messageCollectionView()->setCustomRows(m_cardRows);
     connect(m_cardRows, &CardRows::linkTapped, this, &ViewController::didTapCard);
@@ -145,6 +149,29 @@ void ViewController::connectVoiceAndLocation()
             [this](const QString &text) { m_transcript->insertSystemText(text, m_session.isFromKivra); });
     connect(m_locationCheck, &LocationCheck::typingIndicatorWanted, this,
             [this](bool hidden) { m_transcript->setTypingIndicatorViewHidden(hidden, m_session.isFromKivra); });
+}
+
+void ViewController::connectOverlays()
+{
+    BaseAccessoryView *bar = m_inputBar->baseAccessoryView();
+    connect(m_overlays.get(), &OverlayPresenter::sendRequested, this,
+            [this](const QString &text, const QString &type, const SendMsgParamType &parameter) {
+                m_channel.requestTransSendMsg(text, type, false, parameter);
+            });
+    connect(m_overlays.get(), &OverlayPresenter::inputBarHideRequested, bar,
+            [bar] { bar->show(AccessoryViewTypes::none, BaseAccessoryView::slideDuration); });
+    connect(m_overlays.get(), &OverlayPresenter::inputBarRestoreRequested, this, [this] {
+        setFocus();
+        m_inputBar->showSwitcher();
+    });
+    connect(m_overlays.get(), &OverlayPresenter::inputBarDimRequested, bar, [bar](bool dimmed) {
+        bar->blackView()->setVisible(dimmed);
+        bar->topStackView()->setVisible(!dimmed);
+    });
+    connect(m_overlays.get(), &OverlayPresenter::pollingStopRequested, &m_channel, &TransferChannel::pausePolling);
+    connect(m_overlays.get(), &OverlayPresenter::pollingResumeRequested, &m_channel, &TransferChannel::resumePolling);
+    connect(m_overlays.get(), &OverlayPresenter::envelopeChosen, this,
+            [this](const TransferGetMsg::Content &envelope) { handleResponse(envelope, true); });
 }
 
 void ViewController::startVoice()
@@ -280,6 +307,11 @@ Page::NavigationItem ViewController::navigationItem()
     auto *title = new Label;
     title->setAttributedText(navigationTitle());
     title->setAlignment(Qt::AlignHCenter);
+    if (isDev()) {
+        // A development back end lists the sample replies of the host behind the title.
+        title->setAccessibleDescription("樣本回覆清單");
+        addTapGesture(title, [this](QPoint) { m_overlays->showMockDataList(); });
+    }
 
     auto *back = Button::withImage("arrow_black_left", "離開");
     back->addTouchUpInside([this] { backAction(); });
@@ -314,6 +346,10 @@ void ViewController::viewDidAppear()
     console::log("\n - - - - - - - - - - - - - - - - - - - - - - \n");
     console::log("PXW isFirstUse ： " + SDKObjects().isFirstUse);
     console::log("\n - - - - - - - - - -  END - - - - - - - - - - \n");
+    if (OverlayPresenter::isFirstUse()) {
+        m_channel.pausePolling();
+        m_overlays->showLeadPage();
+    }
 }
 
 void ViewController::viewWillClose()
@@ -361,6 +397,8 @@ void ViewController::handleResponse(const GenericContent &envelope, bool sendMes
             m_inputBar->showMenu(MenuType::showcase(MenuType::Horizontal{}, MenuType::Custom{menu->links}));
         } else if (const auto *call = std::get_if<effect::HostCall>(&step)) {
             goToPXW(call->arguments);
+        } else if (m_overlays->present(step)) {
+            continue;
         } else if (const auto *check = std::get_if<effect::LocationCheck>(&step)) {
             m_locationCheck->check(check->record);
         } else if (std::holds_alternative<effect::WebLogin>(step)) {
@@ -445,6 +483,7 @@ void ViewController::clear()
     m_htmlRows->clear();
     m_voice->clear();
     m_locationCheck->clear();
+    m_overlays->clear();
     m_location->setConsentPrompt({});
     m_idle.stop();
     m_history.clear();

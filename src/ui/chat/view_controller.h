@@ -22,6 +22,7 @@ namespace kivra {
 
 class CardRows;
 class LocationCheck;
+class OverlayPresenter;
 class VoiceController;
 class HtmlRows;
 class InputBarController;
@@ -76,6 +77,7 @@ private:
     void keepMeasuredPage(const QString &contentId, const QString &page, QSizeF size);
     void connectTranscript();
     void connectVoiceAndLocation();
+    void connectOverlays();
     void startVoice();
     void handleClickedAnnotation(RowId row);
     void handleClickedFaqReplyOption(RowId row, const FaqReplyOptionType &type);
@@ -100,6 +102,7 @@ private:
     CardRows *m_cardRows;
     VoiceController *m_voice;
     LocationCheck *m_locationCheck;
+    std::unique_ptr<OverlayPresenter> m_overlays;
     bool m_isFirstEntry = true;
     quint64 m_conversation = 0;  ///< Counts deleteMessage(), so that what was scheduled before finds nothing to do.
     bool m_isMinimised = false;
