@@ -44,10 +44,11 @@ TEST_F(PagesAndChannels, APageInTheChatReachesEveryHandlerOfTheBridge)
     pumpFor(300ms);
     advance(1s);
 
-    EXPECT_THAT(sentSince(0),
-                ElementsAre(R"(到聊天 {"inputType":"1"})", R"(參加活動 {"actId":"9","intent":"ocsActSetById"})",
-                            R"(Android 手機怎麼用 {"faqId":"7","intent":"queryFaqById"})",
-                            R"(NewKvaOpen {"intent":"NewKvaOpen"})"));
+    // Each request has a connection of its own, so they may arrive in any order.
+    EXPECT_THAT(sentSince(0), testing::UnorderedElementsAre(
+                                  R"(到聊天 {"inputType":"1"})", R"(參加活動 {"actId":"9","intent":"ocsActSetById"})",
+                                  R"(Android 手機怎麼用 {"faqId":"7","intent":"queryFaqById"})",
+                                  R"(NewKvaOpen {"intent":"NewKvaOpen"})"));
     EXPECT_THAT(bubbles(), Contains("> Android 手機怎麼用"));
     EXPECT_THAT(bubbles(), Contains("> 已經選好"));
     EXPECT_THAT(host->heard, Contains(HasText("goToPXW||||||https://")));
