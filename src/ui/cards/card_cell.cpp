@@ -1,5 +1,7 @@
 #include "ui/cards/card_cell.h"
 
+#include "ui/cards/card_heights.h"
+
 #include "ui/cards/card_bodies.h"
 #include "ui/kit/button.h"
 #include "ui/kit/image_view.h"
@@ -145,11 +147,15 @@ void CardTopView::configure(const TopPlan &plan)
         if (group.text)
             labels.append({labelFor(*group.text, content), GeneralTopViewLayout::labelAndTextPadding});
     }
-    const QRect probe = stackFrame(texts->position, plan.size, 0, fonts::lineHeight(fonts::bodyM()));
+    // A notice stands at the foot of the area: the texts share what is above it.
+    QSizeF available = plan.size;
+    if (texts->notify)
+        available.setHeight(std::max(0.0, available.height() - topNoticeHeight()));
+    const QRect probe = stackFrame(texts->position, available, 0, fonts::lineHeight(fonts::bodyM()));
     int height = 0;
     for (const auto &[label, gap] : labels)
         height += gap + (label->text().isEmpty() ? 0 : label->heightForWidth(probe.width()));
-    const QRect frame = stackFrame(texts->position, plan.size, height, fonts::lineHeight(fonts::bodyM()));
+    const QRect frame = stackFrame(texts->position, available, height, fonts::lineHeight(fonts::bodyM()));
     content->setGeometry(frame);
     int y = 0;
     for (const auto &[label, gap] : labels) {

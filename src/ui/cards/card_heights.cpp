@@ -38,6 +38,15 @@ QString stripped(const QString &text)
     return withLineFeeds(text).remove(tags);
 }
 
+}  // namespace
+
+int topNoticeHeight()
+{
+    return fonts::lineHeight(fonts::body2L()) + 8 + 10;
+}
+
+namespace {
+
 class Measure {
 public:
     explicit Measure(const DorvelCard &card) : m_card(card), m_width(card.cWidthValue()) {}
@@ -51,7 +60,7 @@ public:
             if (kind == 5)
                 return 0.4 * m_width;
             if (kind == 1 && image->cImageTexts)
-                return imageTextsHeight(*image->cImageTexts);
+                return imageTextsHeight(*image->cImageTexts) + noticeHeight();
             return StockInfoLayout::scaleOfHeight * m_width;
         }
         const QString type = m_card.cTextType.value_or(QString());
@@ -90,6 +99,9 @@ public:
 
 private:
     double textWidth() const { return m_width - horizontal(Cell::middleCellPadding); }
+
+    /// The notice at the foot of the top area, which the texts above it must leave room for.
+    double noticeHeight() const { return m_card.cMessage && !m_card.cMessage->isEmpty() ? topNoticeHeight() : 0; }
 
     double imageTextsHeight(const QList<DorvelCImageText> &texts) const
     {

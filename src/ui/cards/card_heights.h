@@ -7,6 +7,9 @@
 
 namespace kivra {
 
+/// The room that a notice takes at the foot of a card's top area, with its margin.
+int topNoticeHeight();
+
 /// The areas of a card as its cell stacks them; 0 for an area that is not there.
 struct CardAreas {
     double top = 0;
