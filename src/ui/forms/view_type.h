@@ -1,0 +1,64 @@
+#pragma once
+
+#include "content/notices_input.h"
+#include "conversation/dispatch_plan.h"
+
+#include <variant>
+
+namespace kivra {
+
+/// Which form the sheet shows, and what it is built from. Two values are equal when they are the same kind.
+struct ViewType {
+    enum class Kind {
+        AccountList,
+        AgreedAccount,
+        Transaction,
+        PopularStock,
+        AccountEnter,
+        TransactionType,
+        CreditCardBill,
+        ModifyEmail,
+        SelectMyAccount,
+        Notice,
+        MultipleNoticeboard,
+        Installment,
+        BeginAgentComponent,
+        EndAgentComponent,
+        SendedRank,
+        ExAnnotation,
+        VoiceCommand,
+        NoticeBoard,
+        ForexATM,
+        OpenCardData,
+        OneCardCVC,
+        EmailOTP,
+        UploadMultiCredLimit,
+        TrustAccountOpen,
+        EmbeddedWebpage,
+        SelectQXVBranch,
+        NoticeWithoutCheckbox,
+        PDFViewer,
+        SimilarAccount,
+    };
+
+    /// The notices of a board, keyed by each notice's `identifierKey`, in the order in which they came.
+    using Notices = QList<std::pair<QString, NoticesInput>>;
+    using Payload = std::variant<std::monostate, DorvelContent, NoticesInput, Notices, QString>;
+
+    Kind kind = Kind::SimilarAccount;
+    Payload payload;
+
+    static ViewType of(Kind kind, DorvelContent content) { return {kind, std::move(content)}; }
+    /// The form that the dispatch asks for.
+    static ViewType of(FormKind form, DorvelContent content);
+
+    /// The record whose answer fields the form's answers read: the content, a notice's content, or the first
+    /// notice's of a board. Empty when there is none.
+    const DorvelContent &content() const;
+    /// The star rank of `SendedRank`.
+    QString starRank() const;
+
+    bool operator==(const ViewType &other) const { return kind == other.kind; }
+};
+
+}  // namespace kivra

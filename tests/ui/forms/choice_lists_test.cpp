@@ -1,0 +1,101 @@
+#include "form_fixture.h"
+#include "ui/forms/choice_lists/choice_row.h"
+#include "ui/kit/button.h"
+#include "ui/kit/label.h"
+
+namespace kivra::test {
+namespace {
+
+using Kind = ViewType::Kind;
+
+class ChoiceLists : public FormSheet {};
+
+TEST_F(ChoiceLists, AnAccountIsChosenOnlyWhenItIsUsableAndTheButtonWaitsForIt)
+{
+    open(Kind::AccountList, "account_list");
+    EXPECT_EQ(sheet->titleLabel()->accessibleName(), "請選擇轉出帳戶");
+    EXPECT_FALSE(sheet->bottomBtn()->isEnabled());
+    click(sheet->bottomBtn());
+    click(sheet, "外幣活期存款 0123-456-100200 NT$ 0\n此帳戶暫不提供臺幣轉帳");
+    EXPECT_FALSE(sheet->bottomBtn()->isEnabled());
+    EXPECT_THAT(answers, IsEmpty());
+
+    click(sheet, "數位存款帳戶 0123-456-998877 NT$ 1,200");
+    EXPECT_TRUE(sheet->bottomBtn()->isEnabled());
+    const QList<ChoiceRow *> rows = visibleViews<ChoiceRow>(sheet);
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_THAT((QList<bool>{rows[0]->isChosen(), rows[1]->isChosen(), rows[2]->isChosen(), rows[3]->isChosen()}),
+                ElementsAre(false, false, true, false));
+}
+
+TEST_F(ChoiceLists, TheKeyboardAloneChoosesAndSends)
+{
+    open(Kind::TransactionType, "transaction_type");
+    EXPECT_EQ(QApplication::focusWidget()->accessibleName(), "貨款");
+    press(Qt::Key_Tab);
+    press(Qt::Key_Space);
+    for (int row = 0; row < 3; ++row)
+        press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), sheet->bottomBtn());
+    press(Qt::Key_Return);
+    press(Qt::Key_Return);  // A second press finds the answer given.
+    advance(1s);
+    ASSERT_EQ(answers.size(), 1);
+    const auto record = json::decode<TransferSendMsg::Parameters::TransactionType>(answers[0].parameter.parameter);
+    EXPECT_EQ(record.remitName, "家用匯款");
+}
+
+TEST_F(ChoiceLists, ADoubleClickSendsOnceAndEscapeCloses)
+{
+    open(Kind::SelectMyAccount, "select_my_account");
+    click(sheet, "薪轉帳戶 0123-456-334455");
+    doubleClick(sheet->bottomBtn());
+    click(sheet->closeBtn());
+    advance(1s);
+    EXPECT_EQ(answers.size(), 1);
+
+    open(Kind::SelectMyAccount, "select_my_account");
+    answers.clear();
+    press(Qt::Key_Escape);
+    ASSERT_EQ(answers.size(), 1);
+    EXPECT_EQ(answers[0].textMessage, "不查了");
+}
+
+TEST_F(ChoiceLists, WithoutBothCloseIntentsClosingSendsNothing)
+{
+    DorvelContent record = formRecord("account_list");
+    record.closeSecondBotIntent.reset();
+    open(ViewType::of(Kind::AccountList, record));
+    click(sheet->closeBtn());
+    ASSERT_EQ(answers.size(), 1);
+    EXPECT_EQ(answers[0], FormAnswer::plainClose());
+}
+
+TEST_F(ChoiceLists, LookWellInTheGallery)
+{
+    open(Kind::AccountList, "account_list");
+    click(sheet, "薪轉帳戶 0123-456-334455 NT$ 36,020");
+    expectWellDrawn(*this, window.get(), "form_account_list");
+    sheet->deleteLater();
+    open(Kind::TransactionType, "transaction_type");
+    click(sheet, "家用匯款");
+    expectWellDrawn(*this, window.get(), "form_transaction_type");
+    sheet->deleteLater();
+    open(Kind::SelectMyAccount, "select_my_account");
+    expectWellDrawn(*this, window.get(), "form_select_my_account");
+    sheet->deleteLater();
+    open(Kind::AgreedAccount, "agreed_account");
+    click(sheet, "房東 王先生 0410-8812-7781");
+    expectWellDrawn(*this, window.get(), "form_agreed_account");
+    sheet->deleteLater();
+    open(Kind::Installment, "installment");
+    click(sheet, "12期 0.62% 3,067");
+    expectWellDrawn(*this, window.get(), "form_installment");
+    sheet->deleteLater();
+    open(ViewType{Kind::SimilarAccount, {}});
+    EXPECT_FALSE(sheet->bottomBtn()->isEnabled());
+    expectWellDrawn(*this, window.get(), "form_similar_account");
+}
+
+}  // namespace
+}  // namespace kivra::test

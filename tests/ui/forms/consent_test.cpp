@@ -1,0 +1,144 @@
+#include "form_fixture.h"
+#include "ui/forms/consent/consent_form.h"
+#include "ui/kit/button.h"
+#include "ui/kit/label.h"
+#include "ui/kit/scroll_view.h"
+
+namespace kivra::test {
+namespace {
+
+using Kind = ViewType::Kind;
+
+/// A notice as the chat screen hands it over once measured.
+NoticesInput measured(const DorvelContent &record, const QString &html)
+{
+    return {MockWebInfo{html, QSizeF(327, 200)}, record};
+}
+
+ViewType notice(Kind kind, const QString &sample)
+{
+    const DorvelContent record = formRecord(sample);
+    return {kind, measured(record, record.text.value_or(QString()))};
+}
+
+ViewType board(const QString &sample)
+{
+    const DorvelContent record = formRecord(sample);
+    ViewType::Notices notices;
+    for (const DorvelNoticeContent &item : record.noticeContentList.value_or(QList<DorvelNoticeContent>()))
+        notices.append({item.identifierKey.value, measured(record, item.noticeContent.value_or(QString()))});
+    return {Kind::MultipleNoticeboard, notices};
+}
+
+class Consent : public FormSheet {
+public:
+    ConsentForm *form() const { return static_cast<ConsentForm *>(sheet->controller()); }
+    /// Whether the board's notice of that place is open.
+    bool isOpen(int index) const
+    {
+        return form()->isOpen(sheet->viewType().content().noticeContentList->at(index).identifierKey.value);
+    }
+};
+
+TEST_F(Consent, ATickedBoxStaysTickedThroughLayoutsAndIsSent)
+{
+    open(notice(Kind::Notice, "notice"));
+    EXPECT_FALSE(sheet->bottomBtn()->isEnabled());
+    EXPECT_THAT(visibleTexts(sheet), Contains("請勾選同意後再送出"));
+    click(sheet, "我已詳閱上述注意事項");
+    EXPECT_TRUE(sheet->bottomBtn()->isEnabled());
+    EXPECT_THAT(visibleTexts(sheet), Not(Contains("請勾選同意後再送出")));
+    window->resize(375, 700);
+    window->resize(375, 812);
+    pumpEvents();
+    EXPECT_TRUE(form()->isChecked());
+    click(sheet->bottomBtn());
+    EXPECT_EQ(onlyWire(), R"j({"channel":"app","parameter":{"agree":true,"intent":"budgetPlan","passing":"B-1",)j"
+                          R"j("secondBotIntent":"agreeNotice"},"sessionId":"S1",)j"
+                          R"j("textMessage":"(同意預算規劃注意事項)","type":"1"})j");
+}
+
+TEST_F(Consent, ANoticeThatMayBeDeclinedSendsFalseAndAReadOneOnlyCloses)
+{
+    DorvelContent record = formRecord("notice");
+    record.canDoNotAgree = true;
+    open(ViewType{Kind::Notice, measured(record, *record.text)});
+    EXPECT_TRUE(sheet->bottomBtn()->isEnabled());
+    click(sheet->bottomBtn());
+    EXPECT_THAT(onlyWire(), HasText(R"j("agree":false)j"));
+
+    record.isRead = true;
+    open(ViewType{Kind::Notice, measured(record, *record.text)});
+    answers.clear();
+    EXPECT_FALSE(sheet->bottomBtn()->isVisible());
+    click(sheet->closeBtn());
+    ASSERT_EQ(answers.size(), 1);
+    EXPECT_EQ(answers[0], FormAnswer::plainClose());
+}
+
+TEST_F(Consent, TermsMustBeReadToTheEndByWheelOrKeys)
+{
+    open(notice(Kind::NoticeWithoutCheckbox, "notice_terms"));
+    EXPECT_FALSE(sheet->bottomBtn()->isEnabled());
+    wheel(sheet->accountTableView(), {0, -3});
+    EXPECT_FALSE(sheet->bottomBtn()->isEnabled());
+    sheet->accountTableView()->setFocus();
+    press(Qt::Key_End);
+    advance(1s);
+    EXPECT_TRUE(sheet->bottomBtn()->isEnabled());
+    click(sheet->bottomBtn());
+    EXPECT_THAT(onlyWire(), HasText(R"j("textMessage":"(已閱讀約定條款)")j"));
+}
+
+TEST_F(Consent, ANoticeBoardClosesWithItsButtonAndAShortOneNeedsNoScrolling)
+{
+    open(notice(Kind::NoticeBoard, "notice_board"));
+    EXPECT_EQ(sheet->bottomBtn()->title(), "我知道了");
+    click(sheet->closeBtn());
+    EXPECT_EQ(onlyWire(), R"j({"channel":"app","parameter":{"intent":"","secondBotIntent":""},"sessionId":"S1",)j"
+                          R"j("type":"1"})j");
+
+    open(notice(Kind::NoticeWithoutCheckbox, "notice_board"));
+    EXPECT_TRUE(sheet->bottomBtn()->isEnabled());
+}
+
+TEST_F(Consent, BoardNoticesOpenByTheirEffectAndTheArrowFollows)
+{
+    open(board("multiple_notice"));
+    EXPECT_EQ(sheet->titleLabel()->text(), "申辦前請閱讀以下告知事項");
+    EXPECT_TRUE(isOpen(0));
+    EXPECT_TRUE(isOpen(1));
+    EXPECT_FALSE(isOpen(2));
+    EXPECT_THAT(visibleTexts(sheet), Not(Contains(HasText("信託管理費"))));
+    click(sheet, "費用說明");
+    EXPECT_TRUE(isOpen(2));
+    EXPECT_THAT(visibleTexts(sheet), Contains(HasText("信託管理費")));
+    EXPECT_EQ(findView(sheet, "費用說明")->accessibleDescription(), "已展開");
+    click(sheet, "個人資料蒐集告知");  // Always open.
+    EXPECT_TRUE(isOpen(0));
+    click(sheet, "我已詳閱上述注意事項");
+    click(sheet->bottomBtn());
+    EXPECT_EQ(onlyWire(), R"j({"channel":"app","parameter":{"intent":"trust","secondBotIntent":"readNotices"},)j"
+                          R"j("sessionId":"S1","textMessage":"(已閱讀告知事項)","type":"1"})j");
+}
+
+TEST_F(Consent, LooksWellInTheGallery)
+{
+    open(notice(Kind::Notice, "notice"));
+    expectWellDrawn(*this, window.get(), "form_notice");
+    sheet->deleteLater();
+    open(board("multiple_notice"));
+    expectWellDrawn(*this, window.get(), "form_multiple_noticeboard");
+    sheet->deleteLater();
+    open(notice(Kind::NoticeBoard, "notice_board"));
+    expectWellDrawn(*this, window.get(), "form_notice_board");
+    sheet->deleteLater();
+    open(notice(Kind::NoticeWithoutCheckbox, "notice_terms"));
+    expectWellDrawn(*this, window.get(), "form_notice_without_checkbox");
+    sheet->deleteLater();
+    open(notice(Kind::ExAnnotation, "notice_board"));
+    expectWellDrawn(*this, window.get(), "form_ex_annotation");
+}
+
+}  // namespace
+}  // namespace kivra::test

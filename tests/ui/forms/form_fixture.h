@@ -1,0 +1,50 @@
+#pragma once
+
+#include "support/bank_fixture.h"
+#include "support/window.h"
+#include "ui/forms/custom_table_view.h"
+
+#include <QSignalSpy>
+
+namespace kivra::test {
+
+/// The form record of a sample reply: its content item that names a widget.
+DorvelContent formRecord(const QString &sample);
+
+/// What would go on the wire for an answer: the body of the typed message, in session "S1".
+QString wire(const FormAnswer &answer);
+
+/// A chat-sized window with one form sheet open over it, and the answers that it gave.
+template <class World>
+class FormSheetIn : public World {
+public:
+    CustomTableView *open(ViewType viewType, FormServices *services = nullptr)
+    {
+        sheet = CustomTableView::open(window.get(), std::move(viewType), services);
+        EXPECT_NE(sheet, nullptr);
+        if (sheet)
+            QObject::connect(sheet, &CustomTableView::answered,
+                             [this](const FormAnswer &answer) { answers << answer; });
+        this->advance(std::chrono::seconds(1));
+        return sheet;
+    }
+    CustomTableView *open(ViewType::Kind kind, const QString &sample, FormServices *services = nullptr)
+    {
+        return open(ViewType::of(kind, formRecord(sample)), services);
+    }
+
+    /// The one answer so far, on the wire; fails when there is not exactly one.
+    QString onlyWire() const
+    {
+        EXPECT_EQ(answers.size(), 1);
+        return answers.isEmpty() ? QString() : wire(answers.first());
+    }
+
+    std::unique_ptr<QWidget> window = makeWindow();
+    CustomTableView *sheet = nullptr;
+    QList<FormAnswer> answers;
+};
+
+using FormSheet = FormSheetIn<Fixture>;
+
+}  // namespace kivra::test
