@@ -39,6 +39,46 @@ HtmlRows::HtmlRows(TranscriptController &transcript, QObject *parent) : QObject(
                 m_batchIsHistory = result.isHistory;
             });
     connect(&m_measurer, &HtmlMeasurer::rowsMeasured, this, &HtmlRows::applyBatch);
+    connect(&m_measurer, &HtmlMeasurer::noticeMeasured, this,
+            [this](measuring::Notice::Form form, const NoticesInput &notice, const QString &identifierKey) {
+                if (form != measuring::Notice::multipleNotices) {
+                    emit noticesMeasured(form, notice, {});
+                    return;
+                }
+                m_cacheNotices.append({identifierKey, notice});
+                const qsizetype expected =
+                    notice.content.noticeContentList.value_or(QList<DorvelNoticeContent>{}).size();
+                if (m_cacheNotices.size() == expected)
+                    emit noticesMeasured(form, notice, std::exchange(m_cacheNotices, {}));
+            });
+}
+
+void HtmlRows::measureNotice(const DorvelContent &record, Widget widget)
+{
+    const auto page = [this](const std::optional<QString> &body) {
+        return m_pages.createHTMLString(body.value_or(QString()), fonts::bodyL(), palette::Text::primary,
+                                        MessageLayout::lineHeightOfOthers);
+    };
+    using Form = measuring::Notice::Form;
+    switch (widget) {
+    case Widget::doNotice:
+        m_measurer.measureNotice(page(record.annoText), {Form::notice, record, {}});
+        break;
+    case Widget::doNoticeboard:
+        m_measurer.measureNotice(page(record.annoText), {Form::noticeboard, record, {}});
+        break;
+    case Widget::doNoticeWithoutCheckbox:
+        m_measurer.measureNotice(page(record.annoText), {Form::noticeWithoutCheckbox, record, {}});
+        break;
+    case Widget::doMultipleNoticeboard:
+        m_cacheNotices.clear();
+        for (const DorvelNoticeContent &notice : record.noticeContentList.value_or(QList<DorvelNoticeContent>{}))
+            m_measurer.measureNotice(page(notice.noticeContent),
+                                     {Form::multipleNotices, record, notice.identifierKey.value});
+        break;
+    default:
+        break;
+    }
 }
 
 void HtmlRows::add(const RowPlan &row, const MockUser &sender, const QDateTime &date, bool isLive)
@@ -77,6 +117,7 @@ void HtmlRows::clear()
 {
     m_measurer.cancelAll();
     m_pending.clear();
+    m_cacheNotices.clear();
 }
 
 void HtmlRows::applyBatch()

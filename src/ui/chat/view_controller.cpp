@@ -10,6 +10,7 @@
 #include "settings/version.h"
 #include "speech/speech_result.h"
 #include "ui/chat/card_rows.h"
+#include "ui/chat/form_coordinator.h"
 #include "ui/chat/html_rows.h"
 #include "ui/chat/input_bar_controller.h"
 #include "ui/chat/transcript_controller.h"
@@ -48,8 +49,11 @@ ViewController::ViewController(KivraChatBotVerifyDelegate &messageCore, QWidget 
       m_cardRows(new CardRows(this)),
       m_voice(new VoiceController(*m_microphone, this)),
       m_locationCheck(new LocationCheck(*m_location, this)),
-      m_overlays(std::make_unique<OverlayPresenter>(*this))
+      m_overlays(std::make_unique<OverlayPresenter>(*this)),
+      m_formServices(new FormServices(m_session, &m_channel, this)),
+      m_forms(new FormCoordinator(*this, *m_formServices, messageCore, this))
 {
+    connectForms();
     connectOverlays();
     connectVoiceAndLocation();
     m_transcript->messageCollectionView()->setCustomRows(m_cardRows);
@@ -172,6 +176,37 @@ void ViewController::connectOverlays()
     connect(m_overlays.get(), &OverlayPresenter::pollingResumeRequested, &m_channel, &TransferChannel::resumePolling);
     connect(m_overlays.get(), &OverlayPresenter::envelopeChosen, this,
             [this](const TransferGetMsg::Content &envelope) { handleResponse(envelope, true); });
+}
+
+void ViewController::connectForms()
+{
+    connect(m_forms, &FormCoordinator::sendWanted, this, [this](const FormAnswer &answer) {
+        if (answer.textMessage && !answer.textMessage->isEmpty())
+            insertCustomerText(*answer.textMessage, TextOrigin::echo());
+        m_channel.requestTransSendMsg(answer.textMessage, answer.type, false, answer.parameter);
+    });
+    connect(m_forms, &FormCoordinator::inputBarWanted, m_inputBar, &InputBarController::showSwitcher);
+    connect(m_forms, &FormCoordinator::conversationEnded, this, &ViewController::deleteMessage);
+    connect(m_htmlRows, &HtmlRows::noticesMeasured, this,
+            [this](measuring::Notice::Form form, const NoticesInput &notice,
+                   const QList<std::pair<QString, NoticesInput>> &notices) {
+                m_transcript->setTypingIndicatorViewHidden(true, m_session.isFromKivra);
+                using Kind = ViewType::Kind;
+                switch (form) {
+                case measuring::Notice::notice:
+                    m_forms->open({Kind::Notice, notice});
+                    break;
+                case measuring::Notice::noticeboard:
+                    m_forms->open({Kind::NoticeBoard, notice});
+                    break;
+                case measuring::Notice::noticeWithoutCheckbox:
+                    m_forms->open({Kind::NoticeWithoutCheckbox, notice});
+                    break;
+                case measuring::Notice::multipleNotices:
+                    m_forms->open({Kind::MultipleNoticeboard, notices});
+                    break;
+                }
+            });
 }
 
 void ViewController::startVoice()
@@ -399,6 +434,11 @@ void ViewController::handleResponse(const GenericContent &envelope, bool sendMes
             goToPXW(call->arguments);
         } else if (m_overlays->present(step)) {
             continue;
+        } else if (const auto *form = std::get_if<effect::OpenForm>(&step)) {
+            m_forms->open(ViewType::of(form->form, form->record));
+        } else if (const auto *notice = std::get_if<effect::ConfigNotice>(&step)) {
+            m_transcript->setTypingIndicatorViewHidden(false, m_session.isFromKivra);
+            m_htmlRows->measureNotice(notice->record, notice->widget);
         } else if (const auto *check = std::get_if<effect::LocationCheck>(&step)) {
             m_locationCheck->check(check->record);
         } else if (std::holds_alternative<effect::WebLogin>(step)) {
@@ -484,6 +524,7 @@ void ViewController::clear()
     m_voice->clear();
     m_locationCheck->clear();
     m_overlays->clear();
+    m_forms->clear();
     m_location->setConsentPrompt({});
     m_idle.stop();
     m_history.clear();

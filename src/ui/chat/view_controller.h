@@ -21,6 +21,8 @@
 namespace kivra {
 
 class CardRows;
+class FormCoordinator;
+class FormServices;
 class LocationCheck;
 class OverlayPresenter;
 class VoiceController;
@@ -78,6 +80,7 @@ private:
     void connectTranscript();
     void connectVoiceAndLocation();
     void connectOverlays();
+    void connectForms();
     void startVoice();
     void handleClickedAnnotation(RowId row);
     void handleClickedFaqReplyOption(RowId row, const FaqReplyOptionType &type);
@@ -103,6 +106,8 @@ private:
     VoiceController *m_voice;
     LocationCheck *m_locationCheck;
     std::unique_ptr<OverlayPresenter> m_overlays;
+    FormServices *m_formServices;
+    FormCoordinator *m_forms;
     bool m_isFirstEntry = true;
     quint64 m_conversation = 0;  ///< Counts deleteMessage(), so that what was scheduled before finds nothing to do.
     bool m_isMinimised = false;
