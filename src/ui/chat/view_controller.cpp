@@ -100,6 +100,17 @@ void ViewController::connectTranscript()
             m_inputBar->handleResignFirstResponder(true);
     });
     connect(list, &MessageCollectionView::annotationTapped, this, &ViewController::handleClickedAnnotation);
+    connect(list, &MessageCollectionView::noticeTapped, this, [this](RowId row) {
+        const MockMessage *message = m_transcript->messageCollectionView()->message(row);
+        if (const auto *notice = message ? message->kind.as<kinds::AnnotationThree>() : nullptr)
+            m_forms->open({ViewType::Kind::ExAnnotation, notice->notice});
+    });
+    connect(&list->list(), &ScrollView::scrolled, this, &ViewController::scrollViewDidScroll);
+    // The transcript ends where the input bar begins, whatever the bar shows.
+    connect(m_inputBar->baseAccessoryView(), &BaseAccessoryView::requestMsgsViewFrameUpdate, this, [this] {
+        layOut();
+        m_transcript->scrollToBottom(true);
+    });
     connect(list, &MessageCollectionView::faqReplyOptionTapped, this, &ViewController::handleClickedFaqReplyOption);
 
     // What the pages of web rows ask for.
@@ -217,6 +228,29 @@ void ViewController::startVoice()
                                                   m_voice->start(m_session.aSessionId());
                                           });
     m_transcript->scrollToBottom(true);
+}
+
+void ViewController::scrollViewDidScroll()
+{
+    // The button that leads back to the newest message shows while there is more below; the menu above the bar
+    // steps aside while the customer reads further up.
+    const RecyclingList &list = m_transcript->messageCollectionView()->list();
+    const int below = list.maximumOffset() - list.offset();
+    BaseAccessoryView *bar = m_inputBar->baseAccessoryView();
+    if (below > 0)
+        bar->showScrollingButton();
+    else
+        bar->hideScrollingButton();
+    bar->hideTopStackView(below > 25);
+}
+
+void ViewController::disableMicrophoneWhereTheHostSays()
+{
+    const QJsonDocument data = QJsonDocument::fromJson(SDKObjects().customerData.toUtf8());
+    const QJsonObject object = data.object();
+    const bool allTexts = std::ranges::all_of(object, [](const QJsonValue &value) { return value.isString(); });
+    if (!object.isEmpty() && allTexts && object.value("voiceAvailable") == "0")
+        m_inputBar->baseAccessoryView()->setMicrophoneBotton(Image::named("accessory_switch_microphone_off"), false);
 }
 
 void ViewController::handleClickedAnnotation(RowId row)
@@ -362,6 +396,7 @@ void ViewController::viewDidLoad()
 {
     platform().analytics->configure(isDev() ? deployment().developmentAnalyticsId : deployment().productionAnalyticsId);
     m_voice->setNameList(nameList);
+    disableMicrophoneWhereTheHostSays();
     m_session.start();
     for (const TransferGetMsg::Content &envelope : m_history.checkHadHistory())
         handleResponse(envelope, false);

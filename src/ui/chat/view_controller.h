@@ -81,6 +81,8 @@ private:
     void connectVoiceAndLocation();
     void connectOverlays();
     void connectForms();
+    void scrollViewDidScroll();
+    void disableMicrophoneWhereTheHostSays();
     void startVoice();
     void handleClickedAnnotation(RowId row);
     void handleClickedFaqReplyOption(RowId row, const FaqReplyOptionType &type);
