@@ -1,4 +1,5 @@
 #include "end_to_end/chat_fixture.h"
+#include "ui/chat/input_bar_controller.h"
 
 #include "bank/speech_service.h"
 #include "speech/speech_fixture.h"
@@ -44,6 +45,22 @@ TEST_F(Speaking, ASpokenQuestionIsShownAsItStandsAndSentWithItsAlternatives)
     EXPECT_THAT(sent.value("parameter").toObject().value("alternatives").toArray(), SizeIs(2));
     advance(1s);
     EXPECT_THAT(bubbles(), Contains("> 我想查詢帳戶餘額"));
+    EXPECT_FALSE(platform().microphone->isOpen());
+}
+
+}  // namespace
+}  // namespace kivra::test
+
+namespace kivra::test {
+namespace {
+
+TEST_F(Speaking, AHostThatOffersNoVoiceGreysTheMicrophone)
+{
+    KivraChatBot::shared().customerData = R"({"voiceAvailable":"0"})";
+    open();
+    click(window.get(), "語音輸入");
+    advance(1s);
+    EXPECT_NE(chat()->inputBar().baseAccessoryView()->accessoryTypes(), AccessoryViewTypes::voice);
     EXPECT_FALSE(platform().microphone->isOpen());
 }
 
