@@ -76,7 +76,7 @@ void SpeechService::State::accept(QWebSocket *socket)
     auto stage = std::make_shared<int>(0);  // 0 before the start message, 1 listening, 2 done.
     auto stalled = std::make_shared<bool>(false);
 
-    QObject::connect(socket, &QWebSocket::textMessageReceived, socket, [=, this](const QString &text) {
+    QObject::connect(socket, &QWebSocket::textMessageReceived, socket, [=](const QString &text) {
         if (*stage != 0)
             return;
         record([&](SpeechSession &session) { session.start = QJsonDocument::fromJson(text.toUtf8()).object(); });
