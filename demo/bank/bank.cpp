@@ -115,6 +115,7 @@ QStringList Bank::paths()
             "/web/checkGetMsg",
             "/web/sendMsg",
             "/web/secLogin/loginForWeb",
+            "/flow/secLogin/loginForWeb",
             "/static/branch.png"};
 }
 
@@ -171,7 +172,8 @@ BankReply Bank::answer(const BankRequest &request)
         sendMsg(BankRequest::valueOf(form, "textMessage").value_or(QString()), {});
         return reply(0, "");
     }
-    if (path == "/web/secLogin/loginForWeb")
+    // The login widget signs in on whichever channel the chat uses.
+    if (path == "/web/secLogin/loginForWeb" || path == "/flow/secLogin/loginForWeb")
         return json({{"msg", ""}, {"code", 0}});
     if (path == "/flow/sendRank" || path == "/flow/sysLog/saveSysLog")
         return reply(0, "");

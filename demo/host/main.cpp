@@ -4,6 +4,8 @@
 #include "host_events.h"
 #include "options.h"
 
+#include "bank/developer_shelf.h"
+#include "bank/speech_service.h"
 #include "bank/stand_in_bank.h"
 
 #include <kivra/kivra_chat_bot.h>
@@ -98,7 +100,10 @@ int main(int argc, char *argv[])
 
     // Without a service of its own choosing, the demo brings the stand-in bank, whose root it trusts and pins.
     std::unique_ptr<kivra::bank::StandInBank> bank;
+    std::unique_ptr<kivra::bank::SpeechService> speech;
+    std::unique_ptr<kivra::bank::DeveloperShelf> shelf;
     QString flowApiUrl = options.flowApiUrl;
+    QString voiceApiUrl = options.voiceApiUrl;
     QString sslCertPath = options.sslCertPath;
     if (flowApiUrl.isEmpty()) {
         bank = std::make_unique<kivra::bank::StandInBank>(kivra::bank::Bank::Options{
@@ -108,6 +113,13 @@ int main(int argc, char *argv[])
         QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
         configuration.addCaCertificates(QSslCertificate::fromData(bank->root().pem(), QSsl::Pem));
         QSslConfiguration::setDefaultConfiguration(configuration);
+    }
+    if (bank)
+        shelf =
+            std::make_unique<kivra::bank::DeveloperShelf>(*bank, QCoreApplication::applicationDirPath() + "/replies");
+    if (voiceApiUrl.isEmpty() && bank) {
+        speech = std::make_unique<kivra::bank::SpeechService>(bank->leaf());
+        voiceApiUrl = speech->url().toString();
     }
     QTemporaryDir temporaryBundle;
     const QString bundle = options.certDir.isEmpty() ? temporaryBundle.path() : options.certDir;
@@ -123,14 +135,18 @@ int main(int argc, char *argv[])
     deployment.developmentDomainWord = "dev";
     deployment.developmentDownloadHost = "dev.bank.example";
     deployment.productionDownloadHost = "www.bank.example";
+    deployment.speechKey = "kivra-demo";
+    if (shelf)
+        deployment.developerListAddress = shelf->listAddress().toString();
     kivra::KivraChatBot::setDeployment(deployment);
+    kivra::KivraChatBot::setStandIns(options.microphoneFile, options.location);
 
     const auto events = std::make_shared<demo::HostEvents>(options.verifyAnswer);
     kivra::KivraChatBot::setAnalytics(events);
     kivra::KivraChatBot &chat = kivra::KivraChatBot::shared();
     chat.delegate = events;
     chat.flowApiUrl = flowApiUrl;
-    chat.voiceApiUrl = options.voiceApiUrl;
+    chat.voiceApiUrl = voiceApiUrl;
     chat.sslCertPath = sslCertPath;
     chat.loginToken = qEnvironmentVariable("KIVRA_LOGIN_TOKEN");
     chat.accountNameList = "王小明";

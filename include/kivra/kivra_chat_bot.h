@@ -8,6 +8,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace kivra {
 
@@ -67,6 +69,11 @@ public:
 
     /// Where usage is reported. Without one, nothing is.
     static void setAnalytics(std::shared_ptr<Analytics> analytics);
+
+    /// For demonstrations and tests: a 16 kHz mono WAV file that plays in place of the microphone, and a position
+    /// (latitude, longitude) reported in place of the device's. The customer is still asked before the position is
+    /// shared. Empty values bring the device's own back. Takes effect at the next activeSDK().
+    static void setStandIns(const QString &microphoneFile, const std::optional<std::pair<double, double>> &position);
 
     /// Hears the chat's events. It is not kept alive by the chat.
     std::weak_ptr<KivraChatBotVerifyDelegate> delegate;

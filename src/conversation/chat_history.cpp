@@ -12,7 +12,7 @@ QList<ChatHistory::Envelope> ChatHistory::checkHadHistory()
     const std::optional<QString> owner = platform().credentials->value(loginTokenKey);
     if (owner == ownerDigest(settings.loginToken) && settings.clearFlag == "NO") {
         if (std::optional<QList<Envelope>> saved = getMessages(); saved && !saved->isEmpty()) {
-            m_allContents = *std::move(saved);
+            setContents(*std::move(saved));
             saveMessages();
             return m_allContents;
         }
@@ -23,19 +23,53 @@ QList<ChatHistory::Envelope> ChatHistory::checkHadHistory()
 
 bool ChatHistory::append(const Envelope &envelope)
 {
+    QByteArray encoded;
+    try {
+        encoded = json::encodeBytes(envelope);
+    } catch (const json::Error &) {
+        return false;  // It cannot be kept; what was saved stays as it was.
+    }
     m_allContents.append(envelope);
+    m_encoded.append(encoded);
     return saveMessages();
+}
+
+void ChatHistory::updateRecords(const std::function<bool(DorvelContent &record)> &change)
+{
+    bool changedAny = false;
+    for (qsizetype index = 0; index < m_allContents.size(); ++index) {
+        bool changed = false;
+        for (DorvelContent &record : m_allContents[index].content)
+            changed = change(record) || changed;
+        if (!changed)
+            continue;
+        try {
+            m_encoded[index] = json::encodeBytes(m_allContents[index]);
+            changedAny = true;
+        } catch (const json::Error &) {
+        }
+    }
+    if (changedAny)
+        saveMessages();
 }
 
 bool ChatHistory::saveMessages()
 {
-    QByteArray encoded;
-    try {
-        encoded = json::encodeBytes(m_allContents);
-    } catch (const json::Error &) {
-        return false;
+    return platform().settings->setData(historyKey, '[' + m_encoded.join(',') + ']');
+}
+
+void ChatHistory::setContents(QList<Envelope> contents)
+{
+    m_allContents.clear();
+    m_encoded.clear();
+    for (Envelope &envelope : contents) {
+        try {
+            m_encoded.append(json::encodeBytes(envelope));
+            m_allContents.append(std::move(envelope));
+        } catch (const json::Error &) {
+            // What cannot be written cannot be read back either.
+        }
     }
-    return platform().settings->setData(historyKey, encoded);
 }
 
 std::optional<QList<ChatHistory::Envelope>> ChatHistory::getMessages() const
@@ -52,7 +86,7 @@ std::optional<QList<ChatHistory::Envelope>> ChatHistory::getMessages() const
 
 void ChatHistory::deleteMessage()
 {
-    m_allContents.clear();
+    setContents({});
     platform().settings->removeData(historyKey);
 }
 

@@ -15,8 +15,12 @@ public:
     /// history, makes the stored customer its owner and answers nothing.
     QList<Envelope> checkHadHistory();
 
-    /// Appends and saves at once. Answers false when the disk refused it (the copy in memory still has it).
+    /// Appends and saves at once, encoding that envelope alone. Answers false when the disk refused it (the copy in
+    /// memory still has it).
     bool append(const Envelope &envelope);
+
+    /// Changes the records that `change` answers true for, and saves what changed.
+    void updateRecords(const std::function<bool(DorvelContent &record)> &change);
 
     /// Writes `allContents`. An encoding failure leaves the saved value as it was.
     bool saveMessages();
@@ -28,15 +32,16 @@ public:
     void deleteMessage();
 
     /// Empties the copy in memory only: the next chat of this customer still finds the saved one.
-    void clear() { m_allContents.clear(); }
+    void clear() { setContents({}); }
 
     const QList<Envelope> &allContents() const { return m_allContents; }
-    QList<Envelope> &allContents() { return m_allContents; }
 
 private:
     void discard();
+    void setContents(QList<Envelope> contents);
 
     QList<Envelope> m_allContents;
+    QList<QByteArray> m_encoded;  ///< Of each envelope, so that a new one is the only one encoded.
 };
 
 /// Where the history and its owner are kept.

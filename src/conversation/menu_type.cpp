@@ -6,44 +6,55 @@ namespace kivra {
 
 namespace {
 
-qint64 key(const DorvelLinkList &link, std::optional<qint64> DorvelLinkParameter::*field)
+const MenuType::Position noPosition = MenuType::Horizontal{};
+const MenuType::ItemType noItems = MenuType::Custom{};
+
+qint64 rowOf(const DorvelLinkList &link)
 {
-    return link.lParameter ? ((*link.lParameter).*field).value_or(0) : 0;
+    return link.lParameter ? link.lParameter->row.value_or(0) : 0;
 }
 
-QStringList textsOf(const QList<DorvelLinkList> &links)
+qint64 seqOf(const DorvelLinkList &link)
 {
-    QStringList texts;
-    texts.reserve(links.size());
-    for (const DorvelLinkList &link : links)
-        texts << link.lText.value_or(QString());
-    return texts;
+    return link.lParameter ? link.lParameter->seq.value_or(0) : 0;
 }
 
 }  // namespace
 
-QList<DorvelLinkList> MenuType::sortedForFloating(QList<DorvelLinkList> links)
+const MenuType::Position &MenuType::position() const
 {
-    // By place first and then, stably, by line: the line decides, and the place orders each line.
-    const auto by = [](auto field) {
-        return [field](const DorvelLinkList &a, const DorvelLinkList &b) { return key(a, field) < key(b, field); };
-    };
-    std::ranges::stable_sort(links, by(&DorvelLinkParameter::seq));
-    std::ranges::stable_sort(links, by(&DorvelLinkParameter::row));
-    return links;
+    return m_showcase ? m_showcase->position : noPosition;
+}
+
+const MenuType::ItemType &MenuType::itemType() const
+{
+    return m_showcase ? m_showcase->itemType : noItems;
 }
 
 QStringList MenuType::titles() const
 {
-    const auto *showcase = std::get_if<Showcase>(&value);
-    if (!showcase)
+    if (isGrid())
         return {};
-    if (const auto *suggestions = std::get_if<AutoComplete>(&showcase->itemType))
-        return suggestions->texts;
-    if (std::holds_alternative<Modify>(showcase->itemType))
-        return {u"轉帳金額"_qs, u"收款人"_qs, u"轉出帳號"_qs, u"不修改"_qs};
-    const QList<DorvelLinkList> &links = std::get<Custom>(showcase->itemType).links;
-    return std::holds_alternative<OnFloating>(showcase->position) ? textsOf(sortedForFloating(links)) : textsOf(links);
+    if (const auto *custom = std::get_if<Custom>(&itemType())) {
+        const QList<DorvelLinkList> links = is<OnFloating>() ? sortedLinkList(*custom) : custom->links;
+        QStringList titles;
+        for (const DorvelLinkList &link : links)
+            titles << link.lText.value_or(QString());
+        return titles;
+    }
+    if (const auto *autoComplete = std::get_if<AutoComplete>(&itemType()))
+        return autoComplete->suggestions;
+    return {"轉帳金額", "收款人", "轉出帳號", "不修改"};
+}
+
+QList<DorvelLinkList> sortedLinkList(const MenuType::ItemType &itemType)
+{
+    const auto *custom = std::get_if<MenuType::Custom>(&itemType);
+    if (!custom)
+        return {};
+    QList<DorvelLinkList> links = custom->links;
+    std::ranges::stable_sort(links, {}, [](const DorvelLinkList &link) { return std::pair(rowOf(link), seqOf(link)); });
+    return links;
 }
 
 }  // namespace kivra

@@ -24,7 +24,10 @@ std::pair<QString, TextOrigin> taggedText(const QString &text)
 
 void Outbox::submit(const QString &text, const TextOrigin &origin, const QDateTime &sentDate)
 {
-    if (origin.isSent() && SDKObjects().nowAPIselected == NetworkEnvironment::transfer) {
+    const NetworkEnvironment channel = SDKObjects().nowAPIselected;
+    if (origin.isSent() && channel == NetworkEnvironment::web)
+        m_webChannel.requestSendMsg(text);  // The web channel knows no FAQ id.
+    if (origin.isSent() && channel == NetworkEnvironment::transfer) {
         TransferSendMsg::Parameters::Normal parameter;
         if (origin.kind == TextOrigin::Kind::faq) {
             parameter.intent = "queryFaqById";

@@ -2,6 +2,7 @@
 
 #include "conversation/chat_history.h"
 #include "conversation/transfer_channel.h"
+#include "conversation/web_channel.h"
 
 #include <QDateTime>
 
@@ -35,13 +36,16 @@ std::pair<QString, TextOrigin> taggedText(const QString &text);
 /// The customer's own texts: each is kept in the history, and sent unless it is an echo.
 class Outbox {
 public:
-    Outbox(ChatHistory &history, TransferChannel &channel) : m_history(history), m_channel(channel) {}
+    Outbox(ChatHistory &history, TransferChannel &channel, WebChannel &webChannel)
+        : m_history(history), m_channel(channel), m_webChannel(webChannel)
+    {}
 
     void submit(const QString &text, const TextOrigin &origin, const QDateTime &sentDate);
 
 private:
     ChatHistory &m_history;
     TransferChannel &m_channel;
+    WebChannel &m_webChannel;
 };
 
 /// How the history keeps a text of the customer.

@@ -37,10 +37,18 @@ public:
     /// Stops the poll for good: nothing arrives after this.
     void stopPolling();
 
+    /// Polls at once, and then every 3 s again.
+    void resumePolling()
+    {
+        beginRetryTimer();
+        requestTransGetMsg();
+    }
+
     /// Pauses the poll until beginRetryTimer(), as the introduction does.
     void pausePolling() { m_retryTimer.stop(); }
 
     bool isPolling() const { return m_retryTimer.isActive(); }
+    bool isPollInFlight() const { return m_isPollInFlight; }
     int timeoutCount() const { return m_timeoutCount; }
     void resetTimeouts() { m_timeoutCount = 0; }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/credential_store.h"
+#include "platform/location.h"
+#include "platform/microphone.h"
 #include "platform/opener.h"
 #include "platform/scheduler.h"
 #include "platform/settings_store.h"
@@ -22,6 +24,8 @@ struct Platform {
     std::shared_ptr<CredentialStore> credentials = std::make_shared<KeyringCredentialStore>(bundleIdentifier);
     std::shared_ptr<Opener> opener = std::make_shared<SystemOpener>();
     std::shared_ptr<Analytics> analytics = std::make_shared<Analytics>();
+    std::shared_ptr<Microphone> microphone = std::make_shared<SystemMicrophone>();
+    std::shared_ptr<Location> location = std::make_shared<SystemLocation>();
 };
 
 Platform &platform();

@@ -27,6 +27,18 @@ void KivraChatBot::setAnalytics(std::shared_ptr<Analytics> analytics)
     platform().analytics = analytics ? std::move(analytics) : std::make_shared<Analytics>();
 }
 
+void KivraChatBot::setStandIns(const QString &microphoneFile, const std::optional<std::pair<double, double>> &position)
+{
+    if (microphoneFile.isEmpty())
+        platform().microphone = std::make_shared<SystemMicrophone>();
+    else
+        platform().microphone = std::make_shared<WavFileMicrophone>(microphoneFile);
+    if (position)
+        platform().location = std::make_shared<FixedLocation>(GeoPosition{position->first, position->second});
+    else
+        platform().location = std::make_shared<SystemLocation>();
+}
+
 QString KivraChatBot::getVersion() const
 {
     return sdkVersion();

@@ -45,7 +45,8 @@ public:
     ChatSession session;
     ChatHistory history;
     TransferChannel channel{session, history};
-    Outbox outbox{history, channel};
+    WebChannel webChannel{session, channel};
+    Outbox outbox{history, channel, webChannel};
     const QDateTime sentDate{QDate(2026, 12, 28), QTime(9, 5, 7)};
 };
 

@@ -127,7 +127,7 @@ TEST_F(StandInBank, TheBotAnswersTypedWordsAndChosenLinks)
     ASSERT_TRUE(offer && offer->msgModel);
     const DorvelContent &html = offer->msgModel->content.content.front();
     EXPECT_TRUE(html.useHtml.value_or(false));
-    EXPECT_THAT(html.htmlString->toStdString(), testing::HasSubstr("<a href="));
+    EXPECT_THAT(html.text.value_or(""), HasText("<a href="));
     acknowledge(*offer->msgId);
 
     send("asdf", Param::normal({.inputType = "1"}));

@@ -19,8 +19,13 @@ Fixture *running = nullptr;
 QBasicMutex messageMutex;  // Qt's own threads write to the console too.
 
 /// What the off-screen platform and a machine without a GPU say of themselves.
-const QStringList platformNoise{"This plugin does not support", "QRhiGles2",        "Failed to create RHI",
-                                "Failed to create QRhi",        "WebEngineContext", "Sandboxing disabled"};
+const QStringList platformNoise{"This plugin does not support",
+                                "QRhiGles2",
+                                "Failed to create RHI",
+                                "Failed to create QRhi",
+                                "WebEngineContext",
+                                "Sandboxing disabled",
+                                "No suitable graphics backend found"};
 
 }  // namespace
 

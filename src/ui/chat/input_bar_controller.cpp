@@ -92,6 +92,12 @@ void InputBarController::showMenu(const MenuType &menuType)
     m_bar->insertCustomToTopStackView(menu);
 }
 
+void InputBarController::clearMenu()
+{
+    m_kivraMenuView = nullptr;
+    m_bar->insertCustomToTopStackView(nullptr);
+}
+
 void InputBarController::handleResignFirstResponder(bool showSwitcher)
 {
     m_bar->textInputAccessoryView()->typingTextView()->clearFocus();

@@ -26,6 +26,9 @@ public:
     /// The menu that the assistant offers above the input bar, in place of any other.
     void showMenu(const MenuType &menuType);
 
+    /// Takes the menu away from above the input bar.
+    void clearMenu();
+
     /// The menu above the input bar, while it is there.
     KivraMenuView *kivraMenuView() const { return m_kivraMenuView; }
 

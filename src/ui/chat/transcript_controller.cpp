@@ -2,6 +2,8 @@
 
 #include "base/text.h"
 #include "content/dorvel_content_type.h"
+#include "ui/cards/card_bodies.h"
+#include "ui/cards/card_plan.h"
 #include "ui/input/kivra_menu_view.h"
 
 namespace kivra {
@@ -101,11 +103,24 @@ std::optional<MockMessage> TranscriptController::messageFor(const RowPlan &row, 
         message.kind = kinds::View{std::make_shared<HostedView>(menu), true};
         return message;
     }
+    case Kind::cards: {
+        const std::optional<DorvelContentType> type = row.record.contentOfType();
+        const auto *cards = type ? type->as<DorvelContentType::Cards>() : nullptr;
+        if (!cards)
+            return std::nullopt;
+        message.kind = kinds::Custom{TemplateType{cards->cType, cards->cards, {.contentIndexPath = row.position}}};
+        return message;
+    }
+    case Kind::countdown: {
+        const QList<DorvelCountdownCard> countdowns = row.record.countdownCards.value_or(QList<DorvelCountdownCard>{});
+        if (countdowns.isEmpty())
+            return std::nullopt;
+        message.kind = kinds::View{std::make_shared<HostedView>(new CountdownView(countdowns.first()))};
+        return message;
+    }
     case Kind::htmlToMeasure:
     case Kind::annotation:
     case Kind::exAnnotation:
-    case Kind::cards:
-    case Kind::countdown:
         break;
     }
     return std::nullopt;

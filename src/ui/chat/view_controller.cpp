@@ -1,16 +1,28 @@
 #include "ui/chat/view_controller.h"
 
 #include "base/console.h"
+#include "conversation/card_actions.h"
+#include "conversation/location_check.h"
 #include "platform/cache_manager.h"
 #include "platform/platform.h"
 #include "settings/network_environment.h"
 #include "settings/settings.h"
 #include "settings/version.h"
+#include "speech/speech_result.h"
+#include "ui/chat/card_rows.h"
+#include "ui/chat/form_coordinator.h"
+#include "ui/chat/html_rows.h"
 #include "ui/chat/input_bar_controller.h"
 #include "ui/chat/transcript_controller.h"
 #include "ui/kit/button.h"
 #include "ui/kit/label.h"
+#include "ui/kit/tap_gesture.h"
+#include "ui/overlays/overlay_presenter.h"
+#include "ui/voice/location_consent.h"
+#include "ui/voice/voice_controller.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QWindow>
 
 namespace kivra {
@@ -29,9 +41,27 @@ constexpr Duration envelopeScrollDelay = 1500ms;
 ViewController::ViewController(KivraChatBotVerifyDelegate &messageCore, QWidget *parent)
     : Page(parent),
       m_messageCore(messageCore),
+      m_microphone(platform().microphone),
+      m_location(platform().location),
       m_transcript(new TranscriptController(this, this)),
-      m_inputBar(new InputBarController(this, m_channel, this))
+      m_inputBar(new InputBarController(this, m_channel, this)),
+      m_htmlRows(new HtmlRows(*m_transcript, this)),
+      m_cardRows(new CardRows(this)),
+      m_voice(new VoiceController(*m_microphone, this)),
+      m_locationCheck(new LocationCheck(*m_location, this)),
+      m_overlays(std::make_unique<OverlayPresenter>(*this)),
+      m_formServices(new FormServices(m_session, &m_channel, this)),
+      m_forms(new FormCoordinator(*this, *m_formServices, messageCore, this))
 {
+    connectForms();
+    connectOverlays();
+    connectVoiceAndLocation();
+    m_transcript->messageCollectionView()->setCustomRows(m_cardRows);
+    connect(m_cardRows, &CardRows::linkTapped, this, &ViewController::didTapCard);
+    connect(m_cardRows, &CardRows::annotationTapped, this, &ViewController::didTapCardNote);
+    connect(m_htmlRows, &HtmlRows::webMessageMeasured, this, &ViewController::keepMeasuredPage);
+    connect(&m_transcript->messageCollectionView()->list(), &ScrollView::dragged, m_htmlRows,
+            &HtmlRows::handleUnloadWebMessages);
     setAccessibleName(assistantName);
 
     connect(m_inputBar, &InputBarController::customerText, this, &ViewController::insertCustomerText);
@@ -52,7 +82,288 @@ ViewController::ViewController(KivraChatBotVerifyDelegate &messageCore, QWidget 
     });
     connect(&m_channel, &TransferChannel::sessionStartFailed, this,
             [this] { m_transcript->insertSystemText(maintenanceNotice, true); });
+    connect(&m_webChannel, &WebChannel::typingIndicatorWanted, this,
+            [this](bool hidden) { m_transcript->setTypingIndicatorViewHidden(hidden, m_session.isFromKivra); });
+    connect(&m_webChannel, &WebChannel::botText, this,
+            [this](const QString &text) { m_transcript->insertSystemText(text, m_session.isFromKivra); });
+    connect(&m_webChannel, &WebChannel::envelopeReceived, this,
+            [this](const GetMsg::Output::Content &envelope) { handleResponse(envelope, true); });
     connect(&m_idle, &IdleWatchdog::expired, this, &ViewController::kivraTimerAction);
+    connectTranscript();
+}
+
+void ViewController::connectTranscript()
+{
+    MessageCollectionView *list = m_transcript->messageCollectionView();
+    connect(list, &MessageCollectionView::cellTapped, this, [this](RowId, CellPart part) {
+        if (part != CellPart::avatar)
+            m_inputBar->handleResignFirstResponder(true);
+    });
+    connect(list, &MessageCollectionView::annotationTapped, this, &ViewController::handleClickedAnnotation);
+    connect(list, &MessageCollectionView::noticeTapped, this, [this](RowId row) {
+        const MockMessage *message = m_transcript->messageCollectionView()->message(row);
+        if (const auto *notice = message ? message->kind.as<kinds::AnnotationThree>() : nullptr)
+            m_forms->open({ViewType::Kind::ExAnnotation, notice->notice});
+    });
+    connect(&list->list(), &ScrollView::scrolled, this, &ViewController::scrollViewDidScroll);
+    // The transcript ends where the input bar begins, whatever the bar shows.
+    connect(m_inputBar->baseAccessoryView(), &BaseAccessoryView::requestMsgsViewFrameUpdate, this, [this] {
+        layOut();
+        m_transcript->scrollToBottom(true);
+    });
+    connect(list, &MessageCollectionView::faqReplyOptionTapped, this, &ViewController::handleClickedFaqReplyOption);
+
+    // What the pages of web rows ask for.
+    connect(list, &MessageCollectionView::faqLinkClicked, this, [this](const QString &question, qint64 id) {
+        insertCustomerText(question, TextOrigin::faq(QString::number(id)));
+    });
+    connect(list, &MessageCollectionView::sendMsgRequested, this, [this](const QString &body) {
+        const auto [text, origin] = taggedText(body);
+        insertCustomerText(text, origin);
+    });
+    connect(list, &MessageCollectionView::sendMsgToChatRequested, this,
+            [this](const QString &body) { sendNormal(body, {.inputType = "1"}); });
+    connect(list, &MessageCollectionView::sendMsgToActRequested, this,
+            [this](const QString &actId, const QString &text) {
+                sendNormal(text, {.intent = "ocsActSetById", .actId = actId});
+            });
+    connect(list, &MessageCollectionView::goToPXWRequested, this, &ViewController::onClickGoToPXW);
+}
+
+void ViewController::connectVoiceAndLocation()
+{
+    BaseAccessoryView *bar = m_inputBar->baseAccessoryView();
+    m_voice->setNoticeHost(this);
+    bar->setVoiceInputAccessoryView(m_voice->makeVoiceInputAccessoryView());
+    connect(m_inputBar, &InputBarController::voiceWanted, this, &ViewController::startVoice);
+    connect(m_voice, &VoiceController::topViewWanted, bar,
+            [bar](QWidget *view) { bar->insertCustomToTopStackView(view); });
+    connect(m_voice, &VoiceController::inputBarWanted, m_inputBar, &InputBarController::showSwitcher);
+    connect(m_voice, &VoiceController::recognised, this,
+            [this](const QString &text, const std::optional<QList<AlternativeData>> &alternatives) {
+                if (SDKObjects().nowAPIselected == NetworkEnvironment::web)
+                    m_webChannel.requestSendMsg(text);
+                else
+                    m_channel.requestTransSendMsg(text, "1", false, speechResultParameter(alternatives));
+                insertCustomerText(text, TextOrigin::voiceEcho());
+                m_inputBar->clearMenu();
+            });
+    connect(m_voice, &VoiceController::failureNotice, this,
+            [this](const QString &notice) { m_transcript->insertSystemText(notice, m_session.isFromKivra); });
+    connect(m_voice, &VoiceController::scrollToBottomWanted, this,
+            [this] { after(VoiceController::scrollDelay, this, [this] { m_transcript->scrollToBottom(true); }); });
+    connect(m_voice, &VoiceController::microphoneDisabled, bar,
+            [bar] { bar->setMicrophoneBotton(Image::named("accessory_switch_microphone_off"), false); });
+
+    m_location->setConsentPrompt(locationConsentPrompt(this));
+    connect(m_locationCheck, &LocationCheck::answerReady, this,
+            [this](const std::optional<QString> &message, const SendMsgParamType &parameter) {
+                m_channel.requestTransSendMsg(message, "1", false, parameter);
+            });
+    connect(m_locationCheck, &LocationCheck::failureBubble, this,
+            [this](const QString &text) { m_transcript->insertSystemText(text, m_session.isFromKivra); });
+    connect(m_locationCheck, &LocationCheck::typingIndicatorWanted, this,
+            [this](bool hidden) { m_transcript->setTypingIndicatorViewHidden(hidden, m_session.isFromKivra); });
+}
+
+void ViewController::connectOverlays()
+{
+    BaseAccessoryView *bar = m_inputBar->baseAccessoryView();
+    connect(m_overlays.get(), &OverlayPresenter::sendRequested, this,
+            [this](const QString &text, const QString &type, const SendMsgParamType &parameter) {
+                m_channel.requestTransSendMsg(text, type, false, parameter);
+            });
+    connect(m_overlays.get(), &OverlayPresenter::inputBarHideRequested, bar,
+            [bar] { bar->show(AccessoryViewTypes::none, BaseAccessoryView::slideDuration); });
+    connect(m_overlays.get(), &OverlayPresenter::inputBarRestoreRequested, this, [this] {
+        setFocus();
+        m_inputBar->showSwitcher();
+    });
+    connect(m_overlays.get(), &OverlayPresenter::inputBarDimRequested, bar, [bar](bool dimmed) {
+        bar->blackView()->setVisible(dimmed);
+        bar->topStackView()->setVisible(!dimmed);
+    });
+    connect(m_overlays.get(), &OverlayPresenter::pollingStopRequested, &m_channel, &TransferChannel::pausePolling);
+    connect(m_overlays.get(), &OverlayPresenter::pollingResumeRequested, &m_channel, &TransferChannel::resumePolling);
+    connect(m_overlays.get(), &OverlayPresenter::envelopeChosen, this,
+            [this](const TransferGetMsg::Content &envelope) { handleResponse(envelope, true); });
+}
+
+void ViewController::connectForms()
+{
+    connect(m_forms, &FormCoordinator::sendWanted, this, [this](const FormAnswer &answer) {
+        if (answer.textMessage && !answer.textMessage->isEmpty())
+            insertCustomerText(*answer.textMessage, TextOrigin::echo());
+        m_channel.requestTransSendMsg(answer.textMessage, answer.type, false, answer.parameter);
+    });
+    connect(m_forms, &FormCoordinator::inputBarWanted, m_inputBar, &InputBarController::showSwitcher);
+    connect(m_forms, &FormCoordinator::conversationEnded, this, &ViewController::deleteMessage);
+    connect(m_htmlRows, &HtmlRows::noticesMeasured, this,
+            [this](measuring::Notice::Form form, const NoticesInput &notice,
+                   const QList<std::pair<QString, NoticesInput>> &notices) {
+                m_transcript->setTypingIndicatorViewHidden(true, m_session.isFromKivra);
+                using Kind = ViewType::Kind;
+                switch (form) {
+                case measuring::Notice::notice:
+                    m_forms->open({Kind::Notice, notice});
+                    break;
+                case measuring::Notice::noticeboard:
+                    m_forms->open({Kind::NoticeBoard, notice});
+                    break;
+                case measuring::Notice::noticeWithoutCheckbox:
+                    m_forms->open({Kind::NoticeWithoutCheckbox, notice});
+                    break;
+                case measuring::Notice::multipleNotices:
+                    m_forms->open({Kind::MultipleNoticeboard, notices});
+                    break;
+                }
+            });
+}
+
+void ViewController::startVoice()
+{
+    m_inputBar->baseAccessoryView()->show(AccessoryViewTypes::voice, BaseAccessoryView::slideDuration,
+                                          [this](bool finished) {
+                                              if (finished && !m_session.isClosed())
+                                                  m_voice->start(m_session.aSessionId());
+                                          });
+    m_transcript->scrollToBottom(true);
+}
+
+void ViewController::scrollViewDidScroll()
+{
+    // The button that leads back to the newest message shows while there is more below; the menu above the bar
+    // steps aside while the customer reads further up.
+    const RecyclingList &list = m_transcript->messageCollectionView()->list();
+    const int below = list.maximumOffset() - list.offset();
+    BaseAccessoryView *bar = m_inputBar->baseAccessoryView();
+    if (below > 0)
+        bar->showScrollingButton();
+    else
+        bar->hideScrollingButton();
+    bar->hideTopStackView(below > 25);
+}
+
+void ViewController::disableMicrophoneWhereTheHostSays()
+{
+    const QJsonDocument data = QJsonDocument::fromJson(SDKObjects().customerData.toUtf8());
+    const QJsonObject object = data.object();
+    const bool allTexts = std::ranges::all_of(object, [](const QJsonValue &value) { return value.isString(); });
+    if (!object.isEmpty() && allTexts && object.value("voiceAvailable") == "0")
+        m_inputBar->baseAccessoryView()->setMicrophoneBotton(Image::named("accessory_switch_microphone_off"), false);
+}
+
+void ViewController::handleClickedAnnotation(RowId row)
+{
+    MessageCollectionView *list = m_transcript->messageCollectionView();
+    const MockMessage *message = list->message(row);
+    const auto *note = message ? message->kind.as<kinds::Annotation>() : nullptr;
+    if (!note)
+        return;
+    MockMessage opened = *message;
+    AnnoModel model = note->model;
+    model.isOpen = !model.isOpen;
+    opened.kind = kinds::Annotation{model};
+    list->replaceMessage(row, opened);
+    defer(this, [this, row] { m_transcript->messageCollectionView()->scrollToRow(row, true); });
+}
+
+void ViewController::handleClickedFaqReplyOption(RowId row, const FaqReplyOptionType &type)
+{
+    MessageCollectionView *list = m_transcript->messageCollectionView();
+    const MockMessage *message = list->message(row);
+    const auto *faq = message ? message->kind.as<kinds::FaqReplyOption>() : nullptr;
+    if (!faq)
+        return;
+    const DorvelContent content = *faq->model.content;
+    MockMessage changed = *message;
+    changed.kind = kinds::FaqReplyOption{FaqReplyOptionModel{type, content}};
+    list->replaceMessage(row, changed);
+
+    std::optional<DorvelLinkList> link;
+    if (type.mode == FaqReplyOptionType::showReply && content.linkList && type.index >= 0 &&
+        type.index < content.linkList->size())
+        link = content.linkList->at(type.index);
+    else if (type.mode == FaqReplyOptionType::showList && content.showTextList && !content.showTextList->isEmpty())
+        link = content.showTextList->first();
+    if (link) {
+        // Chosen inside the transcript: the menu above the bar stays, and no dots show for it.
+        link->isNeedRemoveMenu = false;
+        link->isHideIndicator = true;
+        m_inputBar->didSelectLinkList(*link);
+    }
+    defer(this, [this, row] { m_transcript->messageCollectionView()->scrollToRow(row, true); });
+}
+
+void ViewController::onClickGoToPXW(const QString &resetPW)
+{
+    if (resetPW.toLower() == "newkvaopen") {
+        sendNormal(resetPW, {.intent = resetPW});
+        goToPXW({"", "", "", "", "", downloadPageAddress()});
+        return;
+    }
+    goToPXW({resetPW, "", "", "", "", ""});
+    dismissChat();
+}
+
+void ViewController::didTapCard(RowId, const Dependencies &tap, const DorvelCard &card)
+{
+    const std::optional<CardTapPlan> plan = planCardTap(card, tap, SDKObjects().nowAPIselected, downloadPageAddress());
+    if (!plan || m_session.isClosed())
+        return;
+    m_inputBar->handleResignFirstResponder(true);
+    if (plan->clearsMenu)
+        m_inputBar->clearMenu();
+    if (plan->customerEcho)
+        insertCustomerText(*plan->customerEcho, TextOrigin::echo());
+    if (const std::optional<TransferSend> &send = plan->transfer)
+        m_channel.requestTransSendMsg(send->message, send->type, send->hideIndicator, send->parameterType);
+    if (const std::optional<WebSend> &send = plan->web)
+        m_webChannel.requestSendMsg(send->message, send->intent, send->secondBotIntent, send->parameter);
+    if (plan->botText)
+        m_transcript->insertSystemText(*plan->botText, m_session.isFromKivra);
+    if (plan->htmlAnswer) {
+        RowPlan answer{.kind = RowPlan::Kind::htmlToMeasure, .text = *plan->htmlAnswer, .isShowHead = true};
+        m_htmlRows->add(answer, TranscriptController::systemSender(m_session.isFromKivra), platform().scheduler->now(),
+                        true);
+    }
+    if (plan->clipboard || plan->share)  // Sharing offers the text for copying.
+        QGuiApplication::clipboard()->setText(plan->clipboard.value_or(plan->share.value_or(QString())));
+    if (plan->tracked) {
+        Analytics::Data data;
+        for (auto entry = plan->tracked->data.begin(); entry != plan->tracked->data.end(); ++entry)
+            data.insert(entry.key(), entry.value().toString());
+        platform().analytics->trackAction(plan->tracked->name, data);
+    }
+    if (plan->downloadPage)
+        goToPXW({"", "", "", "", "", *plan->downloadPage});
+    if (plan->openAddress) {
+        platform().opener->open(QUrl(*plan->openAddress));
+        if (plan->closesAfterOpening)
+            dismissChat();
+    }
+}
+
+void ViewController::didTapCardNote(RowId row, qsizetype cardIndex)
+{
+    MessageCollectionView *list = m_transcript->messageCollectionView();
+    const MockMessage *message = list->message(row);
+    const TemplateType *cards = message ? templateOf(*message) : nullptr;
+    if (!cards)
+        return;
+    const std::optional<QList<DorvelCard>> toggled = toggledNote(cards->cards, cardIndex);
+    if (!toggled)
+        return;
+    TemplateType changed = *cards;
+    changed.cards = *toggled;
+    MockMessage replaced = *message;
+    replaced.kind = kinds::Custom{changed};
+    list->replaceMessage(row, replaced);
+}
+
+void ViewController::sendNormal(const QString &text, const TransferSendMsg::Parameters::Normal &parameter)
+{
+    m_channel.requestTransSendMsg(text, "1", false, SendMsgParamType::normal(parameter));
 }
 
 ViewController::~ViewController()
@@ -65,6 +376,11 @@ Page::NavigationItem ViewController::navigationItem()
     auto *title = new Label;
     title->setAttributedText(navigationTitle());
     title->setAlignment(Qt::AlignHCenter);
+    if (isDev()) {
+        // A development back end lists the sample replies of the host behind the title.
+        title->setAccessibleDescription("樣本回覆清單");
+        addTapGesture(title, [this](QPoint) { m_overlays->showMockDataList(); });
+    }
 
     auto *back = Button::withImage("arrow_black_left", "離開");
     back->addTouchUpInside([this] { backAction(); });
@@ -79,9 +395,12 @@ Page::NavigationItem ViewController::navigationItem()
 void ViewController::viewDidLoad()
 {
     platform().analytics->configure(isDev() ? deployment().developmentAnalyticsId : deployment().productionAnalyticsId);
+    m_voice->setNameList(nameList);
+    disableMicrophoneWhereTheHostSays();
     m_session.start();
     for (const TransferGetMsg::Content &envelope : m_history.checkHadHistory())
         handleResponse(envelope, false);
+    m_htmlRows->handleUnloadWebMessages();
     startChannel();
     m_idle.restart();
     if (QWidget *window = this->window())
@@ -97,6 +416,10 @@ void ViewController::viewDidAppear()
     console::log("\n - - - - - - - - - - - - - - - - - - - - - - \n");
     console::log("PXW isFirstUse ： " + SDKObjects().isFirstUse);
     console::log("\n - - - - - - - - - -  END - - - - - - - - - - \n");
+    if (OverlayPresenter::isFirstUse()) {
+        m_channel.pausePolling();
+        m_overlays->showLeadPage();
+    }
 }
 
 void ViewController::viewWillClose()
@@ -107,7 +430,10 @@ void ViewController::viewWillClose()
 void ViewController::startChannel()
 {
     m_channel.beginRetryTimer();
-    if (SDKObjects().nowAPIselected != NetworkEnvironment::transfer)
+    const NetworkEnvironment channel = SDKObjects().nowAPIselected;
+    if (channel == NetworkEnvironment::web)
+        m_webChannel.initBotChat();
+    if (channel != NetworkEnvironment::transfer)
         return;
     QPointer<ViewController> screen = this;
     platform().analytics->getExperienceCloudId([screen](const std::optional<QString> &experienceCloudId) {
@@ -130,12 +456,28 @@ void ViewController::handleResponse(const GenericContent &envelope, bool sendMes
     m_session.isFromKivra = plan.isFromKivra;
     for (const DispatchEffect &step : plan.effects) {
         if (const auto *row = std::get_if<RowPlan>(&step)) {
-            if (std::optional<MockMessage> message = m_transcript->messageFor(*row, plan.isFromKivra, plan.sentDate))
+            using Kind = RowPlan::Kind;
+            if (row->kind == Kind::htmlToMeasure || row->kind == Kind::annotation || row->kind == Kind::exAnnotation)
+                m_htmlRows->add(*row, TranscriptController::systemSender(plan.isFromKivra), plan.sentDate,
+                                sendMessageImmediately);
+            else if (std::optional<MockMessage> message =
+                         m_transcript->messageFor(*row, plan.isFromKivra, plan.sentDate))
                 m_transcript->insertMessage(*message, sendMessageImmediately);
         } else if (const auto *menu = std::get_if<effect::ShowMenu>(&step)) {
             m_inputBar->showMenu(MenuType::showcase(MenuType::Horizontal{}, MenuType::Custom{menu->links}));
         } else if (const auto *call = std::get_if<effect::HostCall>(&step)) {
             goToPXW(call->arguments);
+        } else if (m_overlays->present(step)) {
+            continue;
+        } else if (const auto *form = std::get_if<effect::OpenForm>(&step)) {
+            m_forms->open(ViewType::of(form->form, form->record));
+        } else if (const auto *notice = std::get_if<effect::ConfigNotice>(&step)) {
+            m_transcript->setTypingIndicatorViewHidden(false, m_session.isFromKivra);
+            m_htmlRows->measureNotice(notice->record, notice->widget);
+        } else if (const auto *check = std::get_if<effect::LocationCheck>(&step)) {
+            m_locationCheck->check(check->record);
+        } else if (std::holds_alternative<effect::WebLogin>(step)) {
+            m_webChannel.login();
         } else if (const auto *state = std::get_if<effect::TrackState>(&step)) {
             platform().analytics->trackState(state->name, state->data);
         } else if (const auto *line = std::get_if<effect::Console>(&step)) {
@@ -143,9 +485,26 @@ void ViewController::handleResponse(const GenericContent &envelope, bool sendMes
         }
     }
     if (plan.scrollsLater) {
-        const int count = plan.rowCount;
-        after(envelopeScrollDelay, this, [this, count] { m_transcript->scrollToLast(count); });
+        after(envelopeScrollDelay, this, [this, count = plan.rowCount, conversation = m_conversation] {
+            if (conversation == m_conversation)
+                m_transcript->scrollToLast(count);
+        });
     }
+}
+
+void ViewController::deleteMessage()
+{
+    if (m_session.isClosed())
+        return;
+    ++m_conversation;
+    m_session.isFromKivra = true;
+    m_channel.forgetSeenMessages();
+    m_history.deleteMessage();
+    m_htmlRows->clear();
+    m_transcript->clear();
+    m_session.start();
+    m_history.checkHadHistory();
+    startChannel();
 }
 
 void ViewController::insertCustomerText(const QString &text, const TextOrigin &origin)
@@ -195,6 +554,13 @@ void ViewController::clear()
         return;
     m_session.close();
     m_channel.stopPolling();
+    m_webChannel.stop();
+    m_htmlRows->clear();
+    m_voice->clear();
+    m_locationCheck->clear();
+    m_overlays->clear();
+    m_forms->clear();
+    m_location->setConsentPrompt({});
     m_idle.stop();
     m_history.clear();
     CacheManager::shared().clearCache();
@@ -210,6 +576,19 @@ void ViewController::goToPXW(const QStringList &arguments)
 {
     const QStringList &a = arguments;
     m_messageCore.goToPXW(a.value(0), a.value(1), a.value(2), a.value(3), a.value(4), a.value(5));
+}
+
+void ViewController::keepMeasuredPage(const QString &contentId, const QString &page, QSizeF size)
+{
+    // A message shown again from the history then needs no second measurement.
+    m_history.updateRecords([&](DorvelContent &record) {
+        if (record.identifierKey.value != contentId)
+            return false;
+        record.htmlHeight = static_cast<float>(size.height());
+        record.htmlWidth = static_cast<float>(size.width());
+        record.htmlString = page;
+        return true;
+    });
 }
 
 void ViewController::dismissChat()

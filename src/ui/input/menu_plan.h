@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/input/menu_type.h"
+#include "conversation/menu_type.h"
 #include "ui/kit/text_attributes.h"
 
 #include <QColor>

@@ -82,9 +82,9 @@ void SwitchInputModeView::playAnimation()
     m_microphoneButton->hide();  // The animation stands in its place.
     const auto playAgain = [this](auto &self, bool finished) -> void {
         if (finished && m_animationView->playCount() < plays)
-            m_animationView->play([this, self](bool next) { self(self, next); });
+            m_animationView->play([self](bool next) { self(self, next); });
     };
-    m_animationView->play([this, playAgain](bool finished) { playAgain(playAgain, finished); });
+    m_animationView->play([playAgain](bool finished) { playAgain(playAgain, finished); });
 }
 
 void SwitchInputModeView::handleBaseViewTap(QPoint point)

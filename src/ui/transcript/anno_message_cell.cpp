@@ -2,6 +2,7 @@
 
 #include "ui/kit/layout_tables.h"
 #include "ui/kit/tap_gesture.h"
+#include "ui/web/web_view_manager.h"
 
 #include <QPainter>
 #include <QtMath>
@@ -60,6 +61,11 @@ AnnoMessageCell::AnnoMessageCell(QWidget *parent)
     });
 }
 
+AnnoMessageCell::~AnnoMessageCell()
+{
+    prepareForReuse();
+}
+
 void AnnoMessageCell::configure(const MockMessage &message)
 {
     BaseChatViewCell::configure(message);
@@ -88,7 +94,33 @@ void AnnoMessageCell::configure(const MockMessage &message)
     m_annoBaseView->setAccessibleName(m_annoTitleLabel->text());
 }
 
-void AnnoMessageCell::showContent(const AnnoModel &) {}
+void AnnoMessageCell::showContent(const AnnoModel &model)
+{
+    if (!m_annoContentWebView) {
+        m_annoContentWebView = WebViewManager::getWebView(qCeil(AnnotationLayout::width()));
+        m_annoContentWebView->setParent(m_contentArea);
+        m_annoContentWebView->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_annoContentWebView->page()->setBackgroundColor(Qt::transparent);
+        m_loadConnection = connect(m_annoContentWebView, &QWebEngineView::loadFinished, m_annoContentWebView,
+                                   [view = m_annoContentWebView](bool) { view->show(); });
+    }
+    m_annoContentWebView->setGeometry(QRect(QPoint(), m_contentArea->size()));
+    if (model.content == m_loadedContent)
+        return;
+    m_loadedContent = model.content;
+    m_annoContentWebView->hide();  // Until the note's own page is in.
+    m_annoContentWebView->loadHtml(model.content);
+}
+
+void AnnoMessageCell::prepareForReuse()
+{
+    BaseChatViewCell::prepareForReuse();
+    if (!m_annoContentWebView)
+        return;
+    disconnect(m_loadConnection);
+    WebViewManager::recycle(std::exchange(m_annoContentWebView, nullptr));
+    m_loadedContent.clear();
+}
 
 void AnnoMessageCell::apply(const BaseMessageAttributes &attributes)
 {
@@ -103,6 +135,8 @@ void AnnoMessageCell::apply(const BaseMessageAttributes &attributes)
     m_underline->setGeometry(titleLeading, 0, titleWidth, lineHeight);
     m_contentArea->setGeometry(titleLeading, lineHeight, qCeil(AnnotationLayout::width()),
                                std::max(container.height() - lineHeight, 0));
+    if (m_annoContentWebView)
+        m_annoContentWebView->setGeometry(QRect(QPoint(), m_contentArea->size()));
 }
 
 AnnoTwoMessageCell::AnnoTwoMessageCell(QWidget *parent)

@@ -7,6 +7,8 @@
 
 namespace kivra {
 
+class WebView;
+
 /// An image that turns, for the arrow of a note.
 class TurningImageView : public QWidget {
 public:
@@ -29,6 +31,7 @@ private:
 class AnnoMessageCell : public BaseChatViewCell {
 public:
     explicit AnnoMessageCell(QWidget *parent = nullptr);
+    ~AnnoMessageCell() override;
 
     /// Called on a tap anywhere on the note.
     void setOnClickedAnno(std::function<void()> action) { m_onClickedAnno = std::move(action); }
@@ -41,12 +44,17 @@ public:
     /// Where the note's page goes, below the title line.
     Box *contentArea() const { return m_contentArea; }
 
+    /// The page of an open note: made when the note is first opened.
+    WebView *annoContentWebView() const { return m_annoContentWebView; }
+
+    /// Gives the page's view back as the cell leaves the screen.
+    void prepareForReuse() override;
+
 protected:
     void configure(const MockMessage &message) override;
     void apply(const BaseMessageAttributes &attributes) override;
 
-    /// The page of an open note. Null before the note is first opened.
-    virtual void showContent(const AnnoModel &model);
+    void showContent(const AnnoModel &model);
 
 private:
     Box *m_annoBaseView;
@@ -55,6 +63,9 @@ private:
     TurningImageView *m_annoArrowImageView;
     DashedLine *m_underline;
     Box *m_contentArea;
+    WebView *m_annoContentWebView = nullptr;
+    QMetaObject::Connection m_loadConnection;
+    QString m_loadedContent;
     std::function<void()> m_onClickedAnno;
     bool m_isFirstConfigure = true;
 };

@@ -54,6 +54,11 @@ void BaseChatViewCell::display(const MockMessage &message, const BaseMessageAttr
     apply(attributes);
 }
 
+void BaseChatViewCell::prepareForReuse()
+{
+    m_message = {};
+}
+
 CellPart BaseChatViewCell::partAt(QPoint point) const
 {
     if (!m_avatarView->isHidden() && m_avatarView->geometry().contains(point))

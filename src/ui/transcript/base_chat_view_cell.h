@@ -38,6 +38,9 @@ public:
     /// Called with the part of the row that a tap lands on. Rows whose content takes taps itself have none.
     void setTapHandler(std::function<void(CellPart)> handler) { m_tapHandler = std::move(handler); }
 
+    /// Lets go of the row as the cell leaves the screen, and of all that the row lent it.
+    virtual void prepareForReuse();
+
     /// The part of the row at a point of the cell.
     CellPart partAt(QPoint point) const;
 

@@ -181,6 +181,12 @@ BaseChatViewCell *MessageCollectionView::makeCell(RecyclingList &list, RowId row
         });
         return cell;
     }
+    if (std::holds_alternative<kinds::Web>(kind)) {
+        auto *cell = list.dequeue<WebMessageCell>();
+        cell->setTapHandler(tapHandler);
+        cell->setWebDelegate([self = QPointer(this)]() -> WebMessageDelegate * { return self.get(); });
+        return cell;
+    }
     if (std::holds_alternative<kinds::AnnotationTwo>(kind))
         return list.dequeue<AnnoTwoMessageCell>();
     if (std::holds_alternative<kinds::FaqReplyOption>(kind)) {
@@ -195,8 +201,9 @@ BaseChatViewCell *MessageCollectionView::makeCell(RecyclingList &list, RowId row
 
 void MessageCollectionView::didEndDisplaying(QWidget *cell)
 {
-    if (auto *host = dynamic_cast<ViewMessageCell *>(cell))
-        host->prepareForReuse();
+    // What a cell lends from its row or from the pool of web views goes back as it leaves the screen.
+    if (auto *row = dynamic_cast<BaseChatViewCell *>(cell))
+        row->prepareForReuse();
 }
 
 }  // namespace kivra

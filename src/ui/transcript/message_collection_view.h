@@ -4,6 +4,7 @@
 #include "ui/kit/recycling_list.h"
 #include "ui/transcript/base_chat_view_cell.h"
 #include "ui/transcript/calculators.h"
+#include "ui/transcript/web_message_cell.h"
 
 namespace kivra {
 
@@ -23,7 +24,7 @@ public:
 /// caller gives; a row is measured when it first comes near the screen, and again only when it is replaced.
 ///
 /// It knows nothing of what a tap means: it reports which row was tapped and how.
-class MessageCollectionView : public Box, private RecyclingList::Source {
+class MessageCollectionView : public Box, private RecyclingList::Source, private WebMessageDelegate {
     Q_OBJECT
 
 public:
@@ -74,6 +75,13 @@ signals:
     /// The mode that the customer asks an FAQ row for.
     void faqReplyOptionTapped(kivra::RowId row, kivra::FaqReplyOptionType type);
 
+    // What the page of a web row asks for.
+    void faqLinkClicked(const QString &text, qint64 id);  ///< The question and its id, apart.
+    void sendMsgToChatRequested(const QString &body);
+    void goToPXWRequested(const QString &resetPW);
+    void sendMsgRequested(const QString &body);  ///< May carry an FAQ choice in its text.
+    void sendMsgToActRequested(const QString &actId, const QString &text);
+
 private:
     struct Entry {
         MockMessage message;
@@ -83,6 +91,15 @@ private:
     int lengthOfRow(RowId row) override;
     QWidget *cellForRow(RecyclingList &list, RowId row) override;
     void didEndDisplaying(QWidget *cell) override;
+
+    void onClickFAQ(const QString &text, qint64 id) override { emit faqLinkClicked(text, id); }
+    void onClickSendMsgToChat(const QString &body) override { emit sendMsgToChatRequested(body); }
+    void onClickGoToPXW(const QString &resetPW) override { emit goToPXWRequested(resetPW); }
+    void onClickSendMsg(const QString &body) override { emit sendMsgRequested(body); }
+    void onClickSendMsgToAct(const QString &actId, const QString &text) override
+    {
+        emit sendMsgToActRequested(actId, text);
+    }
 
     const BaseMessageAttributes &attributesOf(RowId row);
     BaseChatViewCell *makeCell(RecyclingList &list, RowId row, const MockMessage &message);

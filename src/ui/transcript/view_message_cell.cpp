@@ -21,6 +21,12 @@ ViewMessageCell::ViewMessageCell(QWidget *parent)
 
 void ViewMessageCell::prepareForReuse()
 {
+    BaseChatViewCell::prepareForReuse();
+    releaseView();
+}
+
+void ViewMessageCell::releaseView()
+{
     if (QWidget *view = widgetOf(std::exchange(m_hosted, nullptr)); view && view->parentWidget() == m_cellContentView) {
         view->hide();
         view->setParent(nullptr);
@@ -33,7 +39,7 @@ void ViewMessageCell::configure(const MockMessage &message)
     const auto *row = message.kind.as<kinds::View>();
     if (row && row->view == m_hosted)
         return;
-    prepareForReuse();
+    releaseView();
     if (!row)
         return;
     m_hosted = row->view;

@@ -12,13 +12,15 @@ public:
     Box *cellContentView() const { return m_cellContentView; }
 
     /// Gives the hosted view back to its row, so that a reused cell starts empty.
-    void prepareForReuse();
+    void prepareForReuse() override;
 
 protected:
     void configure(const MockMessage &message) override;
     void apply(const BaseMessageAttributes &attributes) override;
 
 private:
+    void releaseView();
+
     Box *m_cellContentView;
     std::shared_ptr<HostedView> m_hosted;
 };

@@ -69,7 +69,7 @@ public:
         auto *body = new QBuffer(job);
         body->setData(*found);
         body->open(QIODevice::ReadOnly);
-        job->reply("text/html", body);
+        job->reply("text/html;charset=utf-8", body);  // A fragment of HTML names no character set.
     }
 
 private:

@@ -1,5 +1,7 @@
 #include "ui/web/web_view.h"
 
+#include <QWebEngineSettings>
+
 #include "base/address.h"
 #include "ui/web/script_bridge.h"
 #include "ui/web/web_engine.h"
@@ -211,6 +213,13 @@ void WebView::measureContentHeight(std::function<void(int)> done)
                               if (view)
                                   done(qCeil(height.toDouble()));
                           });
+}
+
+void WebView::setScrollEnabled(bool enabled)
+{
+    m_scrollEnabled = enabled;
+    // A page that does not scroll is as high as its row: a scroll bar would only cover its text.
+    m_page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, enabled);
 }
 
 void WebView::reset()

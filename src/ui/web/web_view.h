@@ -44,7 +44,7 @@ public:
     bool loadAddress(const QUrl &url);
 
     /// Without scrolling, the wheel goes on to the views around it, such as the list that holds the page.
-    void setScrollEnabled(bool enabled) { m_scrollEnabled = enabled; }
+    void setScrollEnabled(bool enabled);
     bool isScrollEnabled() const { return m_scrollEnabled; }
 
     /// Answers how tall the loaded page is, in points; nothing when the view dies first.

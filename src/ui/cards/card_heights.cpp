@@ -1,0 +1,348 @@
+#include "ui/cards/card_heights.h"
+
+#include "ui/cards/middle_rows.h"
+#include "ui/kit/layout_tables.h"
+#include "ui/kit/text_block.h"
+
+#include <QRegularExpression>
+
+namespace kivra {
+namespace {
+
+using Cell = GeneralCellLayout;
+using Top = GeneralTopViewLayout;
+
+/// H(t, f, m): the height of a text laid out in lines, 0 for an empty one.
+double measured(const QString &text, const QFont &font, double width, int lines = 0)
+{
+    if (text.isEmpty())
+        return 0;
+    return textSize(text, font, {.width = std::max(width, 1.0), .lines = lines}).height();
+}
+
+double labelWidth(const QString &text)
+{
+    return textWidth(text, fonts::bodyL());
+}
+
+QString withLineFeeds(QString text)
+{
+    if (text.contains("<br/>"))
+        return text.replace("<br/>", "\n");
+    return text.replace("<br>", "\n");
+}
+
+QString stripped(const QString &text)
+{
+    static const QRegularExpression tags("<[^>]+>");
+    return withLineFeeds(text).remove(tags);
+}
+
+}  // namespace
+
+int topNoticeHeight()
+{
+    return fonts::lineHeight(fonts::body2L()) + 8 + 10;
+}
+
+namespace {
+
+class Measure {
+public:
+    explicit Measure(const DorvelCard &card) : m_card(card), m_width(card.cWidthValue()) {}
+
+    double top() const
+    {
+        if (const auto &image = m_card.cImageData) {
+            const std::optional<qint64> kind = image->cImageTextType;
+            if (kind == 8)
+                return 0.66 * m_width;
+            if (kind == 5)
+                return 0.4 * m_width;
+            if (kind == 1 && image->cImageTexts)
+                return imageTextsHeight(*image->cImageTexts) + noticeHeight();
+            return StockInfoLayout::scaleOfHeight * m_width;
+        }
+        const QString type = m_card.cTextType.value_or(QString());
+        if (type == "account")
+            return AccountInfoLayout::scaleOfHeight * m_width;
+        if (type == "20" || type == "22")
+            return ForeignExchangeLayout::scaleOfHeight * m_width;
+        if (type == "21")
+            return TrendLayout::scaleOfHeight * m_width;
+        if (type == "23")
+            return ForeignCurrencyTransferLayout::scaleOfHeight * m_width;
+        if (type == "25")
+            return CreditCardDiscountLayout::Height::scale * m_width;
+        if (type == "26")
+            return ForeignExchangeLayout::fxConfirmHeightOfScale * m_width;
+        if (type == "28")
+            return 1.132 * m_width + measured(m_card.cMessage.value_or(QString()), fonts::bodyM(),
+                                              m_width - horizontal(Top::viewPadding));
+        return 0;
+    }
+
+    double middle() const
+    {
+        const QString type = m_card.cTextType.value_or(QString());
+        if (!m_card.cTextType)
+            return 0;
+        const QList<DorvelCText> rows = m_card.cTexts.value_or(QList<DorvelCText>());
+        const double tablePadding = vertical(Cell::middleTableViewPadding);
+        if (rows.isEmpty())
+            return type == "5" ? tablePadding + classOne(m_card.cTitle.value_or(QString()), {}, true) : 0;
+        double height = type == "account" || type == "23" ? 0 : tablePadding;
+        for (qsizetype index = 0; index < rows.size(); ++index)
+            height += row(type, rows[index], index, rows.size());
+        return height;
+    }
+
+private:
+    double textWidth() const { return m_width - horizontal(Cell::middleCellPadding); }
+
+    /// The notice at the foot of the top area, which the texts above it must leave room for.
+    double noticeHeight() const { return m_card.cMessage && !m_card.cMessage->isEmpty() ? topNoticeHeight() : 0; }
+
+    double imageTextsHeight(const QList<DorvelCImageText> &texts) const
+    {
+        const double width = m_width - horizontal(Top::viewPadding);
+        double height = vertical(Top::viewPadding);
+        for (qsizetype index = 0; index < texts.size(); ++index) {
+            height += (index > 0 ? Top::nextTextPadding : 0) +
+                      measured(texts[index].cImageTextTitle.value_or(QString()), fonts::bodyL(), width) +
+                      measured(withLineFeeds(texts[index].cImageText.value_or(QString())), fonts::bodyM(), width) +
+                      Top::labelAndTextPadding;
+        }
+        return height;
+    }
+
+    double classZero(const QString &label, const QString &text, std::optional<double> leftWidth) const
+    {
+        const double gap = text.isEmpty() ? 0 : Cell::onlyLeftAndRightPadding;
+        const double available = textWidth() - gap;
+        double left = available;
+        QFont font = text.isEmpty() ? fonts::bodyM() : fonts::bodyL();
+        if (leftWidth)
+            left = *leftWidth;
+        else if (!text.isEmpty())
+            left = std::min<double>(labelWidth(label), Cell::middleLeftLabelMaxWidth);
+        const double height = std::max(measured(label, font, left), measured(text, fonts::bodyM(), available - left));
+        return Cell::middleCellPadding.top() + height + Cell::middleCellPadding.bottom();
+    }
+
+    double classOne(const QString &label, const QString &text, bool padded) const
+    {
+        return measured(text, fonts::bodyM(), textWidth()) + measured(label, fonts::bodyL(), textWidth()) +
+               (!label.isEmpty() && !text.isEmpty() ? Cell::middleCellTopAndBottomPadding : 0) +
+               (padded ? vertical(Cell::middleCellPadding) : 0);
+    }
+
+    double classTwo(const QString &label, const QString &unit, const QString &amount, bool padded) const
+    {
+        const QString line = unit + ' ' + amount;
+        return measured(line, fonts::h1(), textWidth(), 1) + measured(label, fonts::bodyL(), textWidth()) +
+               (!label.isEmpty() ? Cell::middleCellTopAndBottomPadding : 0) +
+               (padded ? vertical(Cell::middleCellPadding) : 0);
+    }
+
+    double byClass(const DorvelCText &record) const
+    {
+        const QString rowClass = record.cTextClass.value_or("0");
+        const QString label = record.cLabel.value_or(QString());
+        const QString text = record.cText.value_or(QString());
+        if (rowClass == "0")
+            return classZero(label, cTextUnit(text, record.cUnit.value_or(QString())), std::nullopt);
+        if (rowClass == "1")
+            return classOne(label, text, true);
+        if (rowClass == "2")
+            return classTwo(label, record.cUnit.value_or(QString()), record.cAmount.value_or(QString()), true);
+        return 0;
+    }
+
+    double titleTag(qsizetype index) const
+    {
+        return index == 0 && !m_card.cTitle.value_or(QString()).isEmpty() ? Cell::titleTagLabelWithPaddingHeight : 0;
+    }
+
+    double row(const QString &type, const DorvelCText &record, qsizetype index, qsizetype count) const
+    {
+        const QString label = record.cLabel.value_or(QString());
+        const QString text = record.cText.value_or(QString());
+        const QString unit = record.cUnit.value_or(QString());
+        const bool isHtml = record.cUseHtml.value_or(false);
+        if (type == "1" || type == "9")
+            return std::max(20.0, classZero(label, cTextUnit(text, unit), std::nullopt));
+        if (type == "26" || type == "27") {
+            const double left = std::min<double>(labelWidth(label), Cell::middleLeftLabelMaxWidth);
+            double height = std::max(20.0, classZero(label, cTextDesc(text, record.cDesc.value_or(QString())), left));
+            if (type == "27" && index == count - 1 && m_card.fxTexts && !m_card.fxTexts->isEmpty()) {
+                const DorvelFxText &first = m_card.fxTexts->first();
+                height += Cell::middleCellPadding.bottom() +
+                          measured(first.rateDateLabel.value_or(QString()) + first.rateDate.value_or(QString()),
+                                   fonts::body2L(), textWidth());
+            }
+            return height;
+        }
+        if (type == "3" || type == "5" || type == "6") {
+            const QString shownLabel = type != "5" ? label : index == 0 ? m_card.cTitle.value_or(QString()) : QString();
+            return classOne(shownLabel, isHtml ? stripped(text) : text, true);
+        }
+        if (type == "2")
+            return classTwo(m_card.cTitle.value_or(QString()), unit, record.cAmount.value_or(QString()), true);
+        if (type == "10" || type == "tagText")
+            return titleTag(index) + byClass(record);
+        if (type == "11" && !label.isEmpty())
+            return 0;
+        if (type == "11" || type == "12") {
+            const std::optional<QString> fields[] = {record.cAddress, record.cDistance, record.cCoinType,
+                                                     record.cPhone};
+            QString value;
+            for (const std::optional<QString> &field : fields) {
+                if (field) {
+                    value = *field;
+                    break;
+                }
+            }
+            return classOne(IconTextLayout::Display::address.toString(), value, true);
+        }
+        if (type == "13") {
+            QString change = record.groupStockChange();
+            if (!unit.isEmpty())
+                change += unit;
+            const double right = m_width - Cell::middleLeftLabelMinWidth - Cell::middleCenterLabelWidth -
+                                 horizontal(Cell::middleCenterLablePadding) - horizontal(Cell::middleCellPadding);
+            return std::max({20.0, measured(record.groupStock(), fonts::bodyL(), Cell::middleLeftLabelMinWidth),
+                             measured(change, fonts::bodyM(), right)}) +
+                   vertical(Cell::middleCellPadding);
+        }
+        if (type == "tagSumH" || type == "tagSumV") {
+            double height = titleTag(index);
+            if (record.cAmtList.isEmpty()) {
+                DorvelCText copy = record;
+                copy.cTextClass = record.cTextClass.value_or("1");
+                copy.cText = isHtml ? stripped(text) : text;
+                return height + byClass(copy);
+            }
+            for (qsizetype entry = 0; entry < record.cAmtList.size(); ++entry) {
+                const DorvelCText::DorvelCAmt &amount = record.cAmtList[entry];
+                const QString entryUnit = amount.cUnit.value_or(QString());
+                const QString entryAmount = amount.cAmount.value_or(QString());
+                height += classTwo(entry == 0 ? label : QString(), isHtml ? stripped(entryUnit) : entryUnit,
+                                   isHtml ? stripped(entryAmount) : entryAmount, true);
+            }
+            return height;
+        }
+        if (type == "VIP") {
+            if (record.cTextList.isEmpty())
+                return classOne(label, text, true);
+            const double width = textWidth() - 12;
+            double height = 0;
+            for (qsizetype entry = 0; entry < record.cTextList.size(); ++entry) {
+                const QString entryLabel = entry == 0 ? label : QString();
+                const QString &line = record.cTextList[entry];
+                height += measured(entryLabel, fonts::bodyL(), width) + measured(line, fonts::bodyM(), width) +
+                          (!entryLabel.isEmpty() && !line.isEmpty() ? Cell::middleCellTopAndBottomPadding : 0) +
+                          (entry == 0 ? vertical(Cell::middleCellPadding) : 0);
+            }
+            return height;
+        }
+        if (type == "account" || type == "22" || type == "23" || type == "25")
+            return 0;
+        const double unitHeight =
+            record.cUnit && !record.cUnit->contains("NT$") ? measured(*record.cUnit, fonts::bodyR(), m_width) : 0;
+        return unitHeight + measured(label, fonts::bodyR(), textWidth()) + measured(text, fonts::bodyM(), textWidth()) +
+               vertical(Cell::middleCellPadding) + 10;
+    }
+
+    const DorvelCard &m_card;
+    double m_width;
+};
+
+/// What the body drawn in the top area needs at the least, where its design has fixed parts.
+double bodyMinimum(const DorvelCard &card)
+{
+    using Fx = ForeignExchangeLayout::Height;
+    constexpr double dateLine = 28;
+    if (card.cImageData)
+        return 0;
+    if (card.cTextType == "26" || card.cTextType == "22") {
+        const DorvelFxText *first = card.fxTexts && !card.fxTexts->isEmpty() ? &card.fxTexts->first() : nullptr;
+        QString info;
+        if (first) {
+            info = first->amountLabel.value_or(QString()) + first->amount.value_or(QString()) +
+                   first->unit.value_or(QString());
+        }
+        const bool isConfirm = info.trimmed().isEmpty() && card.cTitle.value_or(QString()).isEmpty();
+        return isConfirm ? Fx::topOfExRate + Fx::middleOfCvRateForConfirm + dateLine
+                         : Fx::topNormal + Fx::middleOfCvRate + dateLine;
+    }
+    return 0;
+}
+
+}  // namespace
+
+QFont NoteLayout::font()
+{
+    return fonts::kivraFont(fonts::KivraFont::regular, 15);
+}
+
+int NoteLayout::areaHeight(const AnnoModel &note, double cardWidth)
+{
+    if (!note.isOpen)
+        return closedHeight;
+    return closedHeight + static_cast<int>(measured(note.content, font(), textWidth(cardWidth))) + 8;
+}
+
+double modelHeight(const DorvelCard &card)
+{
+    const std::optional<DorvelCard::CacheHeight> cached = card.cachedHeight();
+    if (cached && cached->total)
+        return *cached->total;
+    if (card.cWidth.value_or(QString()).isEmpty())
+        return 0;
+
+    const Measure measure(card);
+    const double top = std::max(measure.top(), bodyMinimum(card));
+    // Where the rows as drawn need more room than the estimate, the card grows rather than cut them.
+    const double middle = std::max(measure.middle(), static_cast<double>(plannedMiddleHeight(card)));
+    const double bottom = card.cLinkList ? card.cLinkList->size() * SimpleButtonCellLayout::height : 0;
+    double total = top + middle + bottom;
+    if ((card.cTexts2 && !card.cTexts2->isEmpty()) || card.annoModel)
+        total += NoteLayout::closedHeight;
+    card.storeHeight({.total = total,
+                      .top = top,
+                      .middle = middle,
+                      .bottom = bottom,
+                      .annotation = cached ? cached->annotation : std::nullopt});
+    return total;
+}
+
+double annotationHeight(const DorvelCard &card)
+{
+    if (!card.annoModel)
+        return 0;
+    const AnnoModel &note = *card.annoModel;
+    std::optional<DorvelCard::CacheHeight> entry = card.cachedHeight();
+    double open = 0;
+    if (entry && entry->annotation) {
+        open = *entry->annotation;
+    } else {
+        // Measured in the font and at the width of the card's own note, so that an open note is never cut.
+        open = NoteLayout::areaHeight({.content = note.content, .isOpen = true}, card.cWidthValue()) -
+               NoteLayout::closedHeight + AnnotationLayout::magicOfHeight;
+        DorvelCard::CacheHeight updated = entry.value_or(DorvelCard::CacheHeight{});
+        updated.annotation = open;
+        card.storeHeight(updated);
+    }
+    const double block = note.isOpen ? open : AnnotationLayout::magicOfHeight;
+    return block + vertical(AnnotationLayout::titleEdgeInsets);
+}
+
+CardAreas cardAreas(const DorvelCard &card)
+{
+    modelHeight(card);
+    const DorvelCard::CacheHeight entry = card.cachedHeight().value_or(DorvelCard::CacheHeight{});
+    return {entry.top.value_or(0), entry.middle.value_or(0), entry.bottom.value_or(0)};
+}
+
+}  // namespace kivra

@@ -1,0 +1,81 @@
+#include "ui/chat/form_coordinator.h"
+
+namespace kivra {
+
+FormCoordinator::FormCoordinator(QWidget &screen, FormServices &services, KivraChatBotVerifyDelegate &messageCore,
+                                 QObject *parent)
+    : QObject(parent), m_screen(screen), m_services(services), m_messageCore(messageCore)
+{}
+
+void FormCoordinator::open(const ViewType &viewType)
+{
+    clear();
+    m_sheet = CustomTableView::open(&m_screen, viewType, &m_services);
+    if (m_sheet)
+        connect(m_sheet, &CustomTableView::answered, this, &FormCoordinator::handle);
+}
+
+void FormCoordinator::clear()
+{
+    if (CustomTableView *sheet = m_sheet) {
+        disconnect(sheet, nullptr, this, nullptr);
+        sheet->hide();
+        sheet->deleteLater();
+    }
+}
+
+void FormCoordinator::handle(const FormAnswer &answer)
+{
+    using Road = FormAnswer::Road;
+    switch (answer.road) {
+    case Road::sendAtOnce:
+        emit sendWanted(answer);
+        break;
+    case Road::send:
+        takeSheetAway([this, answer] { emit sendWanted(answer); });
+        break;
+    case Road::close:
+        takeSheetAway({});
+        break;
+    case Road::survey:
+        takeSheetAway([this, answer] {
+            emit sendWanted(answer);
+            emit conversationEnded();
+        });
+        break;
+    case Road::checkCode: {
+        QPointer<FormCoordinator> coordinator = this;
+        takeSheetAway([this, coordinator, answer] {
+            // The host answers while the call runs; its answer decides what is sent.
+            runCodeCheck(
+                answer,
+                [this](const QString &code, const QString &messageId, std::function<void(const QString &)> reply) {
+                    m_messageCore.checkVerifyCode(code, messageId, reply);
+                },
+                [coordinator](const FormAnswer &outcome) {
+                    if (coordinator)
+                        emit coordinator->sendWanted(outcome);
+                });
+        });
+        break;
+    }
+    }
+}
+
+void FormCoordinator::takeSheetAway(Callback then)
+{
+    CustomTableView *sheet = m_sheet;
+    m_sheet = nullptr;
+    emit inputBarWanted();
+    if (!sheet) {
+        if (then)
+            then();
+        return;
+    }
+    disconnect(sheet, nullptr, this, nullptr);
+    sheet->dismiss();
+    if (then)
+        then();
+}
+
+}  // namespace kivra

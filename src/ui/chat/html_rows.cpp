@@ -1,0 +1,131 @@
+#include "ui/chat/html_rows.h"
+
+#include "ui/kit/layout_tables.h"
+
+namespace kivra {
+
+namespace {
+
+constexpr Duration scrollAfterBatch = 1s;
+
+}  // namespace
+
+HtmlRows::HtmlRows(TranscriptController &transcript, QObject *parent) : QObject(parent), m_transcript(transcript)
+{
+    connect(&m_measurer, &HtmlMeasurer::messageMeasured, this,
+            [this](const MockMessage &row, qint64 optionIndex, const QString &contentId) {
+                m_pending[static_cast<RowId>(optionIndex)] = row;
+                m_batchIsHistory = false;
+                if (const auto *web = row.kind.as<kinds::Web>()) {
+                    if (const auto *page = std::get_if<QString>(&web->item.loadType))
+                        emit webMessageMeasured(contentId, *page, web->item.size);
+                }
+            });
+    connect(&m_measurer, &HtmlMeasurer::annotationMeasured, this, [this](const measuring::AnnotationResult &result) {
+        m_pending[static_cast<RowId>(result.optionIndex)] = {
+            .messageId = newIdentifier(),
+            .sentDate = result.date,
+            .kind = kinds::Annotation{result.model},
+            .user = TranscriptController::systemSender(true),
+            .settings = result.setting,
+        };
+        m_batchIsHistory = result.isHistory;
+    });
+    connect(&m_measurer, &HtmlMeasurer::exAnnotationMeasured, this,
+            [this](const NoticesInput &notice, const measuring::AnnotationResult &result) {
+                m_pending[static_cast<RowId>(result.optionIndex)] = MockMessage::annotationThree(
+                    {notice, result.model, result.date, result.setting, result.optionIndex, result.isHistory},
+                    TranscriptController::systemSender(true), newIdentifier(), result.date, result.setting);
+                m_batchIsHistory = result.isHistory;
+            });
+    connect(&m_measurer, &HtmlMeasurer::rowsMeasured, this, &HtmlRows::applyBatch);
+    connect(&m_measurer, &HtmlMeasurer::noticeMeasured, this,
+            [this](measuring::Notice::Form form, const NoticesInput &notice, const QString &identifierKey) {
+                if (form != measuring::Notice::multipleNotices) {
+                    emit noticesMeasured(form, notice, {});
+                    return;
+                }
+                m_cacheNotices.append({identifierKey, notice});
+                const qsizetype expected =
+                    notice.content.noticeContentList.value_or(QList<DorvelNoticeContent>{}).size();
+                if (m_cacheNotices.size() == expected)
+                    emit noticesMeasured(form, notice, std::exchange(m_cacheNotices, {}));
+            });
+}
+
+void HtmlRows::measureNotice(const DorvelContent &record, Widget widget)
+{
+    const auto page = [this](const std::optional<QString> &body) {
+        return m_pages.createHTMLString(body.value_or(QString()), fonts::bodyL(), palette::Text::primary,
+                                        MessageLayout::lineHeightOfOthers);
+    };
+    using Form = measuring::Notice::Form;
+    switch (widget) {
+    case Widget::doNotice:
+        m_measurer.measureNotice(page(record.annoText), {Form::notice, record, {}});
+        break;
+    case Widget::doNoticeboard:
+        m_measurer.measureNotice(page(record.annoText), {Form::noticeboard, record, {}});
+        break;
+    case Widget::doNoticeWithoutCheckbox:
+        m_measurer.measureNotice(page(record.annoText), {Form::noticeWithoutCheckbox, record, {}});
+        break;
+    case Widget::doMultipleNoticeboard:
+        m_cacheNotices.clear();
+        for (const DorvelNoticeContent &notice : record.noticeContentList.value_or(QList<DorvelNoticeContent>{}))
+            m_measurer.measureNotice(page(notice.noticeContent),
+                                     {Form::multipleNotices, record, notice.identifierKey.value});
+        break;
+    default:
+        break;
+    }
+}
+
+void HtmlRows::add(const RowPlan &row, const MockUser &sender, const QDateTime &date, bool isLive)
+{
+    const MockMessageSettings settings{.isShowTime = row.isShowTime, .isShowHead = row.isShowHead};
+    const RowId placeholder = m_transcript.insertMessage({.messageId = newIdentifier(),
+                                                          .sentDate = date,
+                                                          .kind = kinds::TypingIndicator{},
+                                                          .user = sender,
+                                                          .settings = settings},
+                                                         isLive);
+    const auto optionIndex = static_cast<qint64>(placeholder);
+    switch (row.kind) {
+    case RowPlan::Kind::htmlToMeasure:
+        m_measurer.measureMessage(m_pages.createHTMLString(row.text, fonts::bodyL(), palette::Text::primary,
+                                                           MessageLayout::lineHeightOfOthers),
+                                  {row.record.identifierKey.value, sender, date, settings, optionIndex}, isLive);
+        break;
+    case RowPlan::Kind::annotation:
+        m_measurer.measureAnnotation(m_pages.createHTMLString(row.text, AnnotationLayout::Font::content(),
+                                                              palette::Annotation::content,
+                                                              MessageLayout::lineHeightOfOthers),
+                                     {row.record, date, settings, optionIndex}, isLive);
+        break;
+    case RowPlan::Kind::exAnnotation:
+        m_measurer.measureExAnnotation(m_pages.createHTMLString(row.text, fonts::bodyL(), palette::Text::primary,
+                                                                MessageLayout::lineHeightOfOthers),
+                                       {row.record, date, settings, optionIndex}, isLive);
+        break;
+    default:
+        break;
+    }
+}
+
+void HtmlRows::clear()
+{
+    m_measurer.cancelAll();
+    m_pending.clear();
+    m_cacheNotices.clear();
+}
+
+void HtmlRows::applyBatch()
+{
+    for (const auto &[row, message] : std::exchange(m_pending, {}))
+        m_transcript.messageCollectionView()->replaceMessage(row, message);
+    if (!m_batchIsHistory)
+        after(scrollAfterBatch, this, [this] { m_transcript.scrollToBottom(true); });
+}
+
+}  // namespace kivra

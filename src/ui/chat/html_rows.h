@@ -1,0 +1,51 @@
+#pragma once
+
+#include "conversation/dispatch_plan.h"
+#include "ui/chat/transcript_controller.h"
+#include "ui/transcript/html_measurer.h"
+#include "ui/web/web_view_manager.h"
+
+namespace kivra {
+
+/// The rows whose HTML must be measured before they show: dots hold their place until a whole batch of results is
+/// back, and then the measured rows take their places together.
+class HtmlRows : public QObject {
+    Q_OBJECT
+
+public:
+    HtmlRows(TranscriptController &transcript, QObject *parent = nullptr);
+
+    /// Shows dots for the row and measures it; one of the history waits until the list is scrolled.
+    void add(const RowPlan &row, const MockUser &sender, const QDateTime &date, bool isLive);
+
+    /// Measures a notice, or every notice of a board, and answers the form that shows them once all are measured.
+    void measureNotice(const DorvelContent &record, Widget widget);
+
+    /// Measures what waits: after the history is shown, and when the customer scrolls.
+    void handleUnloadWebMessages() { m_measurer.loadQueued(); }
+
+    /// Nothing of this conversation arrives any more.
+    void clear();
+
+    HtmlMeasurer &measurer() { return m_measurer; }
+
+signals:
+    /// A message's page and size, for the history to keep.
+    void webMessageMeasured(const QString &contentId, const QString &page, QSizeF size);
+
+    /// The notices of a record are measured: the form that shows them may open.
+    void noticesMeasured(kivra::measuring::Notice::Form form, const kivra::NoticesInput &notice,
+                         const QList<std::pair<QString, kivra::NoticesInput>> &notices);
+
+private:
+    void applyBatch();
+
+    TranscriptController &m_transcript;
+    HtmlMeasurer m_measurer;
+    WebViewManager m_pages;
+    std::map<RowId, MockMessage> m_pending;                  ///< By the row that holds the dots.
+    QList<std::pair<QString, NoticesInput>> m_cacheNotices;  ///< Of a board, as they come in.
+    bool m_batchIsHistory = false;
+};
+
+}  // namespace kivra

@@ -1,0 +1,144 @@
+#include "ui/transcript/web_message_cell.h"
+
+#include "base/console.h"
+#include "platform/platform.h"
+#include "ui/kit/layout_tables.h"
+#include "ui/web/web_view_manager.h"
+
+#include <QJsonObject>
+
+namespace kivra {
+
+namespace {
+
+std::optional<qint64> wholeNumber(const QJsonValue &value)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    const double number = value.toDouble();
+    if (number != std::floor(number) || std::abs(number) > 9e15)
+        return std::nullopt;
+    return static_cast<qint64>(number);
+}
+
+}  // namespace
+
+void serveWebMessages(WebView &view, const std::function<WebMessageDelegate *()> &delegate)
+{
+    view.addScriptMessageHandler("FAQ", [delegate](const QJsonValue &body) {
+        const QJsonObject object = body.toObject();
+        const std::optional<qint64> id = wholeNumber(object.value("id"));
+        if (!id || !object.value("text").isString())
+            return;
+        const QString text = object.value("text").toString();
+        console::log(QString::number(*id));
+        console::log(text);
+        if (WebMessageDelegate *target = delegate())
+            target->onClickFAQ(text, *id);
+    });
+    view.addScriptMessageHandler("Msg", [delegate](const QJsonValue &body) {
+        console::log(body.toVariant().toString());
+        if (WebMessageDelegate *target = delegate(); target && body.isString())
+            target->onClickSendMsgToChat(body.toString());
+    });
+    view.addScriptMessageHandler("PXW", [delegate](const QJsonValue &body) {
+        console::log(body.toVariant().toString());
+        if (WebMessageDelegate *target = delegate(); target && body.isString())
+            target->onClickGoToPXW(body.toString());
+    });
+    view.addScriptMessageHandler("SendMsg", [delegate](const QJsonValue &body) {
+        if (WebMessageDelegate *target = delegate(); target && body.isString())
+            target->onClickSendMsg(body.toString());
+    });
+    view.addScriptMessageHandler("Act", [delegate](const QJsonValue &body) {
+        const QJsonObject object = body.toObject();
+        const std::optional<qint64> id = wholeNumber(object.value("id"));
+        if (!id || !object.value("text").isString())
+            return;
+        if (WebMessageDelegate *target = delegate())
+            target->onClickSendMsgToAct(QString::number(*id), object.value("text").toString());
+    });
+    view.addScriptMessageHandler("AA", [](const QJsonValue &body) {
+        if (!body.isString())
+            return;
+        constexpr auto action = "app.pxw.kv.banner.start.click";
+        platform().analytics->trackAction(action, {{action, "1"}, {"app.pxw.kv.process", body.toString()}});
+    });
+}
+
+void openOutside(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    if (scheme == "http" || scheme == "https")
+        platform().opener->open(url);
+}
+
+WebMessageCell::WebMessageCell(QWidget *parent) : BaseChatViewCell(parent) {}
+
+WebMessageCell::~WebMessageCell()
+{
+    prepareForReuse();
+}
+
+bool WebMessageCell::isShowingPage() const
+{
+    return m_webView && m_webView->isVisible();
+}
+
+void WebMessageCell::prepareForReuse()
+{
+    BaseChatViewCell::prepareForReuse();
+    if (!m_webView)
+        return;
+    QObject::disconnect(m_linkConnection);
+    QObject::disconnect(m_loadConnection);
+    WebViewManager::recycle(std::exchange(m_webView, nullptr));
+    m_loadedPage.clear();
+}
+
+void WebMessageCell::makeWebView()
+{
+    m_webView = WebViewManager::getWebView(WebMessageLayout::size.width());
+    m_webView->setParent(containerView());
+    serveWebMessages(*m_webView,
+                     [this]() -> WebMessageDelegate * { return m_webDelegate ? m_webDelegate() : nullptr; });
+    m_webView->page()->setBackgroundColor(Qt::transparent);
+    m_linkConnection = QObject::connect(m_webView, &WebView::linkActivated, m_webView, &openOutside);
+    // Shown only once the new page is in, so that it never flashes the page of another row.
+    m_loadConnection = QObject::connect(m_webView, &QWebEngineView::loadFinished, m_webView,
+                                        [view = m_webView](bool) { view->show(); });
+}
+
+void WebMessageCell::configure(const MockMessage &message)
+{
+    BaseChatViewCell::configure(message);
+    const auto *web = message.kind.as<kinds::Web>();
+    if (!web)
+        return;
+    containerView()->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    if (!m_webView)
+        makeWebView();
+    if (const auto *html = std::get_if<QString>(&web->item.loadType)) {
+        if (*html == m_loadedPage)
+            return;
+        m_loadedPage = *html;
+        m_webView->hide();
+        m_webView->loadHtml(*html);
+    } else if (const QUrl url = std::get<QUrl>(web->item.loadType); !url.isEmpty()) {
+        m_loadedPage.clear();
+        m_webView->hide();
+        m_webView->loadAddress(url);
+    }
+}
+
+void WebMessageCell::apply(const BaseMessageAttributes &attributes)
+{
+    if (!m_webView)
+        return;
+    const QMargins inset = attributes.messageAlignment.textInset;
+    const QSizeF bubble = attributes.messageSize;
+    m_webView->setGeometry(inset.left(), inset.top() - 2, qRound(std::abs(bubble.width() - horizontal(inset))),
+                           qRound(std::abs(bubble.height() - (vertical(inset) - 5))));
+}
+
+}  // namespace kivra

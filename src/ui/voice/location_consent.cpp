@@ -1,0 +1,19 @@
+#include "ui/voice/location_consent.h"
+
+#include "ui/kit/alert.h"
+
+namespace kivra {
+
+Location::ConsentPrompt locationConsentPrompt(QWidget *over)
+{
+    return [host = QPointer<QWidget>(over)](std::function<void(bool granted)> answer) {
+        if (!host) {
+            answer(false);
+            return;
+        }
+        Alert::present(host, "允許使用你的位置？", "Kivra 會讀取一次你目前的位置，為你找出附近的服務據點。",
+                       {{"不允許", [answer] { answer(false); }, true}, {"允許", [answer] { answer(true); }}});
+    };
+}
+
+}  // namespace kivra

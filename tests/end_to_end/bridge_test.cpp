@@ -1,0 +1,122 @@
+#include "end_to_end/chat_fixture.h"
+
+#include "settings/settings.h"
+
+#include <QJsonArray>
+
+namespace kivra::test {
+namespace {
+
+class PagesAndChannels : public ChatFixture {
+public:
+    PagesAndChannels() { allowWarning("Release of profile requested"); }
+
+    static QJsonObject envelope(const QJsonArray &records) { return {{"role", "bot"}, {"content", records}}; }
+
+    /// The texts and parameters of the messages sent after the first `skip`.
+    QStringList sentSince(qsizetype skip)
+    {
+        QStringList sent;
+        const QList<QJsonObject> messages = sentMessages();
+        for (qsizetype i = skip; i < messages.size(); ++i)
+            sent << messages[i].value("textMessage").toString() + " " +
+                        QJsonDocument(messages[i].value("parameter").toObject()).toJson(QJsonDocument::Compact);
+        return sent;
+    }
+};
+
+TEST_F(PagesAndChannels, APageInTheChatReachesEveryHandlerOfTheBridge)
+{
+    open();
+    bank->setBot(false);
+    // The script object comes after the body, as in every page of the chat: the page acts once it has loaded.
+    const QString script = "<p>常見問題</p><script>window.addEventListener('load', function () {"
+                           "App.sendMsgToChatWeb('到聊天');"
+                           "App.handleActLink(9, '參加活動');"
+                           "App.handleFAQLink(7, '', 'Android 手機怎麼用');"
+                           "App.sendMsg('alt已經選好');"
+                           "App.doAA('橫幅');"
+                           "App.goToPXW('NewKvaOpen');"
+                           "});</script>";
+    bank->deliver(envelope({QJsonObject{{"type", 1}, {"text", script}, {"useHtml", true}}}));
+    polls(1);
+    ASSERT_TRUE(waitUntil([&] { return sentMessages().size() >= 4; }));
+    pumpFor(300ms);
+    advance(1s);
+
+    // Each request has a connection of its own, so they may arrive in any order.
+    EXPECT_THAT(sentSince(0), testing::UnorderedElementsAre(
+                                  R"(到聊天 {"inputType":"1"})", R"(參加活動 {"actId":"9","intent":"ocsActSetById"})",
+                                  R"(Android 手機怎麼用 {"faqId":"7","intent":"queryFaqById"})",
+                                  R"(NewKvaOpen {"intent":"NewKvaOpen"})"));
+    EXPECT_THAT(bubbles(), Contains("> Android 手機怎麼用"));
+    EXPECT_THAT(bubbles(), Contains("> 已經選好"));
+    EXPECT_THAT(host->heard, Contains(HasText("goToPXW||||||https://")));
+    EXPECT_TRUE(chat());  // The download page leaves the chat open.
+}
+
+TEST_F(PagesAndChannels, AnotherPlaceOfTheHostClosesTheChat)
+{
+    open();
+    bank->setBot(false);
+    bank->deliver(envelope({QJsonObject{
+        {"type", 1},
+        {"text", "<script>window.addEventListener('load', function () { App.goToPXW('transferPage'); });</script>"},
+        {"useHtml", true}}}));
+    polls(1);
+    ASSERT_TRUE(waitUntil([&] { return host->heard.contains("goToPXW|transferPage|||||"); }));
+    advance(1s);
+    EXPECT_FALSE(chat());
+}
+
+TEST_F(PagesAndChannels, ASessionThatCannotStartShowsTheMaintenanceNotice)
+{
+    bank->failNext("/flow/initSession", {.status = 500});
+    KivraChatBot::shared().activeSDK();
+    advance(1s);
+    ASSERT_TRUE(waitUntil([&] { return requestsTo("/flow/initSession") == 1; }));
+    pumpFor(200ms);
+    EXPECT_THAT(bubbles(), Contains(HasText("現在系統維護中")));
+}
+
+TEST_F(PagesAndChannels, ALoginWidgetSignsInOnTheTransferChannelWhenTheBankHasALogin)
+{
+    deployment().webLoginId = "A123456789";
+    deployment().webLoginPassword = "123456";
+    open();
+    bank->setBot(false);
+    bank->deliver(envelope({QJsonObject{{"type", 12}, {"widget", "doSecLogin"}}}));
+    polls(1);
+    ASSERT_TRUE(waitUntil([&] { return requestsTo("/flow/secLogin/loginForWeb") == 1; }));
+    const QJsonObject login =
+        QJsonDocument::fromJson(bank->received("/flow/secLogin/loginForWeb").first().body).object();
+    EXPECT_EQ(login.value("id"), "A123456789");
+    EXPECT_THAT(consoleLog, Not(Contains(HasText("123456\""))));
+}
+
+TEST_F(PagesAndChannels, TheWebChannelStartsSendsAndFetches)
+{
+    selectedChannel() = NetworkEnvironment::web;
+    storeSettings({.webApiUrl = bank.webApiUrl().toString()});
+    KivraChatBot::shared().webApiUrl = bank.webApiUrl().toString();
+    KivraChatBot::shared().activeSDK();
+    advance(1s);
+    ASSERT_TRUE(waitUntil([&] { return requestsTo("/web/secApp/login") == 1 && requestsTo("/web/getMsg") >= 1; }));
+    pumpFor(200ms);
+    advance(1s);
+    EXPECT_THAT(bubbles(), Contains(HasText("您好")));
+    EXPECT_EQ(requestsTo("/flow/initSession"), 0);
+
+    advance(3s);  // The choice of keyboard or microphone.
+    say("營業時間");
+    ASSERT_TRUE(waitUntil([&] { return requestsTo("/web/sendMsg") == 1; }));
+    pumpFor(200ms);
+    advance(1s);
+    ASSERT_TRUE(waitUntil([&] { return requestsTo("/web/getMsg") >= 2; }));
+    pumpFor(200ms);
+    advance(1s);
+    EXPECT_THAT(bubbles().last(), HasText("營業時間"));
+}
+
+}  // namespace
+}  // namespace kivra::test

@@ -1,0 +1,53 @@
+#include "end_to_end/chat_fixture.h"
+
+#include "bank/sample_replies.h"
+
+namespace kivra::test {
+namespace {
+
+class CardsInTheChat : public ChatFixture {};
+
+TEST_F(CardsInTheChat, AButtonOfACardEchoesItsWordsAndSendsItsLink)
+{
+    open();
+    bank->setBot(false);
+    bank->deliver(
+        bank::SampleReplies::fromFolder(bank::SampleReplies::sourceFolder()).named("card_account_balance")->envelope);
+    polls(1);
+    click(window.get(), "轉帳");
+    ASSERT_TRUE(waitUntil([&] { return !sentMessages().isEmpty(); }));
+    const QJsonObject sent = sentMessages().last();
+    EXPECT_EQ(sent.value("type"), "2");
+    EXPECT_EQ(sent.value("parameter").toObject().value("clText"), "轉帳");
+    EXPECT_FALSE(sent.contains("textMessage"));
+    advance(1s);
+    EXPECT_THAT(bubbles(), Contains("> 我要轉帳"));
+}
+
+}  // namespace
+}  // namespace kivra::test
+
+namespace kivra::test {
+namespace {
+
+TEST_F(CardsInTheChat, AFeedbackRowOpensItsOptionsAndThanksTheCustomer)
+{
+    open();
+    bank->setBot(false);
+    bank->deliver(bank::SampleReplies::fromFolder(bank::SampleReplies::sourceFolder()).named("faq")->envelope);
+    polls(1);
+    click(window.get(), "這些問題對您有幫助嗎？點我回饋");
+    ASSERT_TRUE(waitUntil([&] { return sentMessages().size() == 1; }));
+    EXPECT_EQ(sentMessages().last().value("type"), "4");
+    EXPECT_EQ(sentMessages().last().value("parameter").toObject().value("lText"), "回饋");
+    advance(1s);
+    click(window.get(), "很有幫助");
+    ASSERT_TRUE(waitUntil([&] { return sentMessages().size() == 2; }));
+    EXPECT_EQ(sentMessages().last().value("parameter").toObject().value("lText"), "很有幫助");
+    advance(1s);
+    EXPECT_THAT(visibleTexts(window.get()), Contains("謝謝您的回饋，奇芙會繼續努力！"));
+    EXPECT_THAT(visibleTexts(window.get()), Contains("營業時間"));  // The quick replies above the bar stay.
+}
+
+}  // namespace
+}  // namespace kivra::test

@@ -1,0 +1,87 @@
+#include "end_to_end/chat_fixture.h"
+
+#include "conversation/transfer_channel.h"
+#include "ui/chat/kivra_navigation_controller.h"
+#include "ui/chat/transcript_controller.h"
+
+namespace kivra::test {
+
+ChatFixture::ChatFixture()
+{
+    window = makeWindow();
+    KivraChatBot::shared().delegate = host;
+    KivraChatBot::shared().flowApiUrl = bank.flowApiUrl().toString();
+    KivraChatBot::shared().sslCertPath = "kivra";
+    KivraChatBot::shared().loginToken = "token-1";
+    KivraChatBot::shared().clearFlag = "NO";
+    KivraChatBot::shared().isFirstUse = "NO";
+}
+
+ChatFixture::~ChatFixture()
+{
+    KivraChatBot::shared().closeSDK({});
+    advance(1s);
+    KivraChatBot::shared().delegate.reset();
+}
+
+void ChatFixture::open()
+{
+    KivraChatBot::shared().activeSDK();
+    advance(1s);
+    ASSERT_TRUE(chat());
+    // The session start, and the poll that brings its greeting.
+    ASSERT_TRUE(waitUntil([&] { return requestsTo("/flow/initSession") == 1; }));
+    polls(1);
+}
+
+ViewController *ChatFixture::chat() const
+{
+    for (auto *controller : window->findChildren<KivraNavigationController *>()) {
+        if (controller->isPresented() && controller->chatScreen())
+            return controller->chatScreen();
+    }
+    return nullptr;
+}
+
+void ChatFixture::polls(int ticks)
+{
+    for (int tick = 0; tick < ticks; ++tick) {
+        // A tick while the last poll is still out sends nothing, so each tick waits for the reply before it.
+        ASSERT_TRUE(chat());
+        ASSERT_TRUE(waitUntil([&] { return !chat() || !chat()->channel().isPollInFlight(); }));
+        const qsizetype before = requestsTo("/flow/getMsg");
+        advance(TransferChannel::pollInterval);
+        EXPECT_TRUE(waitUntil([&] { return requestsTo("/flow/getMsg") > before; }));
+        EXPECT_TRUE(waitUntil([&] { return !chat() || !chat()->channel().isPollInFlight(); }));
+        pumpFor(50ms);  // The acknowledgement.
+        advance(2s);    // The typing dots, the answer and the scroll after it.
+    }
+}
+
+void ChatFixture::say(const QString &text)
+{
+    if (QWidget *keyboard = findView(window.get(), "鍵盤輸入"); keyboard && keyboard->isVisible()) {
+        click(keyboard);
+        advance(1s);
+    }
+    type(text);
+    click(window.get(), "傳送");
+    advance(1s);  // The bubble follows the cleared bar.
+}
+
+QStringList ChatFixture::bubbles() const
+{
+    QStringList texts;
+    ViewController *screen = chat();
+    if (!screen)
+        return texts;
+    MessageCollectionView *list = screen->transcript().messageCollectionView();
+    for (RowId row : list->rows()) {
+        const MockMessage *message = list->message(row);
+        if (const auto *text = message->kind.as<kinds::Text>())
+            texts << (message->isFromUser() ? "> " : "") + text->text;
+    }
+    return texts;
+}
+
+}  // namespace kivra::test

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "support/bank_fixture.h"
+#include "support/window.h"
+#include "ui/chat/view_controller.h"
+
+#include <kivra/kivra_chat_bot.h>
+
+#include <QJsonObject>
+
+namespace kivra::test {
+
+/// A host that writes down what it hears.
+struct HostLog final : KivraChatBotVerifyDelegate {
+    QStringList heard;
+    QString verifyAnswer = R"({"returnCode":"0000"})";
+
+    void checkVerifyCode(const QString &, const QString &messageID, const Answer &completion) override
+    {
+        heard << "checkVerifyCode " + messageID;
+        completion(verifyAnswer);
+    }
+    void goToPXW(const QString &place, const QString &a, const QString &b, const QString &c, const QString &d,
+                 const QString &extra) override
+    {
+        heard << QStringList{"goToPXW", place, a, b, c, d, extra}.join('|');
+    }
+    void onRequestSessionRevive() override { heard << "revive"; }
+};
+
+/// The chat in a host window, talking to the stand-in bank over pinned HTTPS, on virtual time.
+class ChatFixture : public BankFixture {
+public:
+    ChatFixture();
+    ~ChatFixture() override;
+
+    /// Opens the chat as the host does, and lets it settle.
+    void open();
+
+    /// The chat screen while it is shown.
+    ViewController *chat() const;
+
+    /// Lets time pass as the chat polls: each 3 s tick's request and reply, and what follows them.
+    void polls(int ticks = 1);
+
+    /// Types through the real input bar and taps send, as a customer does.
+    void say(const QString &text);
+
+    /// The texts of the transcript's text rows, from the top, the customer's marked "> ".
+    QStringList bubbles() const;
+
+    /// The body of each message that the bank received, as JSON.
+    QList<QJsonObject> sentMessages() { return bank->sentMessages(); }
+
+    std::unique_ptr<QWidget> window;
+    std::shared_ptr<HostLog> host = std::make_shared<HostLog>();
+};
+
+}  // namespace kivra::test

@@ -1,0 +1,138 @@
+#include "end_to_end/chat_fixture.h"
+
+#include "conversation/chat_history.h"
+#include "conversation/idle_watchdog.h"
+#include "ui/chat/transcript_controller.h"
+
+#include <QJsonArray>
+
+namespace kivra::test {
+namespace {
+
+using bank::Fault;
+
+QJsonObject botText(const QString &words)
+{
+    return {{"role", "bot"}, {"content", QJsonArray{QJsonObject{{"type", 1}, {"text", words}}}}};
+}
+
+class Conversation : public ChatFixture {};
+
+TEST_F(Conversation, TheChatGreetsTheCustomerAndAnswersWhatTheyType)
+{
+    open();
+    ASSERT_THAT(bubbles(), Not(IsEmpty()));
+    EXPECT_THAT(bubbles().first(), HasText("您好"));
+    const QJsonObject start = QJsonDocument::fromJson(bank->received("/flow/initSession").first().body).object();
+    EXPECT_EQ(start.value("sessionId"), KivraChatBot::shared().getSessionId());
+    EXPECT_THAT(bank->received("/flow/getMsg").first().queryItems(),
+                Contains(std::pair<QString, QString>("sessionId", KivraChatBot::shared().getSessionId())));
+
+    say("營業時間");
+    ASSERT_TRUE(waitUntil([&] { return !sentMessages().isEmpty(); }));
+    const QJsonObject sent = sentMessages().last();
+    EXPECT_EQ(sent.value("textMessage"), "營業時間");
+    EXPECT_EQ(sent.value("channel"), "app");
+    EXPECT_EQ(sent.value("type"), "1");
+    EXPECT_EQ(sent.value("parameter").toObject(), (QJsonObject{{"inputType", "1"}}));
+    EXPECT_THAT(host->heard, Contains("revive"));
+
+    polls(1);
+    EXPECT_THAT(bubbles(), Contains("> 營業時間"));
+    EXPECT_THAT(bubbles().last(), HasText("營業時間為"));
+}
+
+TEST_F(Conversation, ARepeatedMessageIsAcknowledgedAgainButShownOnce)
+{
+    open();
+    bank->setBot(false);
+    bank->deliver(botText("只要一次"), {.msgId = "m1", .times = 2});
+    polls(3);
+    EXPECT_EQ(bubbles().count("只要一次"), 1);
+    EXPECT_EQ(bank->acknowledged().count("m1"), 2);
+}
+
+TEST_F(Conversation, AFailedSendSaysSoAndTheBubbleStays)
+{
+    open();
+    bank->failNext("/flow/app/sendMsg", {.status = 500});
+    say("轉帳");
+    ASSERT_TRUE(waitUntil([&] { return requestsTo("/flow/app/sendMsg") == 1; }));
+    pumpFor(150ms);
+    advance(1s);
+    EXPECT_THAT(bubbles(), Contains("> 轉帳"));
+    EXPECT_EQ(bubbles().last(), "訊息發送失敗");
+}
+
+TEST_F(Conversation, TenIdleMinutesHandTheCustomerBackToTheHost)
+{
+    open();
+    bank->setBot(false);
+    advance(IdleWatchdog::idleLimit);
+    pumpFor(100ms);
+    EXPECT_THAT(host->heard, Contains("goToPXW|KivraExpire|||||"));
+    advance(1s);
+    EXPECT_FALSE(chat());
+}
+
+TEST_F(Conversation, TheSameCustomerFindsTheConversationAgainAndAnotherDoesNot)
+{
+    open();
+    say("營業時間");
+    polls(1);
+    const QStringList before = bubbles();
+    KivraChatBot::shared().closeSDK({});
+    advance(1s);
+
+    KivraChatBot::shared().activeSDK();
+    advance(1s);
+    ASSERT_TRUE(chat());
+    EXPECT_EQ(bubbles().mid(0, before.size()), before);
+
+    KivraChatBot::shared().closeSDK({});
+    advance(1s);
+    KivraChatBot::shared().loginToken = "token-2";
+    KivraChatBot::shared().activeSDK();
+    advance(1s);
+    EXPECT_THAT(bubbles(), Not(Contains("> 營業時間")));
+}
+
+TEST_F(Conversation, NothingIsPolledAfterTheChatHasClosed)
+{
+    open();
+    KivraChatBot::shared().closeSDK({});
+    advance(1s);
+    const qsizetype polled = requestsTo("/flow/getMsg");
+    advance(30s);
+    pumpFor(100ms);
+    EXPECT_EQ(requestsTo("/flow/getMsg"), polled);
+}
+
+}  // namespace
+}  // namespace kivra::test
+
+namespace kivra::test {
+namespace {
+
+TEST_F(Conversation, ANewConversationIsNotTouchedByWhatTheOldOneLeftRunning)
+{
+    open();
+    bank->setBot(false);
+    bank->deliver({{"role", "bot"},
+                   {"content", QJsonArray{QJsonObject{{"type", 1}, {"text", "<p>舊的頁面</p>"}, {"useHtml", true}}}}});
+    polls(1);
+    bank->setBot(true);       // The new session is greeted.
+    chat()->deleteMessage();  // Before the page has been measured, and before the scroll that follows the reply.
+    EXPECT_EQ(platform().settings->data(historyKey), std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return requestsTo("/flow/initSession") == 2; }));
+    pumpFor(200ms);
+    polls(2);
+    pumpFor(500ms);
+    advance(2s);
+    EXPECT_THAT(bubbles(), ElementsAre(HasText("您好")));
+    for (RowId row : chat()->transcript().messageCollectionView()->rows())
+        EXPECT_FALSE(chat()->transcript().messageCollectionView()->message(row)->kind.is<kinds::Web>());
+}
+
+}  // namespace
+}  // namespace kivra::test

@@ -1,0 +1,71 @@
+#include "end_to_end/chat_fixture.h"
+
+#include "bank/sample_replies.h"
+#include "platform/location.h"
+
+#include <QFile>
+
+namespace kivra::test {
+namespace {
+
+class AroundTheChat : public ChatFixture {};
+
+TEST_F(AroundTheChat, TheIntroductionHoldsThePollUntilItIsDone)
+{
+    KivraChatBot::shared().isFirstUse = "YES";
+    KivraChatBot::shared().activeSDK();
+    advance(1s);
+    ASSERT_TRUE(waitUntil([&] { return requestsTo("/flow/initSession") == 1; }));
+    advance(10s);
+    pumpFor(100ms);
+    EXPECT_EQ(requestsTo("/flow/getMsg"), 0);
+    click(window.get(), "下一步");
+    advance(1s);
+    click(window.get(), "下一步");
+    advance(1s);
+    click(window.get(), "開始體驗奇芙");
+    advance(1s);
+    ASSERT_TRUE(waitUntil([&] { return requestsTo("/flow/getMsg") >= 1; }));
+    pumpFor(200ms);
+    advance(2s);
+    EXPECT_THAT(bubbles(), Contains(HasText("您好")));
+}
+
+TEST_F(AroundTheChat, TheDevelopmentTitleListsTheSamplesAndPlaysTheChosenOne)
+{
+    ASSERT_TRUE(
+        QFile::copy(bank::SampleReplies::sourceFolder() + "/mock_hours.json", folder.filePath("mock_hours.json")));
+    open();  // At a numeric address, as a development back end is.
+    const QStringList before = bubbles();
+    click(window.get(), "智能助理奇芙 " + KivraChatBot::shared().getVersion() + " Dev");
+    advance(1s);
+    click(window.get(), "mock_hours");
+    advance(2s);
+    EXPECT_EQ(bubbles().mid(0, before.size()), before);  // The chat stays as it was.
+    EXPECT_THAT(bubbles().last(), HasText("營業時間"));
+}
+
+TEST_F(AroundTheChat, APositionIsSharedOnlyAfterTheCustomerAgrees)
+{
+    KivraChatBot::setStandIns({}, std::pair{25.033, 121.565});
+    open();
+    bank->setBot(false);
+    bank->deliver(bank::SampleReplies::fromFolder(bank::SampleReplies::sourceFolder()).named("locate")->envelope);
+    polls(1);
+    pumpFor(100ms);
+    EXPECT_THAT(sentMessages(), IsEmpty());
+    click(window.get(), "允許");
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            advance(200ms);
+            return !sentMessages().isEmpty();
+        },
+        10s));
+    const QJsonObject parameter = sentMessages().last().value("parameter").toObject();
+    EXPECT_EQ(parameter.value("latitude"), "25.033");
+    EXPECT_EQ(parameter.value("longitude"), "121.565");
+    KivraChatBot::setStandIns({}, std::nullopt);
+}
+
+}  // namespace
+}  // namespace kivra::test

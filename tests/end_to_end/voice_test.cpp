@@ -1,0 +1,68 @@
+#include "end_to_end/chat_fixture.h"
+#include "ui/chat/input_bar_controller.h"
+
+#include "bank/speech_service.h"
+#include "speech/speech_fixture.h"
+
+#include <QFile>
+
+namespace kivra::test {
+namespace {
+
+/// The chat with a recording in place of the microphone, and the bank's speech service.
+class Speaking : public ChatFixture {
+public:
+    Speaking()
+    {
+        QFile file(folder.filePath("question.wav"));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(wavFile(sweep(2s)));
+        file.close();
+        KivraChatBot::setStandIns(file.fileName(), std::nullopt);
+        KivraChatBot::shared().voiceApiUrl = speech.url().toString();
+        deployment().speechKey = "qz.lorvem.bnt.wyx";
+    }
+
+    ~Speaking() override { KivraChatBot::setStandIns({}, std::nullopt); }
+
+    bank::SpeechService speech{bank.leaf()};
+};
+
+TEST_F(Speaking, ASpokenQuestionIsShownAsItStandsAndSentWithItsAlternatives)
+{
+    open();
+    bank->setBot(false);
+    click(window.get(), "語音輸入");
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            advance(20ms);
+            return !sentMessages().isEmpty();
+        },
+        20s));
+    const QJsonObject sent = sentMessages().last();
+    EXPECT_EQ(sent.value("textMessage"), "我想查詢帳戶餘額");
+    EXPECT_EQ(sent.value("parameter").toObject().value("inputType"), "3");
+    EXPECT_THAT(sent.value("parameter").toObject().value("alternatives").toArray(), SizeIs(2));
+    advance(1s);
+    EXPECT_THAT(bubbles(), Contains("> 我想查詢帳戶餘額"));
+    EXPECT_FALSE(platform().microphone->isOpen());
+}
+
+}  // namespace
+}  // namespace kivra::test
+
+namespace kivra::test {
+namespace {
+
+TEST_F(Speaking, AHostThatOffersNoVoiceGreysTheMicrophone)
+{
+    KivraChatBot::shared().customerData = R"({"voiceAvailable":"0"})";
+    open();
+    click(window.get(), "語音輸入");
+    advance(1s);
+    EXPECT_NE(chat()->inputBar().baseAccessoryView()->accessoryTypes(), AccessoryViewTypes::voice);
+    EXPECT_FALSE(platform().microphone->isOpen());
+}
+
+}  // namespace
+}  // namespace kivra::test

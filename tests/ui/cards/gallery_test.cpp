@@ -1,0 +1,84 @@
+#include "base/json.h"
+#include "content/dorvel_content.h"
+#include "content/dorvel_content_type.h"
+#include "support/paths.h"
+#include "support/window.h"
+#include "ui/cards/card_bodies.h"
+#include "ui/cards/card_cell.h"
+#include "ui/cards/card_strip.h"
+#include "ui/kit/layout_tables.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace kivra::test {
+namespace {
+
+/// The content items of a sample reply.
+QList<DorvelContent> contentsOf(const QString &file)
+{
+    QFile source(file);
+    EXPECT_TRUE(source.open(QIODevice::ReadOnly)) << file.toStdString();
+    const QJsonValue envelope = json::parse(source.readAll());
+    return json::decode<QList<DorvelContent>>(envelope.toObject().value("content"));
+}
+
+/// A strip as wide as all its cards, so that the picture shows every one.
+std::unique_ptr<CardStrip> stripOf(const DorvelContentType::Cards &cards)
+{
+    auto strip = std::make_unique<CardStrip>();
+    const TemplateType templateType{cards.cType, cards.cards, {.messageIndexPath = 0}};
+    strip->setTemplateType(templateType);
+    const int width = static_cast<int>(cards.cards.first().cWidthValue()) + TemplateViewLayout::collectionCellInset;
+    strip->resize(static_cast<int>(cards.cards.size()) * width + 16, strip->sizeHint().height() + 20);
+    strip->show();
+    return strip;
+}
+
+class Gallery : public Fixture {};
+
+TEST_F(Gallery, EverySampleReplyDrawsWellCutsNothingAndNamesOnlyImagesThatExist)
+{
+    const QDir folder(sourcePath("demo/replies"));
+    int drawn = 0;
+    for (const QString &file : folder.entryList({"mock_*.json"})) {
+        const QString name = file.sliced(5).chopped(5);
+        for (const DorvelContent &content : contentsOf(folder.filePath(file))) {
+            const std::optional<DorvelContentType> type = content.contentOfType();
+            if (const auto *cards = type ? type->as<DorvelContentType::Cards>() : nullptr) {
+                const std::unique_ptr<CardStrip> strip = stripOf(*cards);
+                expectWellDrawn(*this, strip.get(), "cards_" + name);
+                for (qsizetype index = 0; index < cards->cards.size(); ++index) {
+                    const CardCell *cell = strip->cellOf(index);
+                    ASSERT_TRUE(cell) << name.toStdString();
+                    EXPECT_LE(cell->cardHeight(), strip->height()) << name.toStdString();
+                }
+                ++drawn;
+            } else if (const auto *countdown = type ? type->as<DorvelContentType::CountdownCards>() : nullptr) {
+                CountdownView view(countdown->countdownCards.first());
+                view.show();
+                expectWellDrawn(*this, &view, "cards_" + name);
+                ++drawn;
+            }
+        }
+    }
+    EXPECT_GE(drawn, 38);
+}
+
+TEST_F(Gallery, TheCardOfferBodyShowsItsCurrencyAmountAndHighlightedNote)
+{
+    ForeignExchangeView view(QSize(250, 212), CardOffer{.remainingTimes = "2",
+                                                        .type = "加碼",
+                                                        .currency = "日圓 JPY",
+                                                        .amount = "JPY 3,000",
+                                                        .info = "本月海外消費滿 NT$10,000 再享 1% 回饋",
+                                                        .date = "活動至 2024/06/30"});
+    view.setBackgroundColor(palette::white);
+    view.show();
+    expectWellDrawn(*this, &view, "cards_card_offer");
+    EXPECT_THAT(visibleTexts(&view), Contains(QString("JPY 3,000")));
+    EXPECT_TRUE(visibleView<CardOfferView>(&view));
+}
+
+}  // namespace
+}  // namespace kivra::test
