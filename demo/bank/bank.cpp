@@ -116,7 +116,8 @@ QStringList Bank::paths()
             "/web/sendMsg",
             "/web/secLogin/loginForWeb",
             "/flow/secLogin/loginForWeb",
-            "/static/branch.png"};
+            "/static/branch.png",
+            "/static/apply.html"};
 }
 
 void Bank::setOwnAddress(const QString &address)
@@ -191,6 +192,8 @@ BankReply Bank::answer(const BankRequest &request)
         return autoComplete();
     if (path == "/flow/" + m_appChannelPath)
         return appChannel(request);
+    if (path == "/static/apply.html")
+        return {.body = applicationPage(), .contentType = "text/html; charset=utf-8"};
     if (path == "/static/branch.png")
         return {.body = branchPicture(), .contentType = "image/png"};
     return {.status = 404, .body = "{}"};

@@ -63,3 +63,29 @@ QByteArray branchPicture()
 }
 
 }  // namespace kivra::bank
+
+namespace kivra::bank {
+
+QByteArray applicationPage()
+{
+    return QByteArrayLiteral(R"(<!DOCTYPE html>
+<html lang="zh-Hant-TW"><head><meta charset="utf-8"><meta name="viewport" content="width=device-width">
+<style>
+body { font-family: "Noto Sans CJK TC", sans-serif; margin: 0; padding: 20px; color: #1f2a26; background: #ffffff; }
+h1 { font-size: 20px; color: #0b6e4f; margin: 0 0 12px; }
+p, li { font-size: 15px; line-height: 1.6; }
+.step { display: flex; gap: 10px; align-items: baseline; }
+.step b { color: #0b6e4f; }
+</style></head>
+<body>
+<h1>線上申辦信用卡</h1>
+<p>三個步驟，約五分鐘即可完成申請：</p>
+<div class="step"><b>1</b><span>確認身分：準備身分證與財力證明。</span></div>
+<div class="step"><b>2</b><span>填寫資料：聯絡方式、職業與年收入。</span></div>
+<div class="step"><b>3</b><span>選擇卡片：旅遊白金卡或鈦金商務卡。</span></div>
+<p>送出後，我們會在一個營業日內以簡訊通知審核結果。</p>
+</body></html>
+)");
+}
+
+}  // namespace kivra::bank

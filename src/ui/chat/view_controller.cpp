@@ -194,6 +194,8 @@ void ViewController::connectForms()
     connect(m_forms, &FormCoordinator::sendWanted, this, [this](const FormAnswer &answer) {
         if (answer.textMessage && !answer.textMessage->isEmpty())
             insertCustomerText(*answer.textMessage, TextOrigin::echo());
+        else if (answer.link && answer.link->lText && !answer.link->lText->isEmpty())
+            insertCustomerText(*answer.link->lText, TextOrigin::echo());  // A picked command, in the customer's words.
         m_channel.requestTransSendMsg(answer.textMessage, answer.type, false, answer.parameter);
     });
     connect(m_forms, &FormCoordinator::inputBarWanted, m_inputBar, &InputBarController::showSwitcher);
