@@ -1,5 +1,8 @@
 #include "ui/web/web_view.h"
 
+#include <QSslCertificate>
+#include <QSslError>
+#include <QWebEngineCertificateError>
 #include <QWebEngineSettings>
 
 #include "base/address.h"
@@ -107,6 +110,14 @@ public:
                 [this](QWebEngineNewWindowRequest &request) { activate(request.requestedUrl()); });
         connect(this, &QWebEnginePage::featurePermissionRequested, this, [this](const QUrl &origin, Feature feature) {
             setFeaturePermission(origin, feature, PermissionDeniedByUser);
+        });
+        // The engine checks certificates with a store of its own. A page is trusted as far as the application's
+        // own connections are, with the roots that the host added for its process, and never further.
+        connect(this, &QWebEnginePage::certificateError, this, [](QWebEngineCertificateError error) {
+            if (QSslCertificate::verify(error.certificateChain(), error.url().host()).isEmpty())
+                error.acceptCertificate();
+            else
+                error.rejectCertificate();
         });
     }
 

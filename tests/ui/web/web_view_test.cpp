@@ -1,3 +1,5 @@
+#include "bank/tls/certificate_authority.h"
+#include "bank/tls/https_server.h"
 #include "support/window.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/palette.h"
@@ -9,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <QSslConfiguration>
 #include <QWebEngineProfile>
 
 namespace kivra::test {
@@ -174,6 +177,36 @@ TEST(WebPage, TheBodyGoesInAsItIsInTheChatsStyle)
     EXPECT_TRUE(page.endsWith("    },\n}\n</script>\n</html>"));
     EXPECT_THAT(WebViewManager().createHTMLString("", fonts::bodyL(), palette::Other::black40, 21),
                 HasText("font-family:Noto Sans CJK TC Light;\n    color:#00000066;"));
+}
+
+}  // namespace
+}  // namespace kivra::test
+
+namespace kivra::test {
+namespace {
+
+TEST_F(Web, APageOverHttpsIsTrustedAsFarAsTheApplicationIsAndNoFurther)
+{
+    const bank::CertificateAuthority authority("Kivra Page Root");
+    bank::HttpsServer server({authority.issueLeaf()});
+    server.on("GET", "/page", [](const bank::ReceivedRequest &) {
+        return bank::Reply{.body = "<p>ok</p>", .contentType = "text/html; charset=utf-8"};
+    });
+    QSignalSpy loads(view, &QWebEngineView::loadFinished);
+
+    view->loadAddress(server.url("/page"));  // The root is nobody's: refused.
+    ASSERT_TRUE(waitUntil([&] { return loads.size() == 1; }));
+    EXPECT_FALSE(loads.takeFirst().value(0).toBool());
+
+    const QSslConfiguration usual = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration trusting = usual;
+    trusting.addCaCertificate(QSslCertificate(authority.root().pem()));
+    QSslConfiguration::setDefaultConfiguration(trusting);
+    view->loadAddress(server.url("/page?again"));
+    const bool loaded = waitUntil([&] { return loads.size() == 1; });
+    QSslConfiguration::setDefaultConfiguration(usual);
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(loads.takeFirst().value(0).toBool());
 }
 
 }  // namespace
