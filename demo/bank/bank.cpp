@@ -247,6 +247,15 @@ BankReply Bank::checkGetMsg(const QString &msgId)
 BankReply Bank::sendMsg(const QString &text, const QJsonObject &parameter)
 {
     const std::scoped_lock lock(m_mutex);
+    // A form's answer leads to the next step of its flow, as the real bot's would.
+    static const QMap<QString, QString> nextSteps{
+        {"chooseOutAccount", "account_enter"}, {"enterAccount", "transaction"}, {"doCheckCode", "transfer_done"}};
+    if (const QString step = nextSteps.value(parameter.value("secondBotIntent").toString()); !step.isEmpty()) {
+        if (const std::optional<SampleReply> next = m_options.replies.named(step); next && m_options.bot) {
+            enqueueLocked(next->envelope, {});
+            return reply(0, "success");
+        }
+    }
     QString words = text;
     for (const char *key : {"lText", "clText", "lAlt", "clAlt", "intent"}) {
         if (words.isEmpty())

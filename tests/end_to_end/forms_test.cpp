@@ -47,3 +47,22 @@ TEST_F(FormsInTheChat, ATransactionCodeIsCheckedByTheHostAndOnlyItsOutcomeIsSent
 
 }  // namespace
 }  // namespace kivra::test
+
+namespace kivra::test {
+namespace {
+
+TEST_F(FormsInTheChat, EachStepOfATransferLeadsToTheNext)
+{
+    open();
+    say("轉帳");
+    polls(1);
+    advance(1s);
+    click(window.get(), "活期儲蓄存款");
+    click(window.get(), "確認轉出帳戶");
+    polls(1);
+    advance(1s);
+    EXPECT_THAT(visibleTexts(window.get()), Contains("請輸入要轉入的帳號資訊"));
+}
+
+}  // namespace
+}  // namespace kivra::test
