@@ -136,3 +136,28 @@ TEST_F(Conversation, ANewConversationIsNotTouchedByWhatTheOldOneLeftRunning)
 
 }  // namespace
 }  // namespace kivra::test
+
+namespace kivra::test {
+namespace {
+
+TEST_F(Conversation, ASuggestionForWhatIsTypedIsSentAsTyped)
+{
+    open();
+    bank->setBot(false);
+    say("你好");  // Sending takes the quick replies away; while they are there, nothing is suggested.
+    advance(1s);
+    click(window.get(), "鍵盤輸入");
+    advance(1s);
+    compose("匯");  // Still being composed: one character suggests nothing.
+    type("外幣");
+    advance(1s);
+    click(window.get(), "外幣匯率");
+    advance(1s);
+    ASSERT_TRUE(waitUntil([&] { return sentMessages().size() == 2; }));
+    EXPECT_EQ(sentMessages().last().value("textMessage"), "外幣匯率");
+    EXPECT_EQ(sentMessages().last().value("parameter").toObject(), (QJsonObject{{"inputType", "1"}}));
+    EXPECT_THAT(bubbles(), Contains("> 外幣匯率"));
+}
+
+}  // namespace
+}  // namespace kivra::test
