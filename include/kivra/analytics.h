@@ -10,7 +10,8 @@
 
 namespace kivra {
 
-/// Where the chat reports its use. Derive from it to connect your analytics kit, and hand it over in HostServices.
+/// Where the chat reports its use. Derive from it to connect your analytics kit, and hand it to
+/// KivraChatBot::setAnalytics().
 /// As it stands it has no visitor id and drops every event.
 class KIVRA_EXPORT Analytics {
 public:
