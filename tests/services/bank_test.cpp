@@ -269,7 +269,8 @@ TEST(StandInBankWeb, TheWebChannelLogsInPollsWithFormsAndAnswersTheAppChannel)
             .object();
     EXPECT_EQ(nothing.value("content"), "null");
 
-    EXPECT_EQ(jsonBody(post("/web/secApp/login", R"({"sessionId":"W1"})")), jsonOf(R"({"msg":"","code":0})"));
+    EXPECT_EQ(jsonBody(post("/web/secApp/login", R"({"sessionId":"W1"})")),
+              jsonOf(R"({"msg":"","code":0})").toObject());
     const QJsonObject first = jsonBody(post("/web/getMsg", "sessionId=W1"));
     const QString msgId = first.value("msgId").toString();
     EXPECT_FALSE(msgId.isEmpty());

@@ -36,8 +36,9 @@ TEST_F(BottomPop, ConfirmingSendsTheConfirmingFieldsOnceAndGivesTheInputBarBack)
     EXPECT_EQ(sent[0].text, "確認資料");
     EXPECT_EQ(sent[0].type, "1");
     EXPECT_EQ(sent[0].parameter.kind, SendMsgParamType::Kind::cipNotify);
-    EXPECT_EQ(sent[0].record(),
-              jsonOf(R"({"intent":"confirm","secondBotIntent":"cip","userAction":"review","passing":"p-9"})"));
+    EXPECT_EQ(
+        sent[0].record(),
+        jsonOf(R"({"intent":"confirm","secondBotIntent":"cip","userAction":"review","passing":"p-9"})").toObject());
     EXPECT_THAT(heard, ElementsAre("hide bar", "restore bar"));
     EXPECT_EQ(visibleView<CommonBottomPopView>(window.get()), nullptr);
 }
@@ -48,7 +49,8 @@ TEST_F(BottomPop, DecliningSendsTheClosingFieldsWithoutAPassing)
     click(window.get(), "稍後再說");
     ASSERT_THAT(sent, SizeIs(1));
     EXPECT_EQ(sent[0].text, "稍後再說");
-    EXPECT_EQ(sent[0].record(), jsonOf(R"({"intent":"later","secondBotIntent":"cip","userAction":"review"})"));
+    EXPECT_EQ(sent[0].record(),
+              jsonOf(R"({"intent":"later","secondBotIntent":"cip","userAction":"review"})").toObject());
 }
 
 TEST_F(BottomPop, WithoutHtmlTheTagsAreTextAndAnEmptyItemStillAnswers)

@@ -55,7 +55,8 @@ TEST_F(NickName, AFirstNameIsConfirmedThenGreetedAndSentWhenTheChatStarts)
     EXPECT_EQ(sent[0].type, "1");
     EXPECT_EQ(sent[0].parameter.kind, SendMsgParamType::Kind::nickName);
     EXPECT_EQ(sent[0].record(), jsonOf(R"({"intent":"setNickname","secondBotIntent":"nickname","sendType":"1",
-                                          "nickname":"小明","passing":"first"})"));
+                                          "nickname":"小明","passing":"first"})")
+                                    .toObject());
     EXPECT_THAT(heard, ElementsAre("hide bar", "restore bar"));
     EXPECT_EQ(presenter->nickNameSetView(), nullptr);
     EXPECT_EQ(visibleView<NickNameSetView>(window.get()), nullptr);
@@ -76,7 +77,8 @@ TEST_F(NickName, SkippingGreetsByTheKnownNameAndStillSendsTheFieldsText)
     click(window.get(), "開始聊天");
     ASSERT_THAT(sent, SizeIs(1));
     EXPECT_EQ(sent[0].record(), jsonOf(R"({"intent":"setNickname","secondBotIntent":"nickname","sendType":"2",
-                                          "nickname":"Ann 2","passing":"first"})"));
+                                          "nickname":"Ann 2","passing":"first"})")
+                                    .toObject());
 }
 
 TEST_F(NickName, ARenamingAnswersAtOnceAndItsCancelSendsNoName)
@@ -89,7 +91,8 @@ TEST_F(NickName, ARenamingAnswersAtOnceAndItsCancelSendsNoName)
     click(window.get(), "取消");
     ASSERT_THAT(sent, SizeIs(1));
     EXPECT_EQ(sent[0].text, "不修改了");
-    EXPECT_EQ(sent[0].record(), jsonOf(R"({"intent":"keep","secondBotIntent":"nickname","passing":"kept"})"));
+    EXPECT_EQ(sent[0].record(),
+              jsonOf(R"({"intent":"keep","secondBotIntent":"nickname","passing":"kept"})").toObject());
 
     dialog = show(renaming, false);
     type("Ann2024");
@@ -97,7 +100,8 @@ TEST_F(NickName, ARenamingAnswersAtOnceAndItsCancelSendsNoName)
     ASSERT_THAT(sent, SizeIs(2));
     EXPECT_EQ(sent[1].text, "修改暱稱");
     EXPECT_EQ(sent[1].record(),
-              jsonOf(R"({"intent":"update","secondBotIntent":"nickname","nickname":"Ann2024","passing":"rename"})"));
+              jsonOf(R"({"intent":"update","secondBotIntent":"nickname","nickname":"Ann2024","passing":"rename"})")
+                  .toObject());
 }
 
 TEST_F(NickName, TypingPastTwelveCharactersKeepsTheFirstTwelveAndDeletingAllLooksEmptyAgain)

@@ -54,7 +54,7 @@ TEST_F(PrizeDraw, ADrawPlaysForThreeSecondsThenSendsOneMessageAndEvenNoDrawsLeft
     EXPECT_EQ(sent[0].type, "1");
     EXPECT_EQ(sent[0].parameter.kind, SendMsgParamType::Kind::common);
     EXPECT_EQ(sent[0].record(),
-              jsonOf(R"({"action":"prizeDraw","lotteryId":"spring","token":"t-7","intent":"doPrize"})"));
+              jsonOf(R"({"action":"prizeDraw","lotteryId":"spring","token":"t-7","intent":"doPrize"})").toObject());
     EXPECT_THAT(heard, ElementsAre("dim bar", "undim bar"));
     EXPECT_EQ(visibleView<PrizeDrawView>(window.get()), nullptr);
     advance(10s);
