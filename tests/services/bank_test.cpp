@@ -188,7 +188,7 @@ TEST_F(StandInBank, TheFormServicesAnswerTheLibrarysRequests)
 
 TEST_F(StandInBank, AnUploadArrivesWholeWithItsNamesEscaped)
 {
-    const QByteArray picture("\x89PNG\r\n--boundary\r\n", 20);
+    const QByteArray picture("\x89PNG\r\n--boundary\r\n");
     const auto stored = call<TransferCreditLimitUploadDatasRequest, TransferCreditLimitUploadDatasResponse>(
         {}, {{"S1", "C-7", {{picture, "a.PNG"}, {"%PDF", "b\"c\r\n.pdf"}}}});
     ASSERT_TRUE(stored) << stored.error().description().toStdString();

@@ -150,10 +150,10 @@ TEST_F(VoiceInChat, TheSecondFailureTurnsVoiceOff)
 
 TEST_F(VoiceInChat, WithoutAMicrophoneTheNoticeCoversTheScreenUntilTheCustomerHasReadIt)
 {
+    int restored = 0;  // Outlives the controller, which still says so when it goes.
     WavFileMicrophone none(folder.filePath("missing.wav"));
     VoiceController deaf(none);
     deaf.setNoticeHost(window.get());
-    int restored = 0;
     QObject::connect(&deaf, &VoiceController::inputBarWanted, [&] { ++restored; });
     deaf.start("session-1");
     ASSERT_TRUE(waitUntil([&] { return restored == 1; }));
