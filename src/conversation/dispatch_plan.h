@@ -12,20 +12,26 @@
 
 namespace kivra {
 
-/// The forms that a record can open.
+/// The forms of the sheet. A record opens most of them; the others open from a row or from another form.
 enum class FormKind {
-    PopularStock,
-    Transaction,
     AccountList,
-    AccountEnter,
     AgreedAccount,
+    Transaction,
+    PopularStock,
+    AccountEnter,
     TransactionType,
+    CreditCardBill,
     ModifyEmail,
     SelectMyAccount,
+    Notice,
+    MultipleNoticeboard,
     Installment,
     BeginAgentComponent,
     EndAgentComponent,
+    SendedRank,
+    ExAnnotation,
     VoiceCommand,
+    NoticeBoard,
     ForexATM,
     OpenCardData,
     OneCardCVC,
@@ -34,8 +40,9 @@ enum class FormKind {
     TrustAccountOpen,
     EmbeddedWebpage,
     SelectQXVBranch,
+    NoticeWithoutCheckbox,
     PDFViewer,
-    CreditCardBill,
+    SimilarAccount,
 };
 
 /// Where a picture comes from.

@@ -9,37 +9,7 @@ namespace kivra {
 
 /// Which form the sheet shows, and what it is built from. Two values are equal when they are the same kind.
 struct ViewType {
-    enum class Kind {
-        AccountList,
-        AgreedAccount,
-        Transaction,
-        PopularStock,
-        AccountEnter,
-        TransactionType,
-        CreditCardBill,
-        ModifyEmail,
-        SelectMyAccount,
-        Notice,
-        MultipleNoticeboard,
-        Installment,
-        BeginAgentComponent,
-        EndAgentComponent,
-        SendedRank,
-        ExAnnotation,
-        VoiceCommand,
-        NoticeBoard,
-        ForexATM,
-        OpenCardData,
-        OneCardCVC,
-        EmailOTP,
-        UploadMultiCredLimit,
-        TrustAccountOpen,
-        EmbeddedWebpage,
-        SelectQXVBranch,
-        NoticeWithoutCheckbox,
-        PDFViewer,
-        SimilarAccount,
-    };
+    using Kind = FormKind;
 
     /// The notices of a board, keyed by each notice's `identifierKey`, in the order in which they came.
     using Notices = QList<std::pair<QString, NoticesInput>>;
@@ -49,8 +19,6 @@ struct ViewType {
     Payload payload;
 
     static ViewType of(Kind kind, DorvelContent content) { return {kind, std::move(content)}; }
-    /// The form that the dispatch asks for.
-    static ViewType of(FormKind form, DorvelContent content);
 
     /// The record whose answer fields the form's answers read: the content, a notice's content, or the first
     /// notice's of a board. Empty when there is none.
