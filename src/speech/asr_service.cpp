@@ -255,10 +255,10 @@ void AsrService::written(qint64 bytes)
 
 void AsrService::startWriteTimer()
 {
+    // The service's log files this failure under code 0 and this very message.
     m_writeTimer.start(writeTimeout, [this] {
         onDisconnected(WebSocketError{WebSocketError::Kind::writeTimeout,
-                                      QStringLiteral("Timed out waiting for a frame to be written"),
-                                      QAbstractSocket::SocketTimeoutError});
+                                      QStringLiteral("Timed out waiting for the socket to be ready for a write"), 0});
     });
 }
 

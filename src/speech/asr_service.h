@@ -17,7 +17,7 @@ struct WebSocketError {
 
     Kind kind = Kind::socket;
     QString message;
-    int code = 0;  ///< The socket's error number.
+    int code = 0;  ///< The socket's error number; 0 for a write time-out, which is ours.
 };
 
 /// The client of the speech-recognition service. One voice input is one WebSocket session: connect, send the start

@@ -225,7 +225,7 @@ TEST_F(Speaking, AFrameThatCannotBeWrittenInTimeEndsTheSessionAndIsReported)
     advance(AsrService::writeTimeout);
     ASSERT_THAT(heard.log, ElementsAre("stop", "write time-out"));  // The ready reply came: no notice.
     EXPECT_EQ(heard.timeouts.value(0).kind, WebSocketError::Kind::writeTimeout);
-    EXPECT_EQ(heard.timeouts.value(0).code, QAbstractSocket::SocketTimeoutError);
+    EXPECT_EQ(heard.timeouts.value(0).code, 0);
     EXPECT_FALSE(hand.isOpen());
 }
 

@@ -180,7 +180,8 @@ TEST_F(VoiceInChat, AFrameThatCannotBeWrittenIsReportedToTheServiceLog)
     EXPECT_EQ(report.value("sessionId"), "session-9");
     EXPECT_EQ(report.value("method"), "websocketConnect");
     EXPECT_EQ(report.value("result"), "writeTimeoutError");
-    EXPECT_EQ(report.value("httpStatusCode"), QString::number(QAbstractSocket::SocketTimeoutError));
+    EXPECT_EQ(report.value("httpStatusCode"), "0");
+    EXPECT_EQ(report.value("errorMsg"), "Timed out waiting for the socket to be ready for a write");
     EXPECT_EQ(report.value("remark"), "");
     EXPECT_FALSE(hand.isOpen());
 }
