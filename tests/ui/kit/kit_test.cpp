@@ -212,6 +212,8 @@ TEST_F(Kit, EveryNamedImageDrawsAtEveryScale)
         names << files.nextFileInfo().completeBaseName();
     names.sort();
     ASSERT_THAT(names, Contains("placeholder"));
+    QStringList distinct = names;
+    EXPECT_EQ(distinct.removeDuplicates(), 0) << "Images are found by name: two of one name draw either picture.";
 
     constexpr int cell = 64;
     for (const double scale : {1.0, 3.0}) {
