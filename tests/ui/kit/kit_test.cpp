@@ -4,6 +4,7 @@
 #include "ui/kit/fonts.h"
 #include "ui/kit/image_view.h"
 #include "ui/kit/keyboard.h"
+#include "ui/kit/palette.h"
 #include "ui/kit/stack.h"
 
 #include <QBuffer>
@@ -33,6 +34,24 @@ TEST_F(Kit, AKeyboardActionRegisteredTwiceRunsOnce)
     });
     emit QGuiApplication::inputMethod()->keyboardRectangleChanged();
     EXPECT_EQ(std::pair(first, second), std::pair(0, 1));
+}
+
+TEST(Palette, AColourFromTheServerIsSixHexDigitsAndAnythingElseIsGrey)
+{
+    const struct {
+        const char *text;
+        QRgb rgb;
+    } cases[] = {
+        {"#34bc6a", 0x34BC6A}, {" 34BC6A\n", 0x34BC6A}, {"12345G", 0x012345}, {"FFF", 0x999999},
+        {"", 0x999999},        {"#FF000080", 0x999999}, {"red", 0x999999},
+    };
+    for (const auto &each : cases) {
+        const QColor color = colorFromHex(each.text, 0.4);
+        EXPECT_EQ(color.rgb() & RGB_MASK, each.rgb) << each.text;
+        EXPECT_NEAR(color.alphaF(), 0.4, 1e-3) << each.text;
+    }
+    EXPECT_EQ(toHexString(colorFromHex("ABCDEF", 1)), "#abcdefff");
+    EXPECT_EQ(toHexString(palette::Other::black40), "#00000066");
 }
 
 TEST_F(Kit, EveryFontResolvesToAnInstalledFaceAtItsSize)
