@@ -34,19 +34,4 @@ QWidget *topViewController()
     return top;
 }
 
-bool addViewOnTopWindow(QWidget *view)
-{
-    QWidget *top = topViewController();
-    if (top) {
-        view->setParent(top);
-        view->show();
-    }
-    return top != nullptr;
-}
-
-QWidget *firstResponder()
-{
-    return QApplication::focusWidget();
-}
-
 }  // namespace kivra

@@ -10,10 +10,4 @@ QWidget *availableKeyWindow();
 /// The phone-shaped view of the topmost chat in that window, else the window itself, else null.
 QWidget *topViewController();
 
-/// Shows the view above everything in topViewController(). Answers false, and does nothing, without one.
-bool addViewOnTopWindow(QWidget *view);
-
-/// The view that takes what is typed, or null.
-QWidget *firstResponder();
-
 }  // namespace kivra
