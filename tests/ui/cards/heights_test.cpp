@@ -13,5 +13,35 @@ TEST(CardHeights, ANoticeUnderTheTextsOfAPictureGetsRoomOfItsOwn)
     EXPECT_EQ(cardAreas(noticed).top, cardAreas(plain).top + topNoticeHeight());
 }
 
+TEST(CardHeights, TheTopIsAShareOfTheWidthAndEachButtonAddsItsRow)
+{
+    const struct {
+        const char *card;
+        CardAreas areas;
+    } cases[] = {
+        {R"({"cWidth":"secard","cTextType":"account","cLinkList":[{},{}],"cTexts":[{"cText":"1,000"}]})",
+         {163.2, 0, 100}},
+        {R"({"cWidth":"secard","cTextType":"22","cTexts":[{"cText":"1"},{"cText":"2"}]})", {169.6, 16, 0}},
+        {R"({"cWidth":"card","cImageData":{}})", {163, 0, 0}},
+    };
+    for (const auto &each : cases) {
+        const auto card = json::decodeBytes<DorvelCard>(each.card);
+        const CardAreas areas = cardAreas(card);
+        EXPECT_DOUBLE_EQ(areas.top, each.areas.top) << each.card;
+        EXPECT_DOUBLE_EQ(areas.middle, each.areas.middle) << each.card;
+        EXPECT_DOUBLE_EQ(areas.bottom, each.areas.bottom) << each.card;
+        EXPECT_DOUBLE_EQ(modelHeight(card), areas.top + areas.middle + areas.bottom) << each.card;
+    }
+}
+
+TEST(CardHeights, ACardWithoutAWidthHasNoHeightUntilItGetsOne)
+{
+    auto card = json::decodeBytes<DorvelCard>(R"({"cTextType":"account","cLinkList":[{}]})");
+    EXPECT_EQ(modelHeight(card), 0);
+    EXPECT_FALSE(card.cachedHeight());
+    card.cWidth = "card";
+    EXPECT_DOUBLE_EQ(modelHeight(card), 0.816 * 250 + 50);
+}
+
 }  // namespace
 }  // namespace kivra::test
