@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRegularExpression>
 #include <QString>
 
 namespace kivra {
@@ -9,6 +10,13 @@ inline QString withLineFeeds(QString text)
 {
     const QLatin1String closedTag("<br/>");
     return text.replace(text.contains(closedTag) ? closedTag : QLatin1String("<br>"), QLatin1String("\n"));
+}
+
+/// The plain text of a fragment of HTML: its line breaks as above, and every other tag gone.
+inline QString withoutTags(const QString &html)
+{
+    static const QRegularExpression tag("<[^>]+>");
+    return withLineFeeds(html).remove(tag);
 }
 
 }  // namespace kivra

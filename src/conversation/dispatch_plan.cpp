@@ -1,8 +1,7 @@
 #include "conversation/dispatch_plan.h"
 
 #include "content/dorvel_content_type.h"
-
-#include <QRegularExpression>
+#include "content/line_breaks.h"
 
 namespace kivra {
 
@@ -309,10 +308,7 @@ DispatchPlan planDispatch(const GenericContent &envelope, bool isFromKivra, bool
 
 QString analyticsText(const QString &html)
 {
-    static const QRegularExpression tag("<[^>]+>");
-    QString text = html;
-    text.replace(text.contains("<br/>") ? "<br/>" : "<br>", "\n");
-    return text.remove(tag);
+    return withoutTags(html);
 }
 
 }  // namespace kivra

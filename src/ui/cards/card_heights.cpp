@@ -1,10 +1,9 @@
 #include "ui/cards/card_heights.h"
 
+#include "content/line_breaks.h"
 #include "ui/cards/middle_rows.h"
 #include "ui/kit/layout_tables.h"
 #include "ui/kit/text_block.h"
-
-#include <QRegularExpression>
 
 namespace kivra {
 namespace {
@@ -23,19 +22,6 @@ double measured(const QString &text, const QFont &font, double width, int lines 
 double labelWidth(const QString &text)
 {
     return textWidth(text, fonts::bodyL());
-}
-
-QString withLineFeeds(QString text)
-{
-    if (text.contains("<br/>"))
-        return text.replace("<br/>", "\n");
-    return text.replace("<br>", "\n");
-}
-
-QString stripped(const QString &text)
-{
-    static const QRegularExpression tags("<[^>]+>");
-    return withLineFeeds(text).remove(tags);
 }
 
 }  // namespace
@@ -185,7 +171,7 @@ private:
         }
         if (type == "3" || type == "5" || type == "6") {
             const QString shownLabel = type != "5" ? label : index == 0 ? m_card.cTitle.value_or(QString()) : QString();
-            return classOne(shownLabel, isHtml ? stripped(text) : text, true);
+            return classOne(shownLabel, isHtml ? withoutTags(text) : text, true);
         }
         if (type == "2")
             return classTwo(m_card.cTitle.value_or(QString()), unit, record.cAmount.value_or(QString()), true);
@@ -220,15 +206,15 @@ private:
             if (record.cAmtList.isEmpty()) {
                 DorvelCText copy = record;
                 copy.cTextClass = record.cTextClass.value_or("1");
-                copy.cText = isHtml ? stripped(text) : text;
+                copy.cText = isHtml ? withoutTags(text) : text;
                 return height + byClass(copy);
             }
             for (qsizetype entry = 0; entry < record.cAmtList.size(); ++entry) {
                 const DorvelCText::DorvelCAmt &amount = record.cAmtList[entry];
                 const QString entryUnit = amount.cUnit.value_or(QString());
                 const QString entryAmount = amount.cAmount.value_or(QString());
-                height += classTwo(entry == 0 ? label : QString(), isHtml ? stripped(entryUnit) : entryUnit,
-                                   isHtml ? stripped(entryAmount) : entryAmount, true);
+                height += classTwo(entry == 0 ? label : QString(), isHtml ? withoutTags(entryUnit) : entryUnit,
+                                   isHtml ? withoutTags(entryAmount) : entryAmount, true);
             }
             return height;
         }

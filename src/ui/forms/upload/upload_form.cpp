@@ -1,6 +1,7 @@
 #include "ui/forms/upload/upload_form.h"
 
 #include "base/background.h"
+#include "content/line_breaks.h"
 #include "conversation/form_services.h"
 #include "ui/forms/choice_lists/choice_row.h"
 #include "ui/forms/upload/camera_dialog.h"
@@ -25,10 +26,7 @@ constexpr int defaultMegabytes = 3;
 /// The bank's instructions, with its line-break tags as line breaks.
 QString instructions(const std::optional<QString> &message)
 {
-    if (!message)
-        return {};
-    const QString tag = message->contains("<br/>") ? "<br/>" : "<br>";
-    return QString(*message).replace(tag, "\n");
+    return message ? withLineFeeds(*message) : QString();
 }
 
 QString fileFilter(bool picturesOnly)
