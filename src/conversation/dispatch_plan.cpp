@@ -2,6 +2,7 @@
 
 #include "content/dorvel_content_type.h"
 #include "content/line_breaks.h"
+#include "services/transfer/get_msg.h"
 
 namespace kivra {
 
@@ -280,7 +281,7 @@ QList<RowPlan> DispatchPlan::rows() const
 DispatchPlan planDispatch(const GenericContent &envelope, bool isFromKivra, bool isLive, const QDateTime &now)
 {
     DispatchPlan plan;
-    plan.sentDate = QDateTime::fromString(envelope.genericShowTime, "yyyy-MM-dd H:mm:ss");
+    plan.sentDate = QDateTime::fromString(envelope.genericShowTime, TransferGetMsg::showTimeFormat);
     if (!plan.sentDate.isValid())
         plan.sentDate = now;
 

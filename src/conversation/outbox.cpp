@@ -46,7 +46,10 @@ TransferGetMsg::Content userRecord(const QString &text, const QDateTime &sentDat
     DorvelContent record;
     record.type = 1;
     record.text = text;
-    return {.from = "user", .showTime = sentDate.toString("yyyy-MM-dd H:mm:ss"), .content = {record}, .role = "user"};
+    return {.from = "user",
+            .showTime = sentDate.toString(TransferGetMsg::showTimeFormat),
+            .content = {record},
+            .role = "user"};
 }
 
 }  // namespace kivra

@@ -15,10 +15,13 @@ struct URLInput {
 
 using Input = NoParameters;
 
+/// How `Content::showTime` writes a moment.
+inline constexpr char showTimeFormat[] = "yyyy-MM-dd H:mm:ss";
+
 /// The envelope of one message of the conversation, and the unit of the saved history.
 struct Content {
     std::optional<QString> from;
-    std::optional<QString> showTime;  ///< As "yyyy-MM-dd H:mm:ss".
+    std::optional<QString> showTime;  ///< As showTimeFormat.
     QList<DorvelContent> content;
     std::optional<QString> role;
     std::optional<QString> channel;
