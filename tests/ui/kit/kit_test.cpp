@@ -6,6 +6,7 @@
 #include "ui/kit/keyboard.h"
 #include "ui/kit/palette.h"
 #include "ui/kit/stack.h"
+#include "ui/kit/text_attributes.h"
 
 #include <QBuffer>
 #include <QDirIterator>
@@ -52,6 +53,19 @@ TEST(Palette, AColourFromTheServerIsSixHexDigitsAndAnythingElseIsGrey)
     }
     EXPECT_EQ(toHexString(colorFromHex("ABCDEF", 1)), "#abcdefff");
     EXPECT_EQ(toHexString(palette::Other::black40), "#00000066");
+}
+
+TEST(StyledText, AnAmountIsSetInTheDigitStyleWithItsPointsAndCommas)
+{
+    const AttributedText runs = highlightDigit(u"NT$1,200.50 元"_qs, palette::Text::gray1, fonts::body2R(),
+                                               palette::Text::primary, fonts::h3());
+    ASSERT_EQ(runs.size(), 3);
+    EXPECT_EQ(plainText(runs), u"NT$1,200.50 元"_qs);
+    EXPECT_EQ(runs[0].text, "NT$");
+    EXPECT_EQ(runs[0].textColor, palette::Text::gray1);
+    EXPECT_EQ(runs[1].text, "1,200.50");
+    EXPECT_EQ(runs[1].font, fonts::h3());
+    EXPECT_EQ(runs[2].font, fonts::body2R());
 }
 
 TEST_F(Kit, EveryFontResolvesToAnInstalledFaceAtItsSize)
