@@ -30,6 +30,7 @@ public:
 
 TEST_F(Speaking, ASpokenQuestionIsShownAsItStandsAndSentWithItsAlternatives)
 {
+    KivraChatBot::shared().accountNameList = u"王小明,陳美麗"_qs;
     open();
     bank->setBot(false);
     click(window.get(), "語音輸入");
@@ -46,6 +47,7 @@ TEST_F(Speaking, ASpokenQuestionIsShownAsItStandsAndSentWithItsAlternatives)
     advance(1s);
     EXPECT_THAT(bubbles(), Contains("> 我想查詢帳戶餘額"));
     EXPECT_FALSE(platform().microphone->isOpen());
+    EXPECT_EQ(speech.sessions().value(0).start.value("contact_list"), u"王小明,陳美麗"_qs);  // The host's, as opened.
 }
 
 }  // namespace
