@@ -212,6 +212,9 @@ TEST_F(Kit, EveryNamedImageDrawsAtEveryScale)
         names << files.nextFileInfo().completeBaseName();
     names.sort();
     ASSERT_THAT(names, Contains("placeholder"));
+    QStringList unique = names;
+    unique.removeDuplicates();
+    EXPECT_EQ(unique, names) << "an image is named twice, and only one of the two would ever show";
 
     constexpr int cell = 64;
     for (const double scale : {1.0, 3.0}) {
