@@ -1,5 +1,6 @@
 #include "ui/cards/card_heights.h"
 
+#include "content/line_breaks.h"
 #include "ui/cards/middle_rows.h"
 #include "ui/kit/layout_tables.h"
 #include "ui/kit/text_block.h"
@@ -23,13 +24,6 @@ double measured(const QString &text, const QFont &font, double width, int lines 
 double labelWidth(const QString &text)
 {
     return textWidth(text, fonts::bodyL());
-}
-
-QString withLineFeeds(QString text)
-{
-    if (text.contains("<br/>"))
-        return text.replace("<br/>", "\n");
-    return text.replace("<br>", "\n");
 }
 
 QString stripped(const QString &text)

@@ -1,5 +1,6 @@
 #include "ui/cards/card_top.h"
 
+#include "content/line_breaks.h"
 #include "ui/cards/card_heights.h"
 #include "ui/kit/image.h"
 #include "ui/kit/palette.h"
@@ -23,13 +24,6 @@ QString orEmpty(const std::optional<QString> &text)
 const DorvelFxText *firstOf(const std::optional<QList<DorvelFxText>> &rows, qsizetype index = 0)
 {
     return rows && index < rows->size() ? &(*rows)[index] : nullptr;
-}
-
-QString withLineFeeds(QString text)
-{
-    if (text.contains("<br/>"))
-        return text.replace("<br/>", "\n");
-    return text.replace("<br>", "\n");
 }
 
 QString firstImageText(const DorvelCImageData &image, bool title)

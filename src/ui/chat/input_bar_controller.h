@@ -59,7 +59,6 @@ private:
     void requestType(const QString &message, const QString &secondBotIntent);
     void sendCommonIntent(const QString &text, const QString &code);
     void emptyTextBar();
-    void openLink(const DorvelLinkList &link);
 
     QWidget *m_screen;
     TransferChannel &m_channel;
