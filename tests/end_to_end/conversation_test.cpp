@@ -161,3 +161,38 @@ TEST_F(Conversation, ASuggestionForWhatIsTypedIsSentAsTyped)
 
 }  // namespace
 }  // namespace kivra::test
+
+namespace kivra::test {
+namespace {
+
+TEST_F(Conversation, TheBarsAskForCommonServicesAndTheArrowLeaves)
+{
+    open();
+    bank->setBot(false);
+    const QJsonObject commonIntent{{"intent", "commonIntent"}, {"secondBotIntent", "02"}};
+    click(window.get(), "更多服務");  // Of the navigation bar: the input bar shows its switch.
+    advance(1s);
+    click(window.get(), "想知道我能幫你什麼嗎？");
+    ASSERT_TRUE(waitUntil([&] { return sentMessages().size() == 1; }));
+    EXPECT_EQ(sentMessages().last().value("textMessage"), "想知道我能幫你什麼嗎");
+    EXPECT_EQ(sentMessages().last().value("parameter").toObject(), commonIntent);
+    EXPECT_THAT(bubbles(), Not(Contains(HasText("想知道"))));
+
+    click(window.get(), "鍵盤輸入");
+    advance(1s);
+    click(window.get(), "更多服務");  // Of the input bar, now the lowest.
+    advance(1s);
+    click(window.get(), "消費分期");
+    ASSERT_TRUE(waitUntil([&] { return sentMessages().size() == 2; }));
+    EXPECT_EQ(sentMessages().last().value("textMessage"), "消費分期");
+    EXPECT_EQ(sentMessages().last().value("parameter").toObject(),
+              (QJsonObject{{"intent", "commonIntent"}, {"secondBotIntent", "12"}}));
+    EXPECT_THAT(bubbles(), Contains("> 消費分期"));
+
+    click(window.get(), "離開");
+    advance(1s);
+    EXPECT_FALSE(chat());
+}
+
+}  // namespace
+}  // namespace kivra::test
