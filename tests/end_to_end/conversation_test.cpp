@@ -2,7 +2,11 @@
 
 #include "conversation/chat_history.h"
 #include "conversation/idle_watchdog.h"
+#include "ui/chat/input_bar_controller.h"
 #include "ui/chat/transcript_controller.h"
+#include "ui/input/base_accessory_view.h"
+#include "ui/input/option_list_view.h"
+#include "ui/input/optional_view.h"
 
 #include <QJsonArray>
 
@@ -190,6 +194,42 @@ TEST_F(Conversation, TheBarsAskForCommonServicesAndTheArrowLeaves)
     EXPECT_THAT(bubbles(), Contains("> 消費分期"));
 
     click(window.get(), "離開");
+    advance(1s);
+    EXPECT_FALSE(chat());
+}
+
+}  // namespace
+}  // namespace kivra::test
+
+namespace kivra::test {
+namespace {
+
+TEST_F(Conversation, AMinimisedChatShowsNothingOverItAndCountsTheTimeAwayTowardsTheLimit)
+{
+    open();
+    bank->setBot(false);
+    click(window.get(), "更多服務");
+    advance(1s);
+    QWidget *bar = chat()->inputBar().baseAccessoryView();
+    QWidget *options = chat()->inputBar().optionListView();
+    ASSERT_TRUE(options->isVisible());
+    window->showMinimized();
+    pumpEvents();
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_FALSE(options->isVisible());
+    window->showNormal();
+    pumpEvents();
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_TRUE(options->isVisible());
+    EXPECT_FALSE(chat()->inputBar().optionalView()->isVisible());  // Only what was shown comes back.
+
+    window->showMinimized();
+    pumpEvents();
+    advance(IdleWatchdog::idleLimit / 2);
+    window->showNormal();  // Five minutes away count twice.
+    pumpEvents();
+    EXPECT_THAT(host->heard, Contains("goToPXW|KivraExpire|||||"));
+    EXPECT_FALSE(bar->isVisible());
     advance(1s);
     EXPECT_FALSE(chat());
 }
