@@ -98,8 +98,18 @@ void ViewController::connectTranscript()
 {
     MessageCollectionView *list = m_transcript->messageCollectionView();
     connect(list, &MessageCollectionView::cellTapped, this, [this](RowId, CellPart part) {
-        if (part != CellPart::avatar)
-            m_inputBar->handleResignFirstResponder(true);
+        switch (part) {
+        case CellPart::avatar:
+            console::log("Did tap avatar");
+            return;
+        case CellPart::container:
+            console::log("Did tap containerView");
+            break;
+        case CellPart::background:
+            console::log("Did tap background");
+            break;
+        }
+        m_inputBar->handleResignFirstResponder(true);
     });
     connect(list, &MessageCollectionView::annotationTapped, this, &ViewController::handleClickedAnnotation);
     connect(list, &MessageCollectionView::noticeTapped, this, [this](RowId row) {
