@@ -3,7 +3,15 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
+
 namespace kivra {
+
+/// The text, or the empty text where there is none.
+inline QString orEmpty(const std::optional<QString> &text)
+{
+    return text.value_or(QString());
+}
 
 /// One or more ASCII digits, and nothing else.
 bool isValidNumber(const QString &text);

@@ -1,14 +1,11 @@
 #include "conversation/card_actions.h"
 
+#include "base/text.h"
+
 #include <QJsonDocument>
 
 namespace kivra {
 namespace {
-
-QString orEmpty(const std::optional<QString> &text)
-{
-    return text.value_or(QString());
-}
 
 constexpr qint64 openAddress = 4;
 constexpr qint64 htmlAnswer = 10;

@@ -26,19 +26,20 @@ void IdleWatchdog::willResignActive()
         m_idleTimeOfKivraInBackground = elapsed();
 }
 
-void IdleWatchdog::didBecomeActive()
+bool IdleWatchdog::didBecomeActive()
 {
     if (!m_idleTimeOfKivraInBackground || !m_idleTimeOfKivraInActive)
-        return;
+        return false;
     // The time in the background counts twice, once as such and once as idle time: it errs on the customer's side.
     const Duration now = elapsed();
     const Duration idle = (now - *m_idleTimeOfKivraInBackground) + (now - *m_idleTimeOfKivraInActive);
     if (idle >= idleLimit) {
         m_kivraTimer.stop();
         emit expired();
-    } else {
-        arm(idleLimit - idle);
+        return true;
     }
+    arm(idleLimit - idle);
+    return false;
 }
 
 void IdleWatchdog::arm(Duration delay)

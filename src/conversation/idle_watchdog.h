@@ -19,9 +19,10 @@ public:
     /// The customer has just been active: the ten minutes start again.
     void restart();
 
-    /// The chat went out of sight, and came back.
+    /// The chat went out of sight, and came back. Coming back answers whether the time away used up the ten minutes,
+    /// in which case `expired()` has been sent.
     void willResignActive();
-    void didBecomeActive();
+    bool didBecomeActive();
 
     void stop() { m_kivraTimer.stop(); }
 

@@ -2,7 +2,11 @@
 
 #include "conversation/chat_history.h"
 #include "conversation/idle_watchdog.h"
+#include "ui/chat/input_bar_controller.h"
 #include "ui/chat/transcript_controller.h"
+#include "ui/input/base_accessory_view.h"
+#include "ui/input/option_list_view.h"
+#include "ui/input/optional_view.h"
 
 #include <QJsonArray>
 
@@ -157,6 +161,77 @@ TEST_F(Conversation, ASuggestionForWhatIsTypedIsSentAsTyped)
     EXPECT_EQ(sentMessages().last().value("textMessage"), "外幣匯率");
     EXPECT_EQ(sentMessages().last().value("parameter").toObject(), (QJsonObject{{"inputType", "1"}}));
     EXPECT_THAT(bubbles(), Contains("> 外幣匯率"));
+}
+
+}  // namespace
+}  // namespace kivra::test
+
+namespace kivra::test {
+namespace {
+
+TEST_F(Conversation, TheBarsAskForCommonServicesAndTheArrowLeaves)
+{
+    open();
+    bank->setBot(false);
+    const QJsonObject commonIntent{{"intent", "commonIntent"}, {"secondBotIntent", "02"}};
+    click(window.get(), "更多服務");  // Of the navigation bar: the input bar shows its switch.
+    advance(1s);
+    click(window.get(), "想知道我能幫你什麼嗎？");
+    ASSERT_TRUE(waitUntil([&] { return sentMessages().size() == 1; }));
+    EXPECT_EQ(sentMessages().last().value("textMessage"), "想知道我能幫你什麼嗎");
+    EXPECT_EQ(sentMessages().last().value("parameter").toObject(), commonIntent);
+    EXPECT_THAT(bubbles(), Not(Contains(HasText("想知道"))));
+
+    click(window.get(), "鍵盤輸入");
+    advance(1s);
+    click(window.get(), "更多服務");  // Of the input bar, now the lowest.
+    advance(1s);
+    click(window.get(), "消費分期");
+    ASSERT_TRUE(waitUntil([&] { return sentMessages().size() == 2; }));
+    EXPECT_EQ(sentMessages().last().value("textMessage"), "消費分期");
+    EXPECT_EQ(sentMessages().last().value("parameter").toObject(),
+              (QJsonObject{{"intent", "commonIntent"}, {"secondBotIntent", "12"}}));
+    EXPECT_THAT(bubbles(), Contains("> 消費分期"));
+
+    click(window.get(), "離開");
+    advance(1s);
+    EXPECT_FALSE(chat());
+}
+
+}  // namespace
+}  // namespace kivra::test
+
+namespace kivra::test {
+namespace {
+
+TEST_F(Conversation, AMinimisedChatShowsNothingOverItAndCountsTheTimeAwayTowardsTheLimit)
+{
+    open();
+    bank->setBot(false);
+    click(window.get(), "更多服務");
+    advance(1s);
+    QWidget *bar = chat()->inputBar().baseAccessoryView();
+    QWidget *options = chat()->inputBar().optionListView();
+    ASSERT_TRUE(options->isVisible());
+    window->showMinimized();
+    pumpEvents();
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_FALSE(options->isVisible());
+    window->showNormal();
+    pumpEvents();
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_TRUE(options->isVisible());
+    EXPECT_FALSE(chat()->inputBar().optionalView()->isVisible());  // Only what was shown comes back.
+
+    window->showMinimized();
+    pumpEvents();
+    advance(IdleWatchdog::idleLimit / 2);
+    window->showNormal();  // Five minutes away count twice.
+    pumpEvents();
+    EXPECT_THAT(host->heard, Contains("goToPXW|KivraExpire|||||"));
+    EXPECT_FALSE(bar->isVisible());
+    advance(1s);
+    EXPECT_FALSE(chat());
 }
 
 }  // namespace

@@ -34,12 +34,6 @@ void TappedCardButtons::record(const DorvelCard &card, const std::optional<Depen
         m_taps.remove(card.identifierKey.value);
 }
 
-std::optional<Dependencies> TappedCardButtons::tapOf(const DorvelCard &card) const
-{
-    const auto found = m_taps.constFind(card.identifierKey.value);
-    return found == m_taps.cend() ? std::nullopt : std::optional(*found);
-}
-
 bool isOneTimeCard(const DorvelCard &card)
 {
     return card.cLinkDisable && card.cLinkDisable->toUpper().contains('Y');

@@ -28,7 +28,6 @@ class TappedCardButtons {
 public:
     void record(const DorvelCard &card, const std::optional<Dependencies> &tap);
     bool contains(const DorvelCard &card) const { return m_taps.contains(card.identifierKey.value); }
-    std::optional<Dependencies> tapOf(const DorvelCard &card) const;
 
 private:
     QHash<QString, Dependencies> m_taps;

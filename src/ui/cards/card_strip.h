@@ -23,7 +23,6 @@ public:
     void setDependencies(const std::optional<Dependencies> &dependencies);
     /// The record of used one-time buttons, which the chat keeps for as long as it runs.
     void setTappedButtons(std::shared_ptr<TappedCardButtons> tapped);
-    void setChannel(NetworkEnvironment channel) { m_channel = channel; }
 
     RecyclingList *list() const { return m_list; }
     /// The cell of a card while it is near the screen, or null.

@@ -1,5 +1,6 @@
 #include "ui/cards/card_top.h"
 
+#include "base/text.h"
 #include "content/line_breaks.h"
 #include "ui/cards/card_heights.h"
 #include "ui/kit/image.h"
@@ -14,11 +15,6 @@ TextInputMode plain(const QString &text, const QFont &font, const QColor &color,
 {
     return TextInputMode::text(
         {.text = text, .font = font, .textColor = color, .alignment = alignment, .lines = lines});
-}
-
-QString orEmpty(const std::optional<QString> &text)
-{
-    return text.value_or(QString());
 }
 
 const DorvelFxText *firstOf(const std::optional<QList<DorvelFxText>> &rows, qsizetype index = 0)

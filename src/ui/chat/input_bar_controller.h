@@ -19,6 +19,8 @@ public:
     InputBarController(QWidget *screen, TransferChannel &channel, QObject *parent = nullptr);
 
     BaseAccessoryView *baseAccessoryView() const { return m_bar; }
+    OptionalView *optionalView() const { return m_optionalView; }
+    OptionListView *optionListView() const { return m_optionListView; }
 
     /// The first appearance shows the switch between keyboard and microphone.
     void showSwitcher();
@@ -59,7 +61,6 @@ private:
     void requestType(const QString &message, const QString &secondBotIntent);
     void sendCommonIntent(const QString &text, const QString &code);
     void emptyTextBar();
-    void openLink(const DorvelLinkList &link);
 
     QWidget *m_screen;
     TransferChannel &m_channel;

@@ -2,6 +2,7 @@
 
 #include "base/text.h"
 #include "content/dorvel_content_type.h"
+#include "platform/platform.h"
 #include "ui/cards/card_bodies.h"
 #include "ui/cards/card_plan.h"
 #include "ui/input/kivra_menu_view.h"
@@ -60,7 +61,7 @@ RowId TranscriptController::insertCustomerText(const QString &text, const QDateT
 RowId TranscriptController::insertSystemText(const QString &text, bool isFromKivra)
 {
     return insertMessage({.messageId = newIdentifier(),
-                          .sentDate = QDateTime::currentDateTime(),
+                          .sentDate = platform().scheduler->now(),
                           .kind = MessageKind::text(text),
                           .user = systemSender(isFromKivra),
                           .settings = {.isShowTime = true, .isShowHead = true}});
@@ -133,7 +134,7 @@ void TranscriptController::setTypingIndicatorViewHidden(bool hidden, bool isFrom
         return;
     }
     m_view->setTypingIndicator(MockMessage{.messageId = newIdentifier(),
-                                           .sentDate = QDateTime::currentDateTime(),
+                                           .sentDate = platform().scheduler->now(),
                                            .kind = kinds::TypingIndicator{},
                                            .user = systemSender(isFromKivra),
                                            .settings = {.isShowTime = false, .isShowHead = true}});

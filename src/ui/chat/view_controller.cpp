@@ -14,6 +14,8 @@
 #include "ui/chat/html_rows.h"
 #include "ui/chat/input_bar_controller.h"
 #include "ui/chat/transcript_controller.h"
+#include "ui/input/option_list_view.h"
+#include "ui/input/optional_view.h"
 #include "ui/kit/button.h"
 #include "ui/kit/label.h"
 #include "ui/kit/tap_gesture.h"
@@ -96,8 +98,18 @@ void ViewController::connectTranscript()
 {
     MessageCollectionView *list = m_transcript->messageCollectionView();
     connect(list, &MessageCollectionView::cellTapped, this, [this](RowId, CellPart part) {
-        if (part != CellPart::avatar)
-            m_inputBar->handleResignFirstResponder(true);
+        switch (part) {
+        case CellPart::avatar:
+            console::log("Did tap avatar");
+            return;
+        case CellPart::container:
+            console::log("Did tap containerView");
+            break;
+        case CellPart::background:
+            console::log("Did tap background");
+            break;
+        }
+        m_inputBar->handleResignFirstResponder(true);
     });
     connect(list, &MessageCollectionView::annotationTapped, this, &ViewController::handleClickedAnnotation);
     connect(list, &MessageCollectionView::noticeTapped, this, [this](RowId row) {
@@ -530,13 +542,37 @@ bool ViewController::eventFilter(QObject *watched, QEvent *event)
     if (watched == window() && event->type() == QEvent::WindowStateChange) {
         const bool isMinimised = window()->isMinimized();
         if (isMinimised != std::exchange(m_isMinimised, isMinimised)) {
-            if (isMinimised)
+            if (isMinimised) {
+                supportsViews(true);
                 m_idle.willResignActive();
-            else
-                m_idle.didBecomeActive();
+            } else if (!m_idle.didBecomeActive()) {
+                supportsViews(false);
+            }
         }
     }
     return Page::eventFilter(watched, event);
+}
+
+void ViewController::supportsViews(bool isHidden)
+{
+    // A minimised window may still be pictured by the desktop: what lies over the chat leaves it meanwhile, and only
+    // what was shown comes back.
+    if (!isHidden) {
+        for (const QPointer<QWidget> &view : std::exchange(m_hiddenWhileMinimised, {})) {
+            if (view)
+                view->show();
+        }
+        return;
+    }
+    const QList<QWidget *> views{m_inputBar->baseAccessoryView(),   m_overlays->teachPageView(),
+                                 m_overlays->personalProfileView(), m_inputBar->optionListView(),
+                                 m_inputBar->optionalView(),        m_voice->microphonePopView()};
+    for (QWidget *view : views) {
+        if (view && view->isVisible()) {
+            view->hide();
+            m_hiddenWhileMinimised << view;
+        }
+    }
 }
 
 void ViewController::layOut()

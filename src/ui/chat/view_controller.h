@@ -83,6 +83,7 @@ private:
     void connectForms();
     void scrollViewDidScroll();
     void disableMicrophoneWhereTheHostSays();
+    void supportsViews(bool isHidden);
     void startVoice();
     void handleClickedAnnotation(RowId row);
     void handleClickedFaqReplyOption(RowId row, const FaqReplyOptionType &type);
@@ -113,6 +114,7 @@ private:
     bool m_isFirstEntry = true;
     quint64 m_conversation = 0;  ///< Counts deleteMessage(), so that what was scheduled before finds nothing to do.
     bool m_isMinimised = false;
+    QList<QPointer<QWidget>> m_hiddenWhileMinimised;
 };
 
 /// The assistant's name, and in front of a development back end the version too.

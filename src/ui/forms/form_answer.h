@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/text.h"
 #include "content/dorvel_content.h"
 #include "services/transfer/send_msg_param_type.h"
 
@@ -66,10 +67,7 @@ void runCodeCheck(const FormAnswer &answer, const CodeCheck &check, std::functio
 
 /// How the answer fields of a content become fields of a record.
 namespace answer {
-inline QString orEmpty(const std::optional<QString> &text)
-{
-    return text.value_or(QString());
-}
+using kivra::orEmpty;
 /// The close intents, when both are there and not empty.
 bool hasBothCloseIntents(const DorvelContent &content);
 }  // namespace answer

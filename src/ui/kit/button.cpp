@@ -84,12 +84,12 @@ Button *Button::withImage(const QString &imageName, const QString &accessibleNam
 
 Button *Button::checkBox(const QString &title)
 {
-    return choice(title, "checkbox_off", "checkbox_on");
+    return choice(title, "common_checkbox_off", "common_checkbox_on");
 }
 
 Button *Button::radio(const QString &title)
 {
-    Button *button = choice(title, "radio_off", "radio_on");
+    Button *button = choice(title, "common_radiobox_off", "common_radiobox_on");
     button->setAutoExclusive(true);
     return button;
 }

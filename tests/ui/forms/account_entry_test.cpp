@@ -104,6 +104,20 @@ TEST_F(AccountEntry, AFixedOwnBankLocksOnlyTheBankRowAndTheKeyboardCompletesTheF
     deployment().ownBankCode.clear();
 }
 
+TEST_F(AccountEntry, AFixedOwnBankWithoutALabelShowsItsCodeAndTheBanksName)
+{
+    deployment().ownBankCode = "012";
+    DorvelContent record = formRecord("account_enter");
+    record.isFixedDorvelbkCode = true;
+    for (DorvelBank &bank : *record.bankList)
+        bank.displayLabel.reset();
+    open(ViewType::of(Kind::AccountEnter, record), &services);
+    EXPECT_THAT(form()->bankRow()->title(), "012 東瑞聯信銀行");
+    ASSERT_TRUE(form()->selectedBank());
+    EXPECT_EQ(form()->selectedBank()->bankNo, "012");
+    deployment().ownBankCode.clear();
+}
+
 TEST_F(AccountEntry, ClosingSaysSoAndTheFormLooksWell)
 {
     open(Kind::AccountEnter, "account_enter", &services);

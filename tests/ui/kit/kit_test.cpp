@@ -107,14 +107,14 @@ int blurredPixels(const QImage &picture)
 
 TEST_F(Kit, ArtworkIsDrawnAfreshForEachScaleFactor)
 {
-    ImageView view(Image::named("checkbox_on"));
+    ImageView view(Image::named("common_checkbox_on"));
     view.resize(24, 24);
     for (const double scale : {1.0, 2.0, 3.0}) {
         const QImage picture = rendered(view, scale);
         QImage expected(picture.size(), QImage::Format_ARGB32_Premultiplied);
         expected.fill(Qt::transparent);
         QPainter painter(&expected);
-        QSvgRenderer(u":/kivra/images/common/checkbox_on.svg"_qs).render(&painter);
+        QSvgRenderer(u":/kivra/images/common/common_checkbox_on.svg"_qs).render(&painter);
         painter.end();
         EXPECT_EQ(picture.size(), QSize(24, 24) * scale);
         EXPECT_LE(blurredPixels(picture), blurredPixels(expected) + 1) << scale;  // Edges one pixel wide at any scale.

@@ -89,9 +89,11 @@ void AccountEnterForm::buildRows(QVBoxLayout *rows, QWidget *)
 void AccountEnterForm::refreshRows()
 {
     const QStringList titles = AccountEnterLayout::Text::textList(isIncoming() ? 1 : 2, showsBranch());
+    QString bank = m_selectedBank ? orEmpty(m_selectedBank->displayLabel) : QString();
+    if (m_isBankFixed && !m_selectedBank->displayLabel)
+        bank = deployment().ownBankCode + " 東瑞聯信銀行";
     // Only the bank row is locked to the bank's own code: its branches can still be chosen.
-    setDropDownChoice(m_bankRow, titles[0], m_selectedBank ? orEmpty(m_selectedBank->displayLabel) : QString(), {},
-                      !m_isBankFixed);
+    setDropDownChoice(m_bankRow, titles[0], bank, {}, !m_isBankFixed);
     if (m_branchRow)
         setDropDownChoice(m_branchRow, titles[1], m_selectedBranch ? m_selectedBranch->lText : QString());
     emit chromeChanged();
