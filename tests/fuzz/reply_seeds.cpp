@@ -1,10 +1,14 @@
-// Writes each sample reply of a folder as the poll's reply that would bring it: reply_seeds <samples> <seeds>.
+// Prepares a fuzzing run: reply_seeds <samples> <seeds> <dictionary> [file...]
+// Writes each sample reply of the folder as the poll's reply that would bring it, and a dictionary of the quoted
+// words of the samples and of the files given: the keys and the kinds of record that the decoder compares text with.
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <cstdio>
 
@@ -15,39 +19,67 @@ QString compact(const QJsonObject &object)
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
+QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray pollReply(const QString &name, QJsonObject envelope)
+{
+    envelope.remove("keywords");  // The stand-in bank's, not the service's.
+    const QString msgId = "seed-" + name;
+    const QJsonObject message{{"action", "reply"},
+                              {"msgId", msgId},
+                              {"from", "bot"},
+                              {"startTime", "2026-12-28 09:30:00"},
+                              {"sessionId", "session-1"},
+                              {"content", compact(envelope)}};
+    return compact({{"key", "kivra"}, {"msg", compact(message)}, {"msgId", msgId}, {"code", 0}}).toUtf8();
+}
+
+/// Each word in quotes, with its quotes, as a line of a dictionary.
+void collectWords(const QByteArray &text, QSet<QByteArray> &words)
+{
+    static const QRegularExpression quoted(R"re("([A-Za-z0-9_.:#-]{1,32})")re");
+    for (const QRegularExpressionMatch &match : quoted.globalMatch(QString::fromUtf8(text)))
+        words.insert(R"("\")" + match.captured(1).toLatin1() + R"(\"")");
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
 {
     const QCoreApplication application(argc, argv);
     const QStringList arguments = application.arguments();
-    if (arguments.size() != 3) {
-        std::fprintf(stderr, "usage: reply_seeds <folder of mock_*.json> <folder for the seeds>\n");
+    if (arguments.size() < 4) {
+        std::fprintf(stderr, "usage: reply_seeds <folder of mock_*.json> <folder for the seeds> <dictionary> "
+                             "[file with more words...]\n");
         return 2;
     }
     const QDir samples(arguments[1]);
     QDir().mkpath(arguments[2]);
     const QDir seeds(arguments[2]);
+    QSet<QByteArray> words;
     int written = 0;
-    for (const QString &name : samples.entryList({"mock_*.json"}, QDir::Files, QDir::Name)) {
-        QFile sample(samples.filePath(name));
-        if (!sample.open(QIODevice::ReadOnly))
-            continue;
-        QJsonObject envelope = QJsonDocument::fromJson(sample.readAll()).object();
-        envelope.remove("keywords");  // The stand-in bank's, not the service's.
-        const QString msgId = "seed-" + name.chopped(5);
-        const QJsonObject message{{"action", "reply"},
-                                  {"msgId", msgId},
-                                  {"from", "bot"},
-                                  {"startTime", "2026-12-28 09:30:00"},
-                                  {"sessionId", "session-1"},
-                                  {"content", compact(envelope)}};
-        const QJsonObject reply{{"key", "kivra"}, {"msg", compact(message)}, {"msgId", msgId}, {"code", 0}};
-        QFile seed(seeds.filePath("reply_" + name));
-        if (!seed.open(QIODevice::WriteOnly | QIODevice::Truncate) || seed.write(compact(reply).toUtf8()) < 0)
+    for (const QString &file : samples.entryList({"mock_*.json"}, QDir::Files, QDir::Name)) {
+        const QByteArray sample = contentsOf(samples.filePath(file));
+        collectWords(sample, words);
+        QFile seed(seeds.filePath("reply_" + file));
+        if (!seed.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            seed.write(pollReply(file.chopped(5), QJsonDocument::fromJson(sample).object())) < 0)
             return 1;
         ++written;
     }
-    std::printf("%d seeds in %s\n", written, qPrintable(seeds.path()));
+    for (const QString &path : arguments.mid(4))
+        collectWords(contentsOf(path), words);
+
+    QList<QByteArray> sorted = words.values();
+    std::sort(sorted.begin(), sorted.end());
+    QFile dictionary(arguments[3]);
+    if (!dictionary.open(QIODevice::WriteOnly | QIODevice::Truncate) || dictionary.write(sorted.join('\n') + '\n') < 0)
+        return 1;
+    std::printf("%d seeds in %s, %lld words in %s\n", written, qPrintable(seeds.path()), qsizetype(sorted.size()),
+                qPrintable(arguments[3]));
     return written > 0 ? 0 : 1;
 }
