@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QLoggingCategory>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -69,16 +70,30 @@ void planMiddleOf(const DorvelCard &card)
     (void)plannedMiddleHeight(card);
 }
 
+/// A height or width that no layout can take is a fault, even where nothing crashes.
+void expectSize(double extent, const char *what)
+{
+    if (!std::isfinite(extent) || extent < 0) {
+        std::fprintf(stderr, "A card's %s is %g\n", what, extent);
+        std::abort();
+    }
+}
+
 /// What a strip of cards decides before and while it draws them.
 void planCards(const DorvelContentType::Cards &cards, int position)
 {
     const TemplateType strip{cards.cType, cards.cards, {.contentIndexPath = position}};
-    (void)strip.containerSize();
+    expectSize(strip.containerSize().height(), "strip height");
     TappedCardButtons tapped;
     for (qsizetype index = 0; index < strip.cards.size(); ++index) {
         const DorvelCard &card = strip.cards[index];
-        (void)strip.cellSize(index);
-        (void)planCorners(cardAreas(card));
+        expectSize(strip.cellSize(index).height(), "height");
+        const CardAreas areas = cardAreas(card);
+        expectSize(areas.top, "top area");
+        expectSize(areas.middle, "middle area");
+        expectSize(areas.bottom, "button area");
+        expectSize(annotationHeight(card), "note");
+        (void)planCorners(areas);
         planTopOf(card, NetworkEnvironment::transfer);
         planTopOf(card, NetworkEnvironment::web);
         planMiddleOf(card);
