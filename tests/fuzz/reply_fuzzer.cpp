@@ -1,11 +1,13 @@
 // Takes the bytes of a reply to the poll the whole way that the chat takes them before it draws: decoding, the
-// envelope that the history keeps, the dispatch plan, and the plans and heights of every card. Any crash, sanitizer
+// envelope that the history keeps, the dispatch plan, and the plans and heights of every card. The web channel's poll
+// replies in nearly the same shape, so the same bytes go that way too. Any crash, sanitizer
 // report, hang or exhausted memory on the way is a fault; so is a kept envelope that the history could not read back.
 
 #include "content/dorvel_content_type.h"
 #include "conversation/dispatch_plan.h"
 #include "conversation/transfer_channel.h"
 #include "services/transfer/get_msg.h"
+#include "services/web/get_msg.h"
 #include "ui/cards/card_plan.h"
 #include "ui/cards/card_top.h"
 #include "ui/cards/middle_rows.h"
@@ -104,7 +106,7 @@ void planCards(const DorvelContentType::Cards &cards, int position)
     }
 }
 
-void plan(const TransferGetMsg::Content &envelope, bool isLive)
+void plan(const GenericContent &envelope, bool isLive)
 {
     const DispatchPlan dispatch = planDispatch(envelope, true, isLive, now);
     for (const RowPlan &row : dispatch.rows()) {
@@ -157,6 +159,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     using namespace kivra;
     const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+    try {
+        plan(GetMsgResponse::parse(bytes).msg.content, true);
+    } catch (const json::Error &) {
+    }
     try {
         const TransferGetMsg::Output reply = TransferGetMsgResponse::parse(bytes);
         if (reply.msgModel)
