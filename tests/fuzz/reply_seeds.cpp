@@ -1,6 +1,7 @@
 // Prepares a fuzzing run: reply_seeds <samples> <seeds> <dictionary> [file...]
 // Writes each sample reply of the folder as the poll's reply that would bring it, and a dictionary of the quoted
-// words of the samples and of the files given: the keys and the kinds of record that the decoder compares text with.
+// words of the samples and of the files given, and of the keys that their records list: the keys and the kinds of
+// record that the decoder compares text with.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -38,12 +39,25 @@ QByteArray pollReply(const QString &name, QJsonObject envelope)
     return compact({{"key", "kivra"}, {"msg", compact(message)}, {"msgId", msgId}, {"code", 0}}).toUtf8();
 }
 
-/// Each word in quotes, with its quotes, as a line of a dictionary.
-void collectWords(const QByteArray &text, QSet<QByteArray> &words)
+/// A line of a dictionary: the word in JSON's quotes.
+QByteArray entry(const QString &word)
+{
+    return R"("\")" + word.toLatin1() + R"(\"")";
+}
+
+/// Each word in quotes, and each member that a record lists as a key of its own name.
+void collectWords(const QByteArray &bytes, QSet<QByteArray> &words)
 {
     static const QRegularExpression quoted(R"re("([A-Za-z0-9_.:#-]{1,32})")re");
-    for (const QRegularExpressionMatch &match : quoted.globalMatch(QString::fromUtf8(text)))
-        words.insert(R"("\")" + match.captured(1).toLatin1() + R"(\"")");
+    static const QRegularExpression identifier(R"re(\b[A-Za-z_][A-Za-z0-9_]*\b)re");
+    const QString text = QString::fromUtf8(bytes);
+    for (const QRegularExpressionMatch &match : quoted.globalMatch(text))
+        words.insert(entry(match.captured(1)));
+    for (qsizetype at = text.indexOf("KIVRA_JSON("); at >= 0; at = text.indexOf("KIVRA_JSON(", at + 1)) {
+        const qsizetype end = text.indexOf(")\n", at);
+        for (const QRegularExpressionMatch &match : identifier.globalMatch(text.mid(at + 11, end - at - 11)))
+            words.insert(entry(match.captured()));
+    }
 }
 
 }  // namespace
