@@ -416,7 +416,7 @@ void CardCell::layOutCard()
     }
     if (!links.isEmpty())
         m_buttons.at(links.size() - 1)->round(note ? Corners{} : corners.bottom, radius);
-    m_annotation->setGeometry(0, y + 5, width, std::max(note - 5, 0));
+    m_annotation->setGeometry(0, y, width, note);
 }
 
 }  // namespace kivra
