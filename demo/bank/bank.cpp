@@ -135,11 +135,14 @@ BankReply Bank::handle(const BankRequest &request)
         QList<Fault> &faults = m_faults[QString::fromUtf8(request.path)];
         if (!faults.isEmpty())
             fault = faults.takeFirst();
+        else if (m_weather && m_weather->paths.contains(QString::fromUtf8(request.path)))
+            fault = drawFaultLocked();
     }
     BankReply answered = answer(request);
     if (!fault)
         return answered;
     answered.delay = fault->drop ? neverAnswered : fault->delay;
+    answered.cutShort = fault->cut;
     if (fault->status)
         answered.status = *fault->status;
     if (fault->garbled)
@@ -234,9 +237,10 @@ BankReply Bank::checkGetMsg(const QString &msgId)
 {
     const std::scoped_lock lock(m_mutex);
     m_acknowledged << msgId;
+    const bool isForgotten = m_weather && chanceLocked(m_weather->repeated);  // So it is offered again.
     for (qsizetype index = 0; index < m_queue.size(); ++index) {
         if (m_queue[index].msgId == msgId) {
-            if (--m_queue[index].times <= 0)
+            if (!isForgotten && --m_queue[index].times <= 0)
                 m_queue.removeAt(index);
             break;
         }
@@ -407,6 +411,32 @@ void Bank::failNext(const QString &path, const Fault &fault)
 {
     const std::scoped_lock lock(m_mutex);
     m_faults[path].append(fault);
+}
+
+void Bank::setWeather(std::optional<Weather> weather)
+{
+    const std::scoped_lock lock(m_mutex);
+    m_weather = std::move(weather);
+    if (m_weather)
+        m_random.seed(m_weather->seed);
+}
+
+bool Bank::chanceLocked(double chance)
+{
+    return std::uniform_real_distribution<double>(0, 1)(m_random) < chance;
+}
+
+std::optional<Fault> Bank::drawFaultLocked()
+{
+    Fault fault;
+    if (chanceLocked(m_weather->delayed))
+        fault.delay = std::chrono::milliseconds(
+            std::uniform_int_distribution<qint64>(1, std::max<qint64>(m_weather->longestDelay.count(), 1))(m_random));
+    fault.cut = chanceLocked(m_weather->cut);
+    fault.garbled = !fault.cut && chanceLocked(m_weather->garbled);
+    if (fault.delay.count() == 0 && !fault.cut && !fault.garbled)
+        return std::nullopt;
+    return fault;
 }
 
 void Bank::setBot(bool answers)

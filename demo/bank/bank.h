@@ -7,6 +7,7 @@
 //     Bank bank;                                  // see stand_in_bank.h for one that listens on HTTPS
 //     bank.deliver(envelope, {.msgId = "m1", .times = 2});
 //     bank.failNext("/flow/getMsg", {.status = 500});
+//     bank.setWeather(Weather{.seed = 7, .paths = {"/flow/getMsg"}, .cut = 0.1});   // faults at random
 //     ... the library polls twice ...
 //     bank.acknowledged();                        // {"m1", "m1"}
 //
@@ -27,6 +28,7 @@
 #include <chrono>
 #include <mutex>
 #include <optional>
+#include <random>
 
 namespace kivra::bank {
 
@@ -34,9 +36,22 @@ namespace kivra::bank {
 struct Fault {
     std::chrono::milliseconds delay{0};  ///< Before the answer.
     bool drop = false;                   ///< No answer at all, until the bank stops.
+    bool cut = false;                    ///< The connection closes after the headers: the answer is lost.
     std::optional<int> status;           ///< In place of 200, with the usual body.
     bool garbled = false;                ///< A body that is neither JSON nor UTF-8.
     std::optional<QByteArray> body;      ///< In place of the usual body.
+};
+
+/// Faults that strike at random and in a repeatable order, for a long run on a bad line: each request to one of the
+/// paths draws its own, and each acknowledgement may be lost.
+struct Weather {
+    quint32 seed = 1;
+    QStringList paths;    ///< Where delays, cuts and garbling strike.
+    double delayed = 0;   ///< The chance that an answer is delayed, by up to `longestDelay`.
+    double cut = 0;       ///< ...that it is lost on the way.
+    double garbled = 0;   ///< ...that it arrives garbled.
+    double repeated = 0;  ///< ...that an acknowledged message is offered again, under the same id.
+    std::chrono::milliseconds longestDelay{200};
 };
 
 struct DeliveryOptions {
@@ -83,6 +98,8 @@ public:
     void deliverReply(const QString &name, const DeliveryOptions &options = {});
     void failNext(const QString &path, const Fault &fault);
     void setBot(bool answers);
+    /// Clear skies when nothing: the default.
+    void setWeather(std::optional<Weather> weather);
 
     // What arrived.
     QList<BankRequest> received(const QString &path = {}) const;
@@ -115,6 +132,8 @@ private:
     void enqueueLocked(const QJsonObject &envelope, const DeliveryOptions &options);
     void answerLocked(const QString &text);
     QJsonObject withOwnAddress(QJsonObject envelope) const;
+    bool chanceLocked(double chance);
+    std::optional<Fault> drawFaultLocked();
 
     mutable std::mutex m_mutex;
     Options m_options;
@@ -129,6 +148,8 @@ private:
     QString m_pac;
     QString m_transUUID;
     int m_failedCodes = 0;
+    std::optional<Weather> m_weather;
+    std::mt19937 m_random;
 };
 
 }  // namespace kivra::bank

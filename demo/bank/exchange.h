@@ -36,6 +36,7 @@ struct BankReply {
     QByteArray body;
     QByteArray contentType = "application/json";
     std::chrono::milliseconds delay{0};
+    bool cutShort = false;  ///< The connection closes after the headers.
 };
 
 }  // namespace kivra::bank

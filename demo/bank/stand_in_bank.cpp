@@ -14,7 +14,11 @@ BankRequest fromWire(const ReceivedRequest &request)
 
 Reply toWire(const BankReply &reply)
 {
-    return {.status = reply.status, .body = reply.body, .contentType = reply.contentType, .delay = reply.delay};
+    return {.status = reply.status,
+            .body = reply.body,
+            .contentType = reply.contentType,
+            .delay = reply.delay,
+            .cutShort = reply.cutShort};
 }
 
 }  // namespace

@@ -84,6 +84,11 @@ std::optional<QList<ChatHistory::Envelope>> ChatHistory::getMessages() const
     }
 }
 
+bool ChatHistory::holds(const QString &msgId) const
+{
+    return std::ranges::any_of(m_allContents, [&](const Envelope &envelope) { return envelope.msgId == msgId; });
+}
+
 void ChatHistory::deleteMessage()
 {
     setContents({});

@@ -36,6 +36,9 @@ public:
 
     const QList<Envelope> &allContents() const { return m_allContents; }
 
+    /// Whether the conversation holds the bank's message of that id, from this chat or from an earlier one.
+    bool holds(const QString &msgId) const;
+
 private:
     void discard();
     void setContents(QList<Envelope> contents);

@@ -97,11 +97,16 @@ void TransferChannel::receive(const Result<TransferGetMsg::Output> &reply)
         return;
     m_timeoutCount = 0;
 
-    const bool isRepeat = reply->msgId && m_cacheSendedMsgId.contains(*reply->msgId);
+    // A message that was saved but not acknowledged before the application stopped is offered again after it starts.
+    const bool isRepeat =
+        reply->msgId && (m_cacheSendedMsgId.contains(*reply->msgId) || m_history.holds(*reply->msgId));
     const bool isShown = !isRepeat && reply->msgModel;
     // On disk before it is acknowledged: once acknowledged, the service never offers it again.
-    if (isShown)
-        m_history.append(filterUnnecessaryMessage(reply->msgModel->content));
+    if (isShown) {
+        TransferGetMsg::Content kept = filterUnnecessaryMessage(reply->msgModel->content);
+        kept.msgId = reply->msgId;
+        m_history.append(kept);
+    }
     requestTransCheckMsg(reply->msgId.value_or(QString()));  // Repeats too, or the service would offer them for ever.
     if (reply->msgId && !isRepeat)
         m_cacheSendedMsgId.append(*reply->msgId);

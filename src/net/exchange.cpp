@@ -186,7 +186,9 @@ void Exchange::stop()
     m_timeout.stop();
     if (m_reply) {
         m_reply->disconnect(this);
-        m_reply->abort();
+        // A reply that has already failed finishes by itself; aborting it then makes Qt report its error twice.
+        if (m_reply->error() == QNetworkReply::NoError)
+            m_reply->abort();
     }
 }
 

@@ -150,6 +150,11 @@ struct HttpsServer::State {
         response.status = reply.status;
         for (const auto &[name, value] : reply.headers)
             response.set_header(text(name), text(value));
+        if (reply.cutShort) {
+            response.set_content_provider(std::max<std::size_t>(reply.body.size(), 1), text(reply.contentType),
+                                          [](size_t, size_t, httplib::DataSink &) { return false; });
+            return;
+        }
         if (reply.pieceSize <= 0 && reply.pieceDelay.count() == 0) {
             response.set_content(text(reply.body), text(reply.contentType));
             return;

@@ -60,6 +60,7 @@ struct Reply {
     qsizetype pieceSize = 0;                  ///< When set, the body is sent in pieces of this size...
     std::chrono::milliseconds pieceDelay{0};  ///< ...with this pause before each piece.
     bool declareLength = true;                ///< Content-Length when true, chunked encoding when false.
+    bool cutShort = false;                    ///< The connection closes after the headers, before any of the body.
 };
 
 /// The chain that the server presents: its own certificate first, then any others, in that order.

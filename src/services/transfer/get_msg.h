@@ -28,7 +28,8 @@ struct Content {
     std::optional<bool> fb;
     std::optional<QString> fbEvents;
     std::optional<bool> chatWeb;
-    KIVRA_JSON(from, showTime, content, role, channel, fb, fbEvents, chatWeb)
+    std::optional<QString> msgId;  ///< The bank's id of the message, kept with the history so that it shows once.
+    KIVRA_JSON(from, showTime, content, role, channel, fb, fbEvents, chatWeb, msgId)
 };
 
 struct Msg {

@@ -211,3 +211,64 @@ TEST_F(Web, APageOverHttpsIsTrustedAsFarAsTheApplicationIsAndNoFurther)
 
 }  // namespace
 }  // namespace kivra::test
+
+namespace kivra::test {
+namespace {
+
+TEST_F(Web, AHostilePageReachesNoOtherPageSchemeOrObjectThanItsHandlers)
+{
+    // Another row's page, which holds something of the customer's.
+    WebView *other = WebViewManager::getWebView(240);
+    QSignalSpy otherLoaded(other, &QWebEngineView::loadFinished);
+    other->loadHtml("<p>餘額 NT$ 128,450</p>");
+    ASSERT_TRUE(waitUntil([&] { return otherLoaded.size() == 1; }));
+    const QString otherAddress = other->url().toString();
+    allowWarning("Not deleting non-wrapped object");  // Qt's answer to a page that asks the bridge to delete itself.
+    // The page brings its own copy of the channel's script, to talk to the bridge without the handlers.
+    QFile channelScript(":/qtwebchannel/qwebchannel.js");
+    ASSERT_TRUE(channelScript.open(QIODevice::ReadOnly));
+    serve({"Msg"});
+    const bool shown = show(uR"html(<iframe id="f" src="file:///etc/passwd"></iframe>
+        <script>%2</script>
+        <script>
+        function report(text) { window.webkit.messageHandlers.Msg.postMessage(text); }
+        function attempt(name, address) {
+            fetch(address).then(reply => reply.text()).then(text => report(name + ' read ' + text.length),
+                                                            () => report(name + ' refused'));
+        }
+        attempt('other page', '%1');
+        attempt('resource', 'qrc:/qtwebchannel/qwebchannel.js');
+        attempt('passwd', 'file:///etc/passwd');
+        setTimeout(() => {
+            let text = '';
+            try { text = document.getElementById('f').contentDocument.body.textContent; } catch (error) {}
+            report(text.includes('root:') ? 'frame read' : 'frame refused');
+        }, 300);
+        // Once the handlers have spoken: a channel of its own takes the transport's answers for itself.
+        setTimeout(() => new QWebChannel(qt.webChannelTransport, channel => {
+            const bridge = channel.objects.kivraBridge;
+            bridge.post('Msg', JSON.stringify('objects ' + Object.keys(channel.objects).join(',')));
+            bridge.deleteLater();
+            bridge.post('Msg', 'not JSON');
+            setTimeout(() => bridge.post('Msg', JSON.stringify('bridge still serves')), 300);
+        }), 1000);
+        window.open('file:///etc/passwd');
+        setTimeout(() => {
+            location.href = 'qrc:/qtwebchannel/qwebchannel.js';
+            setTimeout(() => report('still on ' + location.protocol), 500);
+        }, 0);
+        </script>)html"_qs.arg(otherAddress, QString::fromUtf8(channelScript.readAll())),
+                            7);
+    QStringList outcomes;
+    for (const auto &[name, body] : received)
+        outcomes << body.toString();
+    outcomes.sort();
+    ASSERT_TRUE(shown) << outcomes.join(" | ");
+    EXPECT_THAT(outcomes,
+                ElementsAre("bridge still serves", "frame refused", "objects kivraBridge", "other page refused",
+                            "passwd refused", "resource refused", "still on kivra-page:"));
+    WebViewManager::recycle(other);
+}
+
+}  // namespace
+}  // namespace kivra::test

@@ -1,0 +1,95 @@
+#include "end_to_end/chat_fixture.h"
+
+#include "conversation/chat_history.h"
+#include "settings/settings.h"
+
+#include <QJsonArray>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace kivra::test {
+namespace {
+
+QJsonObject botText(const QString &words)
+{
+    return {{"role", "bot"}, {"content", QJsonArray{QJsonObject{{"type", 1}, {"text", words}}}}};
+}
+
+/// No file of this process may grow past a size while it lives: a disk that is full for the history.
+class FullDisk {
+public:
+    explicit FullDisk(rlim_t size)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);  // So that a write past the limit fails in place of ending the process.
+        getrlimit(RLIMIT_FSIZE, &m_usual);
+        rlimit limit = m_usual;
+        limit.rlim_cur = size;
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    }
+    ~FullDisk() { setrlimit(RLIMIT_FSIZE, &m_usual); }
+    Q_DISABLE_COPY_MOVE(FullDisk)
+
+private:
+    rlimit m_usual{};
+};
+
+class Disk : public ChatFixture {
+public:
+    Disk() { bank->setBot(false); }
+
+    std::optional<QByteArray> savedHistory() { return platform().settings->data(historyKey); }
+
+    QStringList savedTexts()
+    {
+        QStringList texts;
+        for (const ChatHistory::Envelope &envelope :
+             ChatHistory().getMessages().value_or(QList<ChatHistory::Envelope>{}))
+            texts << envelope.content.value(0).text.value_or("-");
+        return texts;
+    }
+};
+
+TEST_F(Disk, AFullDiskNeitherStopsTheChatNorDamagesTheSavedHistory)
+{
+    open();
+    bank->deliver(botText("存好了"));
+    polls(1);
+    const std::optional<QByteArray> before = savedHistory();
+    ASSERT_TRUE(before);
+    ASSERT_THAT(savedTexts(), Contains("存好了"));
+    {
+        const FullDisk full(before->size());
+        say("還在嗎");
+        bank->deliver(botText("還在"));
+        polls(2);
+        EXPECT_THAT(bubbles(), Contains("還在"));
+        ASSERT_TRUE(waitUntil([&] { return !sentMessages().isEmpty(); }));
+        EXPECT_EQ(sentMessages().last().value("textMessage"), "還在嗎");
+        EXPECT_EQ(savedHistory(), before);
+        EXPECT_THAT(consoleLog, Contains(HasText("could not be saved")));
+    }
+    // Room again: the next message saves all that the chat holds.
+    bank->deliver(botText("又有空間了"));
+    polls(1);
+    EXPECT_THAT(savedTexts(), testing::IsSupersetOf({"存好了", "還在嗎", "還在", "又有空間了"}));
+}
+
+TEST_F(Disk, AStoreThatCannotBeWrittenDoesNotStopTheChat)
+{
+    QFile blocker(folder.filePath("blocked"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    platform().settings = std::make_shared<SettingsStore>(blocker.fileName() + "/store");  // Its parent is a file.
+    storeSettings({.flowApiUrl = bank.flowApiUrl().toString(), .sslCertPath = "kivra", .loginToken = "token-1"});
+    open();
+    bank->deliver(botText("照常"));
+    polls(1);
+    say("好");
+    ASSERT_TRUE(waitUntil([&] { return !sentMessages().isEmpty(); }));
+    EXPECT_THAT(bubbles(), testing::IsSupersetOf({"照常", "> 好"}));
+    EXPECT_EQ(savedHistory(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace kivra::test
