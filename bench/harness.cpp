@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLabel>
 #include <QSslConfiguration>
 #include <QTemporaryDir>
 
@@ -106,7 +107,7 @@ QString bundleFolder()
 
 }  // namespace
 
-Host::Host(const QString &bankUrl, const QByteArray &rootPem)
+Host::Host(const QString &bankUrl, const QByteArray &rootPem, bool showsText)
 {
     static QTemporaryDir store;
     platform().settings = std::make_shared<SettingsStore>(store.filePath("store"));
@@ -142,9 +143,13 @@ Host::Host(const QString &bankUrl, const QByteArray &rootPem)
 
     m_window = std::make_unique<QWidget>();
     m_window->resize(375, 812);
+    if (showsText)
+        (new QLabel(QStringLiteral("我的帳戶　臺幣活期存款 NT$ 12,345"), m_window.get()))->move(24, 120);
     m_window->show();
     m_window->activateWindow();
     waitUntil([&] { return m_window->isActiveWindow(); });
+    if (showsText)
+        pumpFor(std::chrono::milliseconds(50));  // Its first frame.
 }
 
 Host::~Host()

@@ -72,8 +72,10 @@ using Envelope = ChatHistory::Envelope;
 /// talking to the stand-in bank.
 class Host {
 public:
-    /// `bankUrl` and `rootPem` name a bank that runs elsewhere; without them the host runs one of its own.
-    Host(const QString &bankUrl = {}, const QByteArray &rootPem = {});
+    /// `bankUrl` and `rootPem` name a bank that runs elsewhere; without them the host runs one of its own. A host
+    /// window shows a line of text of its own, as a bank's app does, unless `showsText` is false: then the chat is the
+    /// first to lay out text, and pays for reading the system's fonts.
+    explicit Host(const QString &bankUrl = {}, const QByteArray &rootPem = {}, bool showsText = true);
     ~Host();
 
     /// Puts the envelopes where the next chat of this customer finds them.

@@ -42,7 +42,7 @@ int runStart(int argc, char **argv, bool withBubble, const QString &bankUrl, con
     BenchApplication application(argc, argv);
     std::optional<Clock::time_point> painted;
     if (withBubble) {
-        Host host(bankUrl, readFile(rootFile));
+        Host host(bankUrl, readFile(rootFile), false);
         host.saveHistory({textEnvelope(QStringLiteral("您好，我是智能助理，很高興為您服務。"))});
         host.open();
         const kivra::RowId first = host.chat()->transcript().messageCollectionView()->rows().value(0);

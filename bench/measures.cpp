@@ -400,9 +400,9 @@ QJsonObject measureRounds(Host &host, int rounds)
 
 QJsonObject runChild(const QString &name, const QStringList &arguments, const QString &bank, const QByteArray &rootPem)
 {
-    Host host(bank, rootPem);
+    Host host(bank, rootPem, name != "open-plain");
     const QString argument = arguments.value(0);
-    if (name == "open")
+    if (name == "open" || name == "open-plain")
         return measureOpen(host);
     if (name == "restore")
         return measureRestore(host, argument, arguments.value(1).toInt(), arguments.value(2));

@@ -136,19 +136,23 @@ private:
 
 Line openLine(Runner &runner)
 {
-    std::vector<double> first, again;
+    std::vector<double> first, again, plain;
     for (int repeat = 0; repeat < runner.repeats(2, 7); ++repeat) {
         const QJsonObject figures = runner.runJson("open");
         first.push_back(figures.value("first").toDouble(-1));
         again.push_back(figures.value("again").toDouble(-1));
+        plain.push_back(runner.runJson("open-plain").value("first").toDouble(-1));
     }
     const double value = median(first);
     return {"open",
             "`activeSDK` to the first painted frame of the chat",
             "60 ms",
-            ms(value) + QString(" (opened again: %1) ×%2").arg(ms(median(again))).arg(first.size()),
+            QString("%1 ×%2 (opened again: %3; over a host that never drew text: %4)")
+                .arg(ms(value))
+                .arg(first.size())
+                .arg(ms(median(again)), ms(median(plain))),
             value >= 0 && value <= 60,
-            QJsonObject{{"first", toArray(first)}, {"again", toArray(again)}}};
+            QJsonObject{{"first", toArray(first)}, {"again", toArray(again)}, {"plainHost", toArray(plain)}}};
 }
 
 Line startLine(Runner &runner)
