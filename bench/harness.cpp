@@ -14,6 +14,7 @@
 #include <QSslConfiguration>
 #include <QTemporaryDir>
 
+#include <ctime>
 #include <unistd.h>
 
 namespace kivra::bench {
@@ -46,6 +47,13 @@ bool BenchApplication::notify(QObject *receiver, QEvent *event)
 BenchApplication &app()
 {
     return *static_cast<BenchApplication *>(qApp);
+}
+
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 bool waitUntil(const std::function<bool()> &condition, Milliseconds patience)

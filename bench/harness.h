@@ -51,6 +51,10 @@ private:
 
 BenchApplication &app();
 
+/// The processor time that this thread has used: unlike the clock, it does not run while other programs have the
+/// processor.
+double threadCpuMs();
+
 /// Turns the event loop until the condition holds; false after the patience.
 bool waitUntil(const std::function<bool()> &condition, Milliseconds patience = std::chrono::seconds(30));
 

@@ -221,7 +221,8 @@ bool isInCardStrip(const QWidget *widget)
 }
 
 /// Wheels through the whole transcript from the top, as a customer reading it does, one step a frame.
-void wheelThrough(Host &host, int step, std::vector<double> *costs, std::vector<double> *stripCosts)
+void wheelThrough(Host &host, int step, std::vector<double> *costs, std::vector<double> *stripCosts,
+                  std::vector<double> *cpuCosts = nullptr)
 {
     RecyclingList &list = transcriptOf(host).list();
     list.scrollTo(0);
@@ -230,12 +231,16 @@ void wheelThrough(Host &host, int step, std::vector<double> *costs, std::vector<
     for (int guard = 0; guard < 100000 && list.offset() < list.maximumOffset(); ++guard) {
         bool strip = false;
         std::optional<Clock::time_point> painted;
+        double cpuAtPaint = 0;
         app().onFrame = [&](const std::vector<QWidget *> &widgets) {
-            if (!painted)
+            if (!painted) {
                 painted = Clock::now();
+                cpuAtPaint = threadCpuMs();
+            }
             strip = strip || std::ranges::any_of(widgets, isInCardStrip);
         };
         const Clock::time_point start = Clock::now();
+        const double cpuAtStart = threadCpuMs();
         QWheelEvent wheel(centre, list.mapToGlobal(centre), QPoint(0, -step), QPoint(0, -120), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(&list, &wheel);
@@ -246,6 +251,8 @@ void wheelThrough(Host &host, int step, std::vector<double> *costs, std::vector<
         const double cost = Milliseconds(*painted - start).count();
         if (costs)
             costs->push_back(cost);
+        if (cpuCosts)
+            cpuCosts->push_back(cpuAtPaint - cpuAtStart);
         if (strip && stripCosts)
             stripCosts->push_back(cost);
     }
@@ -258,9 +265,9 @@ QJsonObject measureScroll(Host &host, const QString &htmlFile)
     if (!openUntilLastRowPainted(host))
         qFatal("The history was not shown");
     awaitGreeting(host);
-    std::vector<double> costs, stripCosts;
+    std::vector<double> costs, stripCosts, cpuCosts;
     app().frameCosts.clear();
-    wheelThrough(host, 60, &costs, &stripCosts);
+    wheelThrough(host, 60, &costs, &stripCosts, &cpuCosts);
     const std::vector<double> everyFrame = app().frameCosts;
     return {{"frames", static_cast<qint64>(costs.size())},
             {"p50", median(costs)},
@@ -269,7 +276,9 @@ QJsonObject measureScroll(Host &host, const QString &htmlFile)
             {"stripFrames", static_cast<qint64>(stripCosts.size())},
             {"stripP99", percentile(stripCosts, 0.99)},
             {"stripMax", percentile(stripCosts, 1.0)},
-            {"paintP99", percentile(everyFrame, 0.99)}};
+            {"paintP99", percentile(everyFrame, 0.99)},
+            {"cpuP50", median(cpuCosts)},
+            {"cpuP99", percentile(cpuCosts, 0.99)}};
 }
 
 QJsonObject measureMemory(Host &host, const QString &kind, const QString &htmlFile)
@@ -318,13 +327,15 @@ QJsonObject measureForms(Host &host)
     host.open();
     settle(host);
     FormCoordinator *forms = host.chat()->findChild<FormCoordinator *>();
+    if (!forms)
+        qFatal("The chat has no form sheet");
     QJsonObject result;
     for (int repeat = 0; repeat < repeats; ++repeat) {
         for (const QString &name : sampleNames()) {
             const Envelope envelope = sample(name);
             if (!opensForm(envelope))
                 continue;
-            const CustomTableView *before = forms ? forms->customTableView() : nullptr;
+            const CustomTableView *before = forms->customTableView();
             const Clock::time_point start = Clock::now();
             host.chat()->handleResponse(envelope, true);
             const std::optional<Clock::time_point> painted = waitForPaint(

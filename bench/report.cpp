@@ -241,12 +241,13 @@ Line appendLine(Runner &runner)
 Line scrollLine(Runner &runner)
 {
     prepareHtml(runner);
-    std::vector<double> p99, strip;
+    std::vector<double> p99, strip, cpu;
     QJsonArray runs;
     for (int repeat = 0; repeat < runner.repeats(1, 3); ++repeat) {
         const QJsonObject figures = runner.runJson("scroll", {runner.htmlFile()});
         p99.push_back(figures.value("p99").toDouble(-1));
         strip.push_back(figures.value("stripP99").toDouble(-1));
+        cpu.push_back(figures.value("cpuP99").toDouble(-1));
         runs.append(figures);
     }
     const double value = median(p99), stripValue = median(strip);
@@ -255,9 +256,11 @@ Line scrollLine(Runner &runner)
     return {"scroll",
             "cost of a frame while scrolling 1,000 mixed",
             "p99 within 16 ms, card-strip frames too",
-            QString("p99 %1 of %2 frames; card-strip frames p99 %3 of %4; ×%5 runs")
+            QString("p99 %1 of %2 frames (processor time of the GUI thread: p99 %3); card-strip frames p99 %4 of %5; "
+                    "×%6 runs")
                 .arg(ms(value))
                 .arg(frames)
+                .arg(ms(median(cpu)))
                 .arg(ms(stripValue))
                 .arg(stripFrames)
                 .arg(runs.size()),
