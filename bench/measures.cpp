@@ -58,17 +58,17 @@ void showEnd(const Host &host)
 /// rows on screen showing their pages; the slide-in is left out. Nothing when it never is.
 std::optional<double> openUntilLastRowPainted(Host &host, QJsonObject *details = nullptr)
 {
-    const Clock::time_point start = Clock::now();
-    host.open();
-    const double opened = msSince(start);
-    const RowId last = transcriptOf(host).rows().isEmpty() ? 0 : transcriptOf(host).rows().last();
+    std::optional<RowId> last;
     bool lastPainted = false;
     QSet<QWidget *> pagesPainted;
     std::optional<Clock::time_point> done;
+    // Watching from before the call: a frame may be drawn inside it.
     app().onFrame = [&](const std::vector<QWidget *> &painted) {
-        if (done || !host.chat())
+        if (done || !host.chat() || transcriptOf(host).rows().isEmpty())
             return;
-        QWidget *lastCell = transcriptOf(host).cellOf(last);
+        if (!last)
+            last = transcriptOf(host).rows().last();
+        QWidget *lastCell = transcriptOf(host).cellOf(*last);
         lastPainted = lastPainted || std::ranges::any_of(painted, [&](QWidget *w) { return isWithin(w, lastCell); });
         bool pagesShown = true;
         for (WebMessageCell *cell : webCellsOnScreen(host)) {
@@ -83,6 +83,11 @@ std::optional<double> openUntilLastRowPainted(Host &host, QJsonObject *details =
         if (lastPainted && pagesShown)
             done = Clock::now();
     };
+    const Clock::time_point start = Clock::now();
+    host.open();
+    const double opened = msSince(start);
+    if (!last && host.chat() && !transcriptOf(host).rows().isEmpty())
+        last = transcriptOf(host).rows().last();
     waitUntil([&] { return done.has_value(); }, std::chrono::seconds(60));
     app().onFrame = {};
     if (!done)
