@@ -279,6 +279,15 @@ double pssMegabytes()
     return kilobytes / 1024;
 }
 
+double privateMegabytes()
+{
+    double kilobytes = 0;
+    for (const qint64 pid : family())
+        kilobytes +=
+            statusField(pid, "smaps_rollup", "Private_Clean:") + statusField(pid, "smaps_rollup", "Private_Dirty:");
+    return kilobytes / 1024;
+}
+
 double cpuSeconds()
 {
     const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));

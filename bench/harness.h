@@ -113,6 +113,9 @@ QJsonArray toArray(const std::vector<double> &values);
 
 // The figures of this process and of every process below it, such as the web engine's.
 double pssMegabytes();
+/// Pages that no other process shares: unlike the proportional size, other programs that map the same libraries do
+/// not move it.
+double privateMegabytes();
 double cpuSeconds();
 int threadCount();
 int descriptorCount();

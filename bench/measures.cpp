@@ -380,6 +380,7 @@ QJsonObject measureForms(Host &host)
 QJsonObject snapshot()
 {
     return {{"pss", pssMegabytes()},
+            {"private", privateMegabytes()},
             {"threads", threadCount()},
             {"descriptors", descriptorCount()},
             {"processes", processCount()}};

@@ -341,7 +341,8 @@ Line roundsLine(Runner &runner)
     const int rounds = runner.repeats(30, 200);
     const QJsonObject figures = runner.runJson("rounds", {QString::number(rounds)}, 1800);
     const QJsonObject early = figures.value("after10").toObject(), late = figures.value("atEnd").toObject();
-    const double growth = late.value("pss").toDouble() - early.value("pss").toDouble();
+    const double growth = late.value("private").toDouble() - early.value("private").toDouble();
+    const double pssGrowth = late.value("pss").toDouble() - early.value("pss").toDouble();
     const auto level = [&](const char *key, int slack) {
         return late.value(key).toInt() <= early.value(key).toInt() + slack;
     };
@@ -351,8 +352,9 @@ Line roundsLine(Runner &runner)
     return {"rounds",
             QString("%1 rounds of open, texts and cards, close").arg(rounds),
             "under 5 MB of growth after the tenth; threads, descriptors and processes level",
-            QString("%1 MB; threads %2, descriptors %3, processes %4")
+            QString("%1 MB private (PSS %2 MB); threads %3, descriptors %4, processes %5")
                 .arg(growth, 0, 'f', 1)
+                .arg(pssGrowth, 0, 'f', 1)
                 .arg(pair("threads"), pair("descriptors"), pair("processes")),
             !early.isEmpty() && !late.isEmpty() && growth < 5 && level("threads", 2) && level("descriptors", 2) &&
                 level("processes", 0),
