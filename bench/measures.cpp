@@ -128,10 +128,17 @@ QJsonObject measureOpen(Host &host)
 {
     QJsonObject result;
     for (const char *which : {"first", "again"}) {
+        std::optional<Clock::time_point> painted;
+        // Watching from before the call: a frame may be drawn inside it.
+        app().onFrame = [&](const std::vector<QWidget *> &widgets) {
+            if (!painted &&
+                std::ranges::any_of(widgets, [&](QWidget *widget) { return isWithin(widget, host.chat()); }))
+                painted = Clock::now();
+        };
         const Clock::time_point start = Clock::now();
         host.open();
-        const std::optional<Clock::time_point> painted =
-            waitForPaint([&](QWidget *widget) { return isWithin(widget, host.chat()); });
+        waitUntil([&] { return painted.has_value(); });
+        app().onFrame = {};
         result.insert(which, painted ? Milliseconds(*painted - start).count() : -1);
         settle(host);
         host.close();

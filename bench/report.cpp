@@ -20,6 +20,13 @@ namespace kivra::bench {
 
 namespace {
 
+/// The median of the runs that measured something: a failed run is -1 in the figures, and counted in the line.
+double measured(std::vector<double> values)
+{
+    std::erase_if(values, [](double value) { return value < 0; });
+    return median(values);
+}
+
 /// One line of the table.
 struct Line {
     QString name;
@@ -143,14 +150,14 @@ Line openLine(Runner &runner)
         again.push_back(figures.value("again").toDouble(-1));
         plain.push_back(runner.runJson("open-plain").value("first").toDouble(-1));
     }
-    const double value = median(first);
+    const double value = measured(first);
     return {"open",
             "`activeSDK` to the first painted frame of the chat",
             "60 ms",
             QString("%1 ×%2 (opened again: %3; over a host that never drew text: %4)")
                 .arg(ms(value))
                 .arg(first.size())
-                .arg(ms(median(again)), ms(median(plain))),
+                .arg(ms(measured(again)), ms(measured(plain))),
             value >= 0 && value <= 60,
             QJsonObject{{"first", toArray(first)}, {"again", toArray(again)}, {"plainHost", toArray(plain)}}};
 }
@@ -162,12 +169,12 @@ Line startLine(Runner &runner)
         empty.push_back(runner.runStart("start-empty"));
         bubble.push_back(runner.runStart("start-bubble"));
     }
-    const double ratio = median(bubble) / median(empty);
+    const double ratio = measured(bubble) / measured(empty);
     return {"start",
             "process start to a painted text bubble",
             "1.5 × an empty Qt window linked to the same libraries",
             QString("%1 vs %2 = %3× ×%4")
-                .arg(ms(median(bubble)), ms(median(empty)))
+                .arg(ms(measured(bubble)), ms(measured(empty)))
                 .arg(ratio, 0, 'f', 2)
                 .arg(empty.size()),
             ratio > 0 && ratio <= 1.5,
@@ -182,7 +189,7 @@ Line restoreTextsLine(Runner &runner)
         if (repeat < runner.repeats(1, 3))
             tenThousand.push_back(runner.runJson("restore", {"texts", "10000"}).value("ms").toDouble(-1));
     }
-    const double one = median(thousand), ten = median(tenThousand), ratio = ten / one;
+    const double one = measured(thousand), ten = measured(tenThousand), ratio = ten / one;
     return {"restore-texts",
             "restoring 1,000 texts, until the last is painted",
             "100 ms; 10,000 at most 12 × that",
@@ -208,7 +215,7 @@ Line restoreMixedLine(Runner &runner)
     std::vector<double> values;
     for (int repeat = 0; repeat < runner.repeats(2, 5); ++repeat)
         values.push_back(runner.runJson("restore", {"mixed", "1000", runner.htmlFile()}).value("ms").toDouble(-1));
-    const double value = median(values);
+    const double value = measured(values);
     return {"restore-mixed",
             "restoring 1,000 mixed, web engine start included",
             "400 ms",
@@ -220,10 +227,10 @@ Line restoreMixedLine(Runner &runner)
 Line appendLine(Runner &runner)
 {
     const QJsonObject figures = runner.runJson("append");
-    const double many = median(numbers(figures.value("shown1000").toArray()));
-    const double few = median(numbers(figures.value("shown10").toArray()));
+    const double many = measured(numbers(figures.value("shown1000").toArray()));
+    const double few = measured(numbers(figures.value("shown10").toArray()));
     const std::vector<double> saves = numbers(figures.value("save1000").toArray());
-    const double save = median(saves);
+    const double save = measured(saves);
     const double ratio = many / few;
     const auto repeats = figures.value("shown1000").toArray().size();
     return {"append",
@@ -250,7 +257,7 @@ Line scrollLine(Runner &runner)
         cpu.push_back(figures.value("cpuP99").toDouble(-1));
         runs.append(figures);
     }
-    const double value = median(p99), stripValue = median(strip);
+    const double value = measured(p99), stripValue = measured(strip);
     const qint64 frames = runs.isEmpty() ? 0 : runs.first().toObject().value("frames").toInteger();
     const qint64 stripFrames = runs.isEmpty() ? 0 : runs.first().toObject().value("stripFrames").toInteger();
     return {"scroll",
@@ -260,7 +267,7 @@ Line scrollLine(Runner &runner)
                     "×%6 runs")
                 .arg(ms(value))
                 .arg(frames)
-                .arg(ms(median(cpu)))
+                .arg(ms(measured(cpu)))
                 .arg(ms(stripValue))
                 .arg(stripFrames)
                 .arg(runs.size()),
@@ -283,14 +290,14 @@ Line formsLine(Runner &runner)
                 pages.push_back(run.toObject().value("page").toDouble(-1));
         }
         repeats = std::ssize(sheets);
-        const double sheet = median(sheets);
-        failed = failed || sheet < 0 || (!pages.empty() && median(pages) < 0);
+        const double sheet = measured(sheets);
+        failed = failed || sheet < 0 || (!pages.empty() && measured(pages) < 0);
         if (sheet > worstSheet) {
             worstSheet = sheet;
             slowestSheet = it.key();
         }
-        if (!pages.empty() && median(pages) > worstPage) {
-            worstPage = median(pages);
+        if (!pages.empty() && measured(pages) > worstPage) {
+            worstPage = measured(pages);
             slowestPage = it.key();
         }
     }
@@ -313,7 +320,7 @@ Line memoryLine(Runner &runner)
         texts.push_back(runner.runJson("memory", {"texts"}).value("pss").toDouble(-1));
         mixed.push_back(runner.runJson("memory", {"mixed", runner.htmlFile()}).value("pss").toDouble(-1));
     }
-    const double text = median(texts), mix = median(mixed);
+    const double text = measured(texts), mix = measured(mixed);
     return {"memory",
             "memory (PSS, all processes) with 1,000 texts / 1,000 mixed after scrolling through",
             "130 MB / 290 MB",
@@ -327,7 +334,7 @@ Line restLine(Runner &runner)
     prepareHtml(runner);
     const QJsonObject figures = runner.runJson("rest", {runner.htmlFile()});
     const std::vector<double> shares = numbers(figures.value("percent").toArray());
-    const double value = median(shares);
+    const double value = measured(shares);
     return {"rest",
             "an open chat at rest (1,000 mixed restored, polling)",
             "under 1 % of a core",
