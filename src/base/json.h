@@ -310,10 +310,19 @@ void readField(const QJsonObject &object, const char *key, T &member)
     FieldReader(object).read(key, member);
 }
 
+template <class T>
+inline constexpr bool isOptional = false;
+template <class T>
+inline constexpr bool isOptional<std::optional<T>> = true;
+
 /// Writes one member of an object, unless it is absent.
 template <class T>
 void writeField(QJsonObject &object, const char *key, const T &member)
 {
+    if constexpr (isOptional<T>) {
+        if (!member)
+            return;  // A record has dozens of these, and most are absent.
+    }
     if (const QJsonValue value = encode(member); !value.isUndefined())
         object.insert(QLatin1String(key), value);
 }

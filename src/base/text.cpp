@@ -29,7 +29,8 @@ QString decimalText(double value)
 
 QString newIdentifier()
 {
-    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    // In bytes: the text's case mapping would cost more than the rest of a restored row's identifier.
+    return QString::fromLatin1(QUuid::createUuid().toByteArray(QUuid::WithoutBraces).toUpper());
 }
 
 QString prettyDate(const QDateTime &date)

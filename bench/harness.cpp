@@ -1,0 +1,322 @@
+#include "bench/harness.h"
+
+#include "conversation/chat_session.h"
+#include "platform/platform.h"
+#include "settings/settings.h"
+#include "ui/chat/kivra_navigation_controller.h"
+
+#include <kivra/kivra_chat_bot.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLabel>
+#include <QSslConfiguration>
+#include <QTemporaryDir>
+
+#include <ctime>
+#include <unistd.h>
+
+namespace kivra::bench {
+
+BenchApplication::BenchApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+
+bool BenchApplication::notify(QObject *receiver, QEvent *event)
+{
+    // A frame is whatever the event loop hands out that paints: an update request, an exposure, or a repaint inside
+    // some other event's handling.
+    const bool isOutermost = m_depth == 0;
+    if (isOutermost) {
+        m_frameStart = Clock::now();
+        m_painted.clear();
+    }
+    ++m_depth;
+    const bool result = QApplication::notify(receiver, event);
+    --m_depth;
+    if (event->type() == QEvent::Paint && receiver->isWidgetType())
+        m_painted.push_back(static_cast<QWidget *>(receiver));
+    if (isOutermost && !m_painted.empty()) {
+        frameCosts.push_back(msSince(m_frameStart));
+        const std::vector<QWidget *> painted = std::exchange(m_painted, {});
+        if (onFrame)
+            onFrame(painted);
+    }
+    return result;
+}
+
+BenchApplication &app()
+{
+    return *static_cast<BenchApplication *>(qApp);
+}
+
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+bool waitUntil(const std::function<bool()> &condition, Milliseconds patience)
+{
+    const Clock::time_point start = Clock::now();
+    while (!condition()) {
+        if (Clock::now() - start > patience)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+void pumpFor(Milliseconds span)
+{
+    const Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(span);
+    while (Clock::now() < end)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+bool isWithin(const QWidget *widget, const QWidget *view)
+{
+    return widget && view && (widget == view || view->isAncestorOf(widget));
+}
+
+std::optional<Clock::time_point> waitForPaint(const std::function<bool(QWidget *)> &isWanted, Milliseconds patience)
+{
+    std::optional<Clock::time_point> done;
+    auto previous = std::exchange(app().onFrame, [&](const std::vector<QWidget *> &painted) {
+        if (!done && std::ranges::any_of(painted, isWanted))
+            done = Clock::now();
+    });
+    waitUntil([&] { return done.has_value(); }, patience);
+    app().onFrame = std::move(previous);
+    return done;
+}
+
+namespace {
+
+/// Hears the chat's events and lets them pass.
+struct QuietHost final : KivraChatBotVerifyDelegate {
+    void checkVerifyCode(const QString &, const QString &, const Answer &answer) override
+    {
+        answer(R"({"returnCode":"0000"})");
+    }
+    void goToPXW(const QString &, const QString &, const QString &, const QString &, const QString &,
+                 const QString &) override
+    {}
+    void onRequestSessionRevive() override {}
+};
+
+const std::shared_ptr<QuietHost> quietHost = std::make_shared<QuietHost>();
+
+QString bundleFolder()
+{
+    static QTemporaryDir folder;
+    return folder.path();
+}
+
+}  // namespace
+
+Host::Host(const QString &bankUrl, const QByteArray &rootPem, bool showsText)
+{
+    static QTemporaryDir store;
+    platform().settings = std::make_shared<SettingsStore>(store.filePath("store"));
+    platform().credentials = std::make_shared<CredentialStore>();
+
+    QString flowApiUrl = bankUrl;
+    QByteArray pem = rootPem;
+    if (flowApiUrl.isEmpty()) {
+        m_bank = std::make_unique<bank::StandInBank>();
+        flowApiUrl = m_bank->flowApiUrl().toString();
+        pem = m_bank->root().pem();
+    }
+    const QList<QSslCertificate> roots = QSslCertificate::fromData(pem, QSsl::Pem);
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.addCaCertificates(roots);
+    QSslConfiguration::setDefaultConfiguration(tls);
+    QFile der(bundleFolder() + "/kivra.cer");
+    if (roots.isEmpty() || !der.open(QIODevice::WriteOnly) || der.write(roots.first().toDer()) < 0)
+        qFatal("The bank's root cannot be pinned");
+    der.close();
+
+    Deployment deployment;
+    deployment.bundleDirectory = bundleFolder();
+    deployment.ownBankCode = "812";
+    KivraChatBot::setDeployment(deployment);
+    KivraChatBot &chat = KivraChatBot::shared();
+    chat.delegate = quietHost;
+    chat.flowApiUrl = flowApiUrl;
+    chat.sslCertPath = "kivra";
+    chat.loginToken = "token-1";
+    chat.clearFlag = "NO";
+    chat.isFirstUse = "NO";
+
+    m_window = std::make_unique<QWidget>();
+    m_window->resize(375, 812);
+    if (showsText)
+        (new QLabel(QStringLiteral("我的帳戶　臺幣活期存款 NT$ 12,345"), m_window.get()))->move(24, 120);
+    m_window->show();
+    m_window->activateWindow();
+    waitUntil([&] { return m_window->isActiveWindow(); });
+    if (showsText)
+        pumpFor(std::chrono::milliseconds(50));  // Its first frame.
+}
+
+Host::~Host()
+{
+    if (chat())
+        close();
+    KivraChatBot::shared().delegate.reset();
+}
+
+void Host::saveHistory(const QList<Envelope> &envelopes)
+{
+    QByteArray saved = "[";
+    for (const Envelope &envelope : envelopes)
+        saved += json::encodeBytes(envelope) + ',';
+    if (saved.endsWith(','))
+        saved.chop(1);
+    saved += ']';
+    platform().credentials->setValue(loginTokenKey, ownerDigest("token-1"));
+    if (!platform().settings->setData(historyKey, saved))
+        qFatal("The history cannot be saved");
+}
+
+void Host::open()
+{
+    KivraChatBot::shared().activeSDK();
+}
+
+void Host::close()
+{
+    bool closed = false;
+    KivraChatBot::shared().closeSDK([&](const QString &) { closed = true; });
+    waitUntil([&] { return closed; });
+    pumpFor(std::chrono::milliseconds(20));  // The deferred deletions.
+}
+
+ViewController *Host::chat() const
+{
+    for (auto *controller : m_window->findChildren<KivraNavigationController *>()) {
+        if (controller->isPresented() && controller->chatScreen())
+            return controller->chatScreen();
+    }
+    return nullptr;
+}
+
+namespace {
+
+/// This process and those below it.
+QList<qint64> family()
+{
+    QHash<qint64, qint64> parents;
+    for (const QString &entry : QDir("/proc").entryList(QDir::Dirs)) {
+        bool isNumber = false;
+        const qint64 pid = entry.toLongLong(&isNumber);
+        if (!isNumber)
+            continue;
+        QFile stat("/proc/" + entry + "/stat");
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1)
+            parents.insert(pid, fields.at(1).toLongLong());
+    }
+    QList<qint64> members{getpid()};
+    for (qsizetype index = 0; index < members.size(); ++index) {
+        for (auto it = parents.cbegin(); it != parents.cend(); ++it) {
+            if (it.value() == members.at(index))
+                members << it.key();
+        }
+    }
+    return members;
+}
+
+double statusField(qint64 pid, const QByteArray &file, const QByteArray &key)
+{
+    QFile status("/proc/" + QByteArray::number(pid) + "/" + file);
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').first().toDouble();
+    }
+    return 0;
+}
+
+}  // namespace
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return -1;
+    std::ranges::sort(values);
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+double percentile(std::vector<double> values, double share)
+{
+    if (values.empty())
+        return -1;
+    std::ranges::sort(values);
+    const auto index = static_cast<size_t>(std::ceil(share * static_cast<double>(values.size())));
+    return values[std::clamp<size_t>(index, 1, values.size()) - 1];
+}
+
+QJsonArray toArray(const std::vector<double> &values)
+{
+    QJsonArray array;
+    for (const double value : values)
+        array.append(value);
+    return array;
+}
+
+double pssMegabytes()
+{
+    double kilobytes = 0;
+    for (const qint64 pid : family())
+        kilobytes += statusField(pid, "smaps_rollup", "Pss:");
+    return kilobytes / 1024;
+}
+
+double privateMegabytes()
+{
+    double kilobytes = 0;
+    for (const qint64 pid : family())
+        kilobytes +=
+            statusField(pid, "smaps_rollup", "Private_Clean:") + statusField(pid, "smaps_rollup", "Private_Dirty:");
+    return kilobytes / 1024;
+}
+
+double cpuSeconds()
+{
+    const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
+    double total = 0;
+    for (const qint64 pid : family()) {
+        QFile stat("/proc/" + QByteArray::number(pid) + "/stat");
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 12)
+            total += (fields.at(11).toDouble() + fields.at(12).toDouble()) / ticks;  // utime and stime
+    }
+    return total;
+}
+
+int threadCount()
+{
+    return static_cast<int>(statusField(getpid(), "status", "Threads:"));
+}
+
+int descriptorCount()
+{
+    return static_cast<int>(QDir("/proc/self/fd").entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
+}
+
+int processCount()
+{
+    return static_cast<int>(family().size());
+}
+
+}  // namespace kivra::bench

@@ -1,0 +1,124 @@
+#pragma once
+
+// What every measurement of the benchmark needs: an application that sees each frame, the chat in a host window,
+// the saved history it restores, and the figures of the process.
+
+#include "bank/stand_in_bank.h"
+#include "conversation/chat_history.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QPointer>
+#include <QWidget>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace kivra {
+class ViewController;
+}
+
+namespace kivra::bench {
+
+using Clock = std::chrono::steady_clock;
+using Milliseconds = std::chrono::duration<double, std::milli>;
+
+inline double msSince(Clock::time_point start)
+{
+    return Milliseconds(Clock::now() - start).count();
+}
+
+/// A QApplication that notes which widgets each frame painted and when the frame was done.
+class BenchApplication final : public QApplication {
+public:
+    BenchApplication(int &argc, char **argv);
+
+    bool notify(QObject *receiver, QEvent *event) override;
+
+    /// Runs after each frame, with the widgets that it painted.
+    std::function<void(const std::vector<QWidget *> &painted)> onFrame;
+
+    /// How long each frame took, from its start to the end of the flush.
+    std::vector<double> frameCosts;
+
+private:
+    int m_depth = 0;
+    std::vector<QWidget *> m_painted;
+    Clock::time_point m_frameStart;
+};
+
+BenchApplication &app();
+
+/// The processor time that this thread has used: unlike the clock, it does not run while other programs have the
+/// processor.
+double threadCpuMs();
+
+/// Turns the event loop until the condition holds; false after the patience.
+bool waitUntil(const std::function<bool()> &condition, Milliseconds patience = std::chrono::seconds(30));
+
+/// Turns the event loop for that long.
+void pumpFor(Milliseconds span);
+
+/// Turns the event loop until the next frame that paints the view or one inside it, and answers when that frame was
+/// done; nothing after the patience.
+std::optional<Clock::time_point> waitForPaint(const std::function<bool(QWidget *painted)> &isWanted,
+                                              Milliseconds patience = std::chrono::seconds(30));
+
+/// Whether the widget is the view or lies inside it.
+bool isWithin(const QWidget *widget, const QWidget *view);
+
+/// One saved envelope of history.
+using Envelope = ChatHistory::Envelope;
+
+/// The library's world for a benchmark: a shown host window, stores of its own, and the settings of one customer
+/// talking to the stand-in bank.
+class Host {
+public:
+    /// `bankUrl` and `rootPem` name a bank that runs elsewhere; without them the host runs one of its own. A host
+    /// window shows a line of text of its own, as a bank's app does, unless `showsText` is false: then the chat is the
+    /// first to lay out text, and pays for reading the system's fonts.
+    explicit Host(const QString &bankUrl = {}, const QByteArray &rootPem = {}, bool showsText = true);
+    ~Host();
+
+    /// Puts the envelopes where the next chat of this customer finds them.
+    void saveHistory(const QList<Envelope> &envelopes);
+
+    /// activeSDK(), as the host does it.
+    void open();
+    /// closeSDK(), until it has completed.
+    void close();
+
+    /// The chat screen while it is shown.
+    ViewController *chat() const;
+
+    QWidget &window() { return *m_window; }
+    bank::StandInBank *bank() { return m_bank.get(); }
+
+private:
+    std::unique_ptr<bank::StandInBank> m_bank;
+    std::unique_ptr<QWidget> m_window;
+    QString m_bundle;
+};
+
+/// How long the chat takes to slide in: the design's own delay, which the figures leave out.
+inline constexpr double slideMs = 350;
+
+/// The middle value, or -1 of none.
+double median(std::vector<double> values);
+/// The value that this share of the values does not exceed, or -1 of none.
+double percentile(std::vector<double> values, double share);
+QJsonArray toArray(const std::vector<double> &values);
+
+// The figures of this process and of every process below it, such as the web engine's.
+double pssMegabytes();
+/// Pages that no other process shares: unlike the proportional size, other programs that map the same libraries do
+/// not move it.
+double privateMegabytes();
+double cpuSeconds();
+int threadCount();
+int descriptorCount();
+int processCount();
+
+}  // namespace kivra::bench

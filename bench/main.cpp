@@ -1,0 +1,106 @@
+// The benchmark: measures the chat in a real, shown and painted window of a release build, prints a table of the
+// figures beside their targets, and writes them to bench.json in the build folder.
+//
+//     kivra-bench [--quick] [--only NAME,...]      the whole table, or some of its lines
+//
+// Each measurement runs in a child process of its own (kivra-bench --child NAME ...), against one stand-in bank that
+// this process runs.
+#include "bench/corpus.h"
+#include "bench/harness.h"
+#include "bench/measures.h"
+#include "bench/report.h"
+
+#include "conversation/chat_session.h"
+#include "ui/chat/transcript_controller.h"
+#include "ui/chat/view_controller.h"
+
+#include <QCommandLineParser>
+#include <QFile>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <cstdio>
+#include <unistd.h>
+
+using namespace kivra::bench;
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+/// The two sides of the start-up ratio: the same program, the same libraries, an empty window or the chat with one
+/// bubble. Answers on standard output when the frame was done.
+int runStart(int argc, char **argv, bool withBubble, const QString &bankUrl, const QString &rootFile)
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    BenchApplication application(argc, argv);
+    std::optional<Clock::time_point> painted;
+    if (withBubble) {
+        Host host(bankUrl, readFile(rootFile), false);
+        host.saveHistory({textEnvelope(QStringLiteral("您好，我是智能助理，很高興為您服務。"))});
+        host.open();
+        const kivra::RowId first = host.chat()->transcript().messageCollectionView()->rows().value(0);
+        painted = waitForPaint([&](QWidget *widget) {
+            return isWithin(widget, host.chat()->transcript().messageCollectionView()->cellOf(first));
+        });
+        std::printf("%lld\n",
+                    painted ? std::chrono::duration_cast<std::chrono::nanoseconds>(painted->time_since_epoch()).count()
+                            : -1LL);
+        std::fflush(stdout);
+        std::_Exit(0);  // What comes after the frame is not measured.
+    }
+    QWidget window;
+    window.resize(375, 812);
+    window.show();
+    painted = waitForPaint([&](QWidget *widget) { return isWithin(widget, &window); });
+    std::printf("%lld\n",
+                painted ? std::chrono::duration_cast<std::chrono::nanoseconds>(painted->time_since_epoch()).count()
+                        : -1LL);
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    const QStringList arguments = [&] {
+        QStringList list;
+        for (int index = 1; index < argc; ++index)
+            list << QString::fromLocal8Bit(argv[index]);
+        return list;
+    }();
+    const qsizetype child = arguments.indexOf("--child");
+    if (child >= 0) {
+        // --child NAME BANK-URL ROOT-FILE ARGUMENTS...
+        const QString name = arguments.value(child + 1);
+        const QString bankUrl = arguments.value(child + 2);
+        const QString rootFile = arguments.value(child + 3);
+        if (name == "start-empty" || name == "start-bubble")
+            return runStart(argc, argv, name == "start-bubble", bankUrl, rootFile);
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        BenchApplication application(argc, argv);
+        const QJsonObject result = runChild(name, arguments.mid(child + 4), bankUrl, readFile(rootFile));
+        std::printf("%s\n", QJsonDocument(result).toJson(QJsonDocument::Compact).constData());
+        std::fflush(stdout);
+        std::_Exit(0);  // Leaving the web engine's processes to end with it is not measured.
+    }
+
+    QCoreApplication application(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Measures the chat and prints its figures beside their targets.");
+    parser.addHelpOption();
+    parser.addOption({"quick", "Fewer repeats: for trying the bench, not for its figures."});
+    parser.addOption({"only", "Only these lines of the table, comma-separated: " + lineNames().join(", "), "names"});
+    parser.addOption({"output", "Where the figures go as JSON.", "file"});
+    parser.process(application);
+    return runBench({.quick = parser.isSet("quick"),
+                     .only = parser.value("only").split(',', Qt::SkipEmptyParts),
+                     .output = parser.value("output")});
+}

@@ -1,0 +1,450 @@
+// Each measurement runs in a process of its own, so that every one starts as a host's first chat does: fonts, web
+// engine and caches cold.
+#include "bench/measures.h"
+
+#include "bench/corpus.h"
+#include "conversation/dispatch_plan.h"
+#include "conversation/transfer_channel.h"
+#include "platform/platform.h"
+#include "services/transfer/get_msg.h"
+#include "ui/cards/card_strip.h"
+#include "ui/chat/form_coordinator.h"
+#include "ui/chat/transcript_controller.h"
+#include "ui/chat/view_controller.h"
+#include "ui/forms/custom_table_view.h"
+#include "ui/forms/document/document_view.h"
+#include "ui/kit/image_view.h"
+#include "ui/transcript/web_message_cell.h"
+#include "ui/web/web_view.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QTimer>
+#include <QWebEngineView>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace kivra::bench {
+
+namespace {
+
+MessageCollectionView &transcriptOf(const Host &host)
+{
+    return *host.chat()->transcript().messageCollectionView();
+}
+
+QList<WebMessageCell *> webCellsOnScreen(const Host &host)
+{
+    QList<WebMessageCell *> cells;
+    RecyclingList &list = transcriptOf(host).list();
+    for (const RowId row : list.displayedRows()) {
+        auto *cell = dynamic_cast<WebMessageCell *>(list.cellOf(row));
+        if (cell && cell->isVisible() && cell->geometry().intersects(list.rect()))
+            cells << cell;
+    }
+    return cells;
+}
+
+/// Brings the last row into view at once, in place of the scroll that follows a message a little later.
+void showEnd(const Host &host)
+{
+    transcriptOf(host).list().layoutIfNeeded();
+    transcriptOf(host).scrollToBottom(false);
+    transcriptOf(host).list().layoutIfNeeded();
+}
+
+/// Opens the chat over the saved history and answers the milliseconds until its last row is painted, with the web
+/// rows on screen showing their pages; the slide-in is left out. Nothing when it never is.
+std::optional<double> openUntilLastRowPainted(Host &host, QJsonObject *details = nullptr)
+{
+    std::optional<RowId> last;
+    bool lastPainted = false;
+    QSet<QWidget *> pagesPainted;
+    std::optional<Clock::time_point> done;
+    // Watching from before the call: a frame may be drawn inside it.
+    app().onFrame = [&](const std::vector<QWidget *> &painted) {
+        if (done || !host.chat() || transcriptOf(host).rows().isEmpty())
+            return;
+        if (!last)
+            last = transcriptOf(host).rows().last();
+        QWidget *lastCell = transcriptOf(host).cellOf(*last);
+        lastPainted = lastPainted || std::ranges::any_of(painted, [&](QWidget *w) { return isWithin(w, lastCell); });
+        bool pagesShown = true;
+        for (WebMessageCell *cell : webCellsOnScreen(host)) {
+            if (!cell->isShowingPage() || !cell->webView()) {
+                pagesShown = false;
+                continue;
+            }
+            if (std::ranges::any_of(painted, [&](QWidget *w) { return isWithin(w, cell->webView()); }))
+                pagesPainted.insert(cell->webView());
+            pagesShown = pagesShown && pagesPainted.contains(cell->webView());
+        }
+        if (lastPainted && pagesShown)
+            done = Clock::now();
+    };
+    const Clock::time_point start = Clock::now();
+    host.open();
+    const double opened = msSince(start);
+    if (!last && host.chat() && !transcriptOf(host).rows().isEmpty())
+        last = transcriptOf(host).rows().last();
+    waitUntil([&] { return done.has_value(); }, std::chrono::seconds(60));
+    app().onFrame = {};
+    if (!done)
+        return std::nullopt;
+    if (details) {
+        details->insert("untilShown", opened);
+        details->insert("withSlide", Milliseconds(*done - start).count());
+    }
+    return Milliseconds(*done - start).count() - slideMs;
+}
+
+/// A history that was shown before: its HTML rows carry their measured pages.
+Envelope measuredHtml(const QString &file)
+{
+    QFile saved(file);
+    if (!saved.open(QIODevice::ReadOnly))
+        qFatal("No measured HTML row in %s", qPrintable(file));
+    return json::decodeBytes<Envelope>(saved.readAll());
+}
+
+void settle(Host &host)
+{
+    waitUntil([&] { return host.chat() != nullptr; });
+    pumpFor(std::chrono::milliseconds(600));
+}
+
+/// Waits for the greeting of the new session, which the first poll brings and which scrolls the transcript to the
+/// end a little later.
+void awaitGreeting(Host &host)
+{
+    const qsizetype rows = transcriptOf(host).rows().size();
+    waitUntil([&] { return transcriptOf(host).rows().size() > rows; }, std::chrono::seconds(10));
+    pumpFor(std::chrono::milliseconds(2500));
+}
+
+// activeSDK() to the first frame that paints the chat: a process's first chat, and one opened after it.
+QJsonObject measureOpen(Host &host)
+{
+    QJsonObject result;
+    for (const char *which : {"first", "again"}) {
+        std::optional<Clock::time_point> painted;
+        // Watching from before the call: a frame may be drawn inside it.
+        app().onFrame = [&](const std::vector<QWidget *> &widgets) {
+            if (!painted &&
+                std::ranges::any_of(widgets, [&](QWidget *widget) { return isWithin(widget, host.chat()); }))
+                painted = Clock::now();
+        };
+        const Clock::time_point start = Clock::now();
+        host.open();
+        waitUntil([&] { return painted.has_value(); });
+        app().onFrame = {};
+        result.insert(which, painted ? Milliseconds(*painted - start).count() : -1);
+        settle(host);
+        host.close();
+    }
+    return result;
+}
+
+QJsonObject measureRestore(Host &host, const QString &kind, int count, const QString &htmlFile)
+{
+    std::mt19937 random(count);
+    host.saveHistory(kind == "texts" ? texts(count, random) : mixed(count, random, measuredHtml(htmlFile)));
+    QJsonObject result;
+    const std::optional<double> restored = openUntilLastRowPainted(host, &result);
+    result.insert("ms", restored.value_or(-1));
+    return result;
+}
+
+// Restores the HTML row as it first arrives, lets the chat measure its page, and keeps the envelope as the history
+// then holds it.
+QJsonObject prepareHtml(Host &host, const QString &file)
+{
+    host.saveHistory({sample("offers")});
+    host.open();
+    std::optional<Envelope> measured;
+    waitUntil(
+        [&] {
+            const std::optional<QByteArray> saved = platform().settings->data(historyKey);
+            const auto envelopes = saved ? json::tryDecodeBytes<QList<Envelope>>(*saved) : std::nullopt;
+            if (envelopes && !envelopes->isEmpty() && envelopes->first().content.value(0).htmlHeight)
+                measured = envelopes->first();
+            return measured.has_value();
+        },
+        std::chrono::seconds(60));
+    if (!measured)
+        qFatal("The HTML row was never measured");
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(json::encodeBytes(*measured)) < 0)
+        qFatal("Cannot write %s", qPrintable(file));
+    return {{"ok", true}};
+}
+
+// One more message as the poll brings it: decoded, shown and painted. The delayed scroll after it is the design's
+// own delay, so the bench scrolls at once.
+QJsonObject measureAppend(Host &host)
+{
+    constexpr int repeats = 15;
+    QJsonObject result;
+    bank::Bank replies(bank::Bank::Options{.bot = false});
+    std::mt19937 random(7);
+    for (const int present : {10, 1000}) {
+        host.saveHistory(texts(present, random));
+        if (!openUntilLastRowPainted(host))
+            qFatal("The history was not shown");
+        awaitGreeting(host);
+        ChatHistory saved;
+        saved.checkHadHistory();
+        std::vector<double> shown, saves;
+        for (int repeat = 0; repeat < repeats; ++repeat) {
+            const QString msgId = QString("bench-%1-%2").arg(present).arg(repeat);
+            replies.deliver(json::encode(textEnvelope(chineseText(random))).toObject(), {.msgId = msgId});
+            const QByteArray body =
+                replies.handle({.method = "GET", .path = "/flow/getMsg", .query = "sessionId=bench"}).body;
+            replies.handle({.method = "GET", .path = "/flow/checkGetMsg", .query = "msgId=" + msgId.toUtf8()});
+            const Clock::time_point start = Clock::now();
+            const TransferGetMsg::Output reply = TransferGetMsgResponse::parse(body);
+            host.chat()->handleResponse(reply.msgModel->content, true);
+            showEnd(host);
+            const RowId row = transcriptOf(host).rows().last();
+            const std::optional<Clock::time_point> painted =
+                waitForPaint([&](QWidget *widget) { return isWithin(widget, transcriptOf(host).cellOf(row)); });
+            shown.push_back(painted ? Milliseconds(*painted - start).count() : -1);
+
+            const Clock::time_point saveStart = Clock::now();
+            saved.append(filterUnnecessaryMessage(reply.msgModel->content));
+            saves.push_back(msSince(saveStart));
+            pumpFor(std::chrono::milliseconds(50));
+        }
+        result.insert(QString("shown%1").arg(present), toArray(shown));
+        result.insert(QString("save%1").arg(present), toArray(saves));
+        host.close();
+    }
+    return result;
+}
+
+bool isInCardStrip(const QWidget *widget)
+{
+    for (const QWidget *each = widget; each; each = each->parentWidget()) {
+        if (qobject_cast<const CardStrip *>(each))
+            return true;
+    }
+    return false;
+}
+
+/// Wheels through the whole transcript from the top, as a customer reading it does, one step a frame.
+void wheelThrough(Host &host, int step, std::vector<double> *costs, std::vector<double> *stripCosts,
+                  std::vector<double> *cpuCosts = nullptr)
+{
+    RecyclingList &list = transcriptOf(host).list();
+    list.scrollTo(0);
+    pumpFor(std::chrono::milliseconds(500));
+    const QPointF centre = QRectF(list.rect()).center();
+    for (int guard = 0; guard < 100000 && list.offset() < list.maximumOffset(); ++guard) {
+        bool strip = false;
+        std::optional<Clock::time_point> painted;
+        double cpuAtPaint = 0;
+        app().onFrame = [&](const std::vector<QWidget *> &widgets) {
+            if (!painted) {
+                painted = Clock::now();
+                cpuAtPaint = threadCpuMs();
+            }
+            strip = strip || std::ranges::any_of(widgets, isInCardStrip);
+        };
+        const Clock::time_point start = Clock::now();
+        const double cpuAtStart = threadCpuMs();
+        QWheelEvent wheel(centre, list.mapToGlobal(centre), QPoint(0, -step), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&list, &wheel);
+        waitUntil([&] { return painted.has_value(); }, std::chrono::milliseconds(200));
+        app().onFrame = {};
+        if (!painted)
+            continue;
+        const double cost = Milliseconds(*painted - start).count();
+        if (costs)
+            costs->push_back(cost);
+        if (cpuCosts)
+            cpuCosts->push_back(cpuAtPaint - cpuAtStart);
+        if (strip && stripCosts)
+            stripCosts->push_back(cost);
+    }
+}
+
+QJsonObject measureScroll(Host &host, const QString &htmlFile)
+{
+    std::mt19937 random(1000);
+    host.saveHistory(mixed(1000, random, measuredHtml(htmlFile)));
+    if (!openUntilLastRowPainted(host))
+        qFatal("The history was not shown");
+    awaitGreeting(host);
+    std::vector<double> costs, stripCosts, cpuCosts;
+    app().frameCosts.clear();
+    wheelThrough(host, 60, &costs, &stripCosts, &cpuCosts);
+    const std::vector<double> everyFrame = app().frameCosts;
+    return {{"frames", static_cast<qint64>(costs.size())},
+            {"p50", median(costs)},
+            {"p99", percentile(costs, 0.99)},
+            {"max", percentile(costs, 1.0)},
+            {"stripFrames", static_cast<qint64>(stripCosts.size())},
+            {"stripP99", percentile(stripCosts, 0.99)},
+            {"stripMax", percentile(stripCosts, 1.0)},
+            {"paintP99", percentile(everyFrame, 0.99)},
+            {"cpuP50", median(cpuCosts)},
+            {"cpuP99", percentile(cpuCosts, 0.99)}};
+}
+
+QJsonObject measureMemory(Host &host, const QString &kind, const QString &htmlFile)
+{
+    std::mt19937 random(1000);
+    host.saveHistory(kind == "texts" ? texts(1000, random) : mixed(1000, random, measuredHtml(htmlFile)));
+    if (!openUntilLastRowPainted(host))
+        qFatal("The history was not shown");
+    awaitGreeting(host);
+    wheelThrough(host, 200, nullptr, nullptr);
+    pumpFor(std::chrono::seconds(3));
+    return {{"pss", pssMegabytes()}, {"processes", processCount()}};
+}
+
+QJsonObject measureRest(Host &host, const QString &htmlFile)
+{
+    std::mt19937 random(1000);
+    host.saveHistory(mixed(1000, random, measuredHtml(htmlFile)));
+    if (!openUntilLastRowPainted(host))
+        qFatal("The history was not shown");
+    pumpFor(std::chrono::seconds(5));
+    QJsonArray shares;
+    for (int window = 0; window < 3; ++window) {
+        const double cpu = cpuSeconds();
+        const Clock::time_point start = Clock::now();
+        // Sleeping in the event loop, as an application at rest does.
+        QEventLoop loop;
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        loop.exec();
+        shares.append(100 * (cpuSeconds() - cpu) / (msSince(start) / 1000));
+    }
+    return {{"percent", shares}};
+}
+
+/// The form that a sample reply opens, if it opens one.
+bool opensForm(const Envelope &envelope)
+{
+    const DispatchPlan plan = planDispatch(envelope, true, true, QDateTime::currentDateTime());
+    return std::ranges::any_of(
+        plan.effects, [](const DispatchEffect &step) { return std::holds_alternative<effect::OpenForm>(step); });
+}
+
+QJsonObject measureForms(Host &host)
+{
+    constexpr int repeats = 3;
+    host.open();
+    settle(host);
+    FormCoordinator *forms = host.chat()->findChild<FormCoordinator *>();
+    if (!forms)
+        qFatal("The chat has no form sheet");
+    QJsonObject result;
+    for (int repeat = 0; repeat < repeats; ++repeat) {
+        for (const QString &name : sampleNames()) {
+            const Envelope envelope = sample(name);
+            if (!opensForm(envelope))
+                continue;
+            const CustomTableView *before = forms->customTableView();
+            const Clock::time_point start = Clock::now();
+            host.chat()->handleResponse(envelope, true);
+            const std::optional<Clock::time_point> painted = waitForPaint(
+                [&](QWidget *widget) {
+                    const CustomTableView *sheet = forms->customTableView();
+                    return sheet && sheet != before && isWithin(widget, sheet);
+                },
+                std::chrono::seconds(5));
+            const CustomTableView *sheet = forms->customTableView();
+            QJsonObject figures{{"sheet", painted ? Milliseconds(*painted - start).count() : -1}};
+            // A page inside the sheet: its first frame with content.
+            if (sheet && painted) {
+                const QList<QWebEngineView *> pages = sheet->findChildren<QWebEngineView *>();
+                const QList<DocumentView *> documents = sheet->findChildren<DocumentView *>();
+                const auto isPage = [&](QWidget *widget) {
+                    if (std::ranges::any_of(pages, [&](QWebEngineView *view) {
+                            return view->isVisible() && widget != view && isWithin(widget, view);
+                        }))
+                        return true;
+                    return dynamic_cast<ImageView *>(widget) &&
+                           std::ranges::any_of(documents, [&](DocumentView *view) { return isWithin(widget, view); });
+                };
+                if (!pages.isEmpty() || name.contains("pdf")) {
+                    const std::optional<Clock::time_point> page = waitForPaint(isPage, std::chrono::seconds(10));
+                    figures.insert("page", page ? Milliseconds(*page - start).count() : -1);
+                }
+            }
+            QJsonArray runs = result.value(name).toArray();
+            runs.append(figures);
+            result.insert(name, runs);
+            pumpFor(std::chrono::milliseconds(400));
+        }
+    }
+    return result;
+}
+
+QJsonObject snapshot()
+{
+    return {{"pss", pssMegabytes()},
+            {"private", privateMegabytes()},
+            {"threads", threadCount()},
+            {"descriptors", descriptorCount()},
+            {"processes", processCount()}};
+}
+
+// Open, texts and cards, close: again and again, as a customer who keeps coming back does.
+QJsonObject measureRounds(Host &host, int rounds)
+{
+    std::mt19937 random(200);
+    const QList<Envelope> strips = cardStrips();
+    QJsonObject result;
+    for (int round = 1; round <= rounds; ++round) {
+        host.open();
+        waitUntil([&] { return host.chat() != nullptr; });
+        for (int text = 0; text < 4; ++text)
+            host.chat()->handleResponse(textEnvelope(chineseText(random)), true);
+        host.chat()->handleResponse(strips.at(round % strips.size()), true);
+        host.chat()->handleResponse(strips.at((round + 1) % strips.size()), true);
+        showEnd(host);
+        const RowId last = transcriptOf(host).rows().last();
+        waitForPaint([&](QWidget *widget) { return isWithin(widget, transcriptOf(host).cellOf(last)); },
+                     std::chrono::seconds(5));
+        host.close();
+        if (round == 10 || round == rounds) {
+            pumpFor(std::chrono::seconds(1));
+            result.insert(round == 10 ? "after10" : "atEnd", snapshot());
+        }
+    }
+    result.insert("rounds", rounds);
+    return result;
+}
+
+}  // namespace
+
+QJsonObject runChild(const QString &name, const QStringList &arguments, const QString &bank, const QByteArray &rootPem)
+{
+    Host host(bank, rootPem, name != "open-plain");
+    const QString argument = arguments.value(0);
+    if (name == "open" || name == "open-plain")
+        return measureOpen(host);
+    if (name == "restore")
+        return measureRestore(host, argument, arguments.value(1).toInt(), arguments.value(2));
+    if (name == "prepare-html")
+        return prepareHtml(host, argument);
+    if (name == "append")
+        return measureAppend(host);
+    if (name == "scroll")
+        return measureScroll(host, argument);
+    if (name == "memory")
+        return measureMemory(host, argument, arguments.value(1));
+    if (name == "rest")
+        return measureRest(host, argument);
+    if (name == "forms")
+        return measureForms(host);
+    if (name == "rounds")
+        return measureRounds(host, argument.toInt());
+    qFatal("No measurement is called %s", qPrintable(name));
+}
+
+}  // namespace kivra::bench
