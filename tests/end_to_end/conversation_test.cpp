@@ -5,6 +5,7 @@
 #include "ui/chat/transcript_controller.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 
 namespace kivra::test {
 namespace {
