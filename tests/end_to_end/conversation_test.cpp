@@ -10,8 +10,6 @@
 namespace kivra::test {
 namespace {
 
-using bank::Fault;
-
 QJsonObject botText(const QString &words)
 {
     return {{"role", "bot"}, {"content", QJsonArray{QJsonObject{{"type", 1}, {"text", words}}}}};
