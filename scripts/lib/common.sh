@@ -28,11 +28,11 @@ install_packages() {
         apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
 }
 
-# build PRESET [TARGET...]: builds the targets, or everything. It reports on standard error, which leaves standard
-# output to the program that is run afterwards.
+# build PRESET [TARGET...]: builds the targets, or everything, with KIVRA_JOBS jobs if that is set. It reports on
+# standard error, which leaves standard output to the program that is run afterwards.
 build() {
     local preset=$1
     shift
     cmake --preset "$preset" --log-level=WARNING >/dev/null
-    cmake --build --preset "$preset" ${1:+--target "$@"} >&2
+    cmake --build --preset "$preset" ${KIVRA_JOBS:+-j "$KIVRA_JOBS"} ${1:+--target "$@"} >&2
 }

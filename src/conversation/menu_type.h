@@ -36,7 +36,7 @@ public:
     static MenuType showcase(Position position, ItemType itemType)
     {
         MenuType type;
-        type.m_showcase = Showcase{std::move(position), std::move(itemType)};
+        type.m_showcase = Showcase{position, std::move(itemType)};
         return type;
     }
 

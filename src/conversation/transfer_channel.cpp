@@ -4,6 +4,7 @@
 #include "settings/settings.h"
 
 #include <QCoreApplication>
+#include <QJsonDocument>
 
 namespace kivra {
 

@@ -3,6 +3,7 @@
 #include "platform/scheduler.h"
 
 #include <QGeoPositionInfoSource>
+#include <QPointer>
 
 namespace kivra {
 

@@ -17,9 +17,9 @@ KivraChatBot::KivraChatBot() : m_presentation(std::make_unique<ChatPresentation>
 
 KivraChatBot::~KivraChatBot() = default;
 
-void KivraChatBot::setDeployment(const Deployment &chosen)
+void KivraChatBot::setDeployment(const Deployment &deployment)
 {
-    deployment() = chosen;
+    kivra::deployment() = deployment;
 }
 
 void KivraChatBot::setAnalytics(std::shared_ptr<Analytics> analytics)

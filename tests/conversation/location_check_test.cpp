@@ -170,7 +170,7 @@ TEST_F(Locating, TheFixedPositionOfTheDemoAsksToo)
 {
     FixedLocation location({25.0478, 121.5170});
     bool asked = false;
-    location.setConsentPrompt([&](std::function<void(bool)> answer) {
+    location.setConsentPrompt([&](const std::function<void(bool)> &answer) {
         asked = true;
         answer(true);
     });

@@ -9,8 +9,8 @@ TEST(TaggedText, APageTellsItsOriginByTags)
 {
     using Kind = TextOrigin::Kind;
     const struct {
-        const char *text;
-        const char *shown;
+        const char *text = nullptr;
+        const char *shown = nullptr;
         TextOrigin origin;
     } cases[] = {
         {"餘額查詢", "餘額查詢", TextOrigin::typed()},

@@ -2,6 +2,7 @@
 #include "support/bank_fixture.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 
 namespace kivra::test {
 namespace {

@@ -3,6 +3,7 @@
 #include "settings/settings.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 
 namespace kivra::test {
 namespace {

@@ -9,11 +9,10 @@
 #include "ui/input/optional_view.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 
 namespace kivra::test {
 namespace {
-
-using bank::Fault;
 
 QJsonObject botText(const QString &words)
 {

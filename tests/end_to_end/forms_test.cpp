@@ -2,6 +2,8 @@
 
 #include "bank/sample_replies.h"
 
+#include <QJsonDocument>
+
 namespace kivra::test {
 namespace {
 

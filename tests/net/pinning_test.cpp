@@ -1,5 +1,7 @@
 #include "net/net_fixture.h"
 
+#include <QCoreApplication>
+
 namespace kivra::test {
 namespace {
 

@@ -17,7 +17,7 @@ protected:
     ProbeRouter router;
     QObject owner;
 
-    void answer(Reply reply)
+    void answer(const Reply &reply)
     {
         server.on("", "/probe", [reply](const ReceivedRequest &) { return reply; });
     }

@@ -1,5 +1,6 @@
 #include "support/fixture.h"
 
+#include <QCoreApplication>
 #include <QDirIterator>
 #include <QProcess>
 

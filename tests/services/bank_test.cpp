@@ -14,6 +14,7 @@
 #include "settings/settings.h"
 #include "support/bank_fixture.h"
 
+#include <QImage>
 #include <QJsonDocument>
 #include <QSslConfiguration>
 

@@ -6,6 +6,8 @@
 #include "settings/settings.h"
 #include "support/fixture.h"
 
+#include <QJsonDocument>
+
 namespace kivra::test {
 namespace {
 

@@ -40,7 +40,7 @@ TEST(SpeechAudio, WhateverTheDeviceRecordsBecomesTenMillisecondFramesOfSixteenKi
 {
     const struct {
         QAudioFormat format;
-        int framesPerSecond;
+        int framesPerSecond = 0;
     } devices[] = {
         {formatOf(48'000, 2, QAudioFormat::Float), 48'000}, {formatOf(44'100, 2, QAudioFormat::Int16), 44'100},
         {formatOf(8'000, 1, QAudioFormat::Int16), 8'000},   {formatOf(32'000, 1, QAudioFormat::Int32), 32'000},

@@ -57,7 +57,7 @@ struct RowValues {
 
 QList<DorvelCText> rowList(const DorvelCard &card)
 {
-    const QList<DorvelCText> rows = card.cTexts.value_or(QList<DorvelCText>());
+    QList<DorvelCText> rows = card.cTexts.value_or(QList<DorvelCText>());
     const QString type = card.cTextType.value_or(QString());
     if (type == "tagSumH" || type == "tagSumV")
         return regroupAmounts(rows);

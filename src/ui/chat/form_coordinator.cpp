@@ -49,7 +49,8 @@ void FormCoordinator::handle(const FormAnswer &answer)
             // The host answers while the call runs; its answer decides what is sent.
             runCodeCheck(
                 answer,
-                [this](const QString &code, const QString &messageId, std::function<void(const QString &)> reply) {
+                [this](const QString &code, const QString &messageId,
+                       const std::function<void(const QString &)> &reply) {
                     m_messageCore.checkVerifyCode(code, messageId, reply);
                 },
                 [coordinator](const FormAnswer &outcome) {
@@ -62,7 +63,7 @@ void FormCoordinator::handle(const FormAnswer &answer)
     }
 }
 
-void FormCoordinator::takeSheetAway(Callback then)
+void FormCoordinator::takeSheetAway(const Callback &then)
 {
     CustomTableView *sheet = m_sheet;
     m_sheet = nullptr;

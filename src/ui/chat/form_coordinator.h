@@ -36,7 +36,7 @@ signals:
 
 private:
     void handle(const FormAnswer &answer);
-    void takeSheetAway(Callback then);
+    void takeSheetAway(const Callback &then);
 
     QWidget &m_screen;
     FormServices &m_services;

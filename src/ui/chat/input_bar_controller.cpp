@@ -119,7 +119,7 @@ void InputBarController::showOptionList()
         m_optionListView->present(m_screen);
 }
 
-void InputBarController::didSelectLinkList(DorvelLinkList link)
+void InputBarController::didSelectLinkList(const DorvelLinkList &link)
 {
     handleResignFirstResponder(true);
     const qint64 action = link.lAction.value_or(0);

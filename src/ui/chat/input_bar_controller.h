@@ -44,7 +44,7 @@ public:
     void showOptionList();
 
     /// A link of a menu, or of an FAQ row, was chosen.
-    void didSelectLinkList(DorvelLinkList link);
+    void didSelectLinkList(const DorvelLinkList &link);
 
 signals:
     /// A text of the customer to show, keep and (unless an echo) send.

@@ -25,6 +25,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QJsonDocument>
 #include <QWindow>
 
 namespace kivra {

@@ -53,7 +53,7 @@ void applyOpacity(QWidget *view, double opacity)
 
 }  // namespace
 
-void Animation::start(Duration duration, Step step, Callback completion, const QEasingCurve &curve)
+void Animation::start(Duration duration, const Step &step, Callback completion, const QEasingCurve &curve)
 {
     stop();
     m_completion = std::move(completion);

@@ -19,7 +19,7 @@ public:
     using Step = std::function<void(double progress)>;
 
     /// Calls `step` at once and then at every frame. Without a duration it completes before it returns.
-    void start(Duration duration, Step step, Callback completion = {},
+    void start(Duration duration, const Step &step, Callback completion = {},
                const QEasingCurve &curve = QEasingCurve::InOutQuad);
 
     /// Leaves the value where it is.

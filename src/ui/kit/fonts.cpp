@@ -77,7 +77,7 @@ QFont footNoteR()
 
 QString faceName(const QFont &font)
 {
-    const QString family = font.families().value(0, font.family());
+    QString family = font.families().value(0, font.family());
     switch (font.weight()) {
     case QFont::Light:
         return family + " Light";

@@ -76,8 +76,8 @@ protected:
 private:
     enum class State { fresh, presented, dismissed };
     struct Entry {
-        Page *page;
-        QWidget *frame;  ///< Its bar and itself.
+        Page *page = nullptr;
+        QWidget *frame = nullptr;  ///< Its bar and itself.
         bool isLoaded = false;
     };
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QBoxLayout>
+#include <QWidget>
 
 #include <variant>
 

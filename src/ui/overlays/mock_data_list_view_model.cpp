@@ -52,16 +52,17 @@ void MockDataListViewModel::getNetworkJsonFileFromProject(
         emit readNetworkJsonFileFailed({urlError, NetworkErrorKind::failed});
         return;
     }
-    requestAPI<QList<MockDataListModel>>(*address, [this, completion](const Result<QList<MockDataListModel>> &result) {
-        emit hidenLoadingView();
-        if (!result) {
-            emit readNetworkJsonFileFailed(result.error());
-            return;
-        }
-        setMockDataNetworkList(*result);
-        if (completion)
-            completion(*result);
-    });
+    requestAPI<QList<MockDataListModel>>(
+        *address, [this, completion = std::move(completion)](const Result<QList<MockDataListModel>> &result) {
+            emit hidenLoadingView();
+            if (!result) {
+                emit readNetworkJsonFileFailed(result.error());
+                return;
+            }
+            setMockDataNetworkList(*result);
+            if (completion)
+                completion(*result);
+        });
 }
 
 void MockDataListViewModel::readLocalJsonFile(const QString &fileName)

@@ -117,7 +117,7 @@ private:
     enum class RowKind { message, annotation, exAnnotation, notice };
     struct Job {
         QString page;
-        RowKind kind;
+        RowKind kind = RowKind::message;
         Purpose purpose;
     };
     struct Running;

@@ -6,7 +6,7 @@ namespace kivra {
 
 Location::ConsentPrompt locationConsentPrompt(QWidget *over)
 {
-    return [host = QPointer<QWidget>(over)](std::function<void(bool granted)> answer) {
+    return [host = QPointer<QWidget>(over)](const std::function<void(bool granted)> &answer) {
         if (!host) {
             answer(false);
             return;

@@ -5,6 +5,7 @@
 #include "ui/kit/screen.h"
 #include "ui/voice/loading_dots.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRandomGenerator>

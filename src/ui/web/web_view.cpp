@@ -167,12 +167,12 @@ WebView::~WebView()
     forgetPage();
 }
 
-bool WebView::addScriptMessageHandler(const QString &name, MessageHandler handler)
+bool WebView::addScriptMessageHandler(const QString &name, const MessageHandler &handler)
 {
     static const QRegularExpression allowed("^[A-Za-z_][A-Za-z0-9_]*$");
     if (!allowed.match(name).hasMatch() || !handler)
         return false;
-    m_handlers.insert(name, std::move(handler));
+    m_handlers.insert(name, handler);
     updateBridgeScript();
     return true;
 }

@@ -30,7 +30,7 @@ public:
 
     /// Serves the name to the pages loaded from now on, in place of any handler of that name. A name is made of
     /// letters, digits and underscores; any other is refused.
-    bool addScriptMessageHandler(const QString &name, MessageHandler handler);
+    bool addScriptMessageHandler(const QString &name, const MessageHandler &handler);
     void removeAllScriptMessageHandlers();
     QStringList scriptMessageHandlerNames() const;
 

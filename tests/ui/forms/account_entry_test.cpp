@@ -6,6 +6,8 @@
 #include "ui/kit/label.h"
 #include "ui/kit/text_field.h"
 
+#include <QApplication>
+
 namespace kivra::test {
 namespace {
 

@@ -3,6 +3,8 @@
 #include "ui/forms/drop_down/drop_down_list.h"
 #include "ui/kit/button.h"
 
+#include <QApplication>
+
 namespace kivra::test {
 namespace {
 

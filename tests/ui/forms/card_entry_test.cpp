@@ -3,6 +3,7 @@
 #include "ui/kit/button.h"
 #include "ui/kit/text_field.h"
 
+#include <QApplication>
 #include <QClipboard>
 
 namespace kivra::test {

@@ -4,6 +4,8 @@
 #include "ui/kit/button.h"
 #include "ui/kit/label.h"
 
+#include <QApplication>
+
 namespace kivra::test {
 namespace {
 

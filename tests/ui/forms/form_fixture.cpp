@@ -15,7 +15,7 @@ DorvelContent formRecord(const QString &sample)
     QFile file(sourcePath("demo/replies/mock_" + sample + ".json"));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << sample.toStdString();
     const QJsonArray items = QJsonDocument::fromJson(file.readAll()).object().value("content").toArray();
-    for (const QJsonValue &item : items) {
+    for (const auto &item : items) {
         if (item.toObject().contains("widget"))
             return json::decode<DorvelContent>(item);
     }

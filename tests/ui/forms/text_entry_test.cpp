@@ -3,6 +3,8 @@
 #include "ui/kit/button.h"
 #include "ui/kit/text_field.h"
 
+#include <QApplication>
+
 namespace kivra::test {
 namespace {
 

@@ -90,7 +90,7 @@ public:
 
     QString save(const QString &name, const QByteArray &bytes)
     {
-        const QString path = folder.filePath(name);
+        QString path = folder.filePath(name);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);

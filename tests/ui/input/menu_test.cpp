@@ -3,6 +3,7 @@
 #include "ui/input/oval_button.h"
 #include "ui/kit/label.h"
 
+#include <QApplication>
 #include <QSignalSpy>
 
 namespace kivra::test {

@@ -2,6 +2,7 @@
 #include "ui/input/switch_input_mode_view.h"
 #include "ui/kit/stack.h"
 
+#include <QApplication>
 #include <QSignalSpy>
 
 namespace kivra::test {

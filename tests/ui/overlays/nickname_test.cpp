@@ -3,6 +3,9 @@
 #include "ui/kit/label.h"
 #include "ui/kit/text_field.h"
 
+#include <QCoreApplication>
+#include <QInputMethodEvent>
+
 namespace kivra::test {
 namespace {
 

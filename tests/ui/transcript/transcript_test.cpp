@@ -204,8 +204,8 @@ TEST_F(Transcript, FaqOptionsAskForTheListAndThenForTheReplyToTheChosenOne)
     cell = cellOf<FaqReplyOptionMessageCell>(row);
     EXPECT_TRUE(cell->replyTextBgView()->isVisible());
     EXPECT_EQ(cell->replyTextLabel()->text(), u"謝謝您的回饋！"_qs);
-    const QRect reply(cell->replyTextBgView()->mapTo(cell, QPoint()), cell->replyTextBgView()->size());
-    EXPECT_NEAR(reply.center().x(), cell->width() / 2, 1);
+    const QRectF reply(cell->replyTextBgView()->mapTo(cell, QPoint()), cell->replyTextBgView()->size());
+    EXPECT_NEAR(reply.center().x(), cell->width() / 2.0, 1);
     EXPECT_LT(cell->messageBottomLabel()->y(), reply.top());
 }
 

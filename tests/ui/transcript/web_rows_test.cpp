@@ -7,6 +7,7 @@
 #include "ui/web/web_engine.h"
 #include "ui/web/web_view_manager.h"
 
+#include <QApplication>
 #include <QSignalSpy>
 
 namespace kivra::test {

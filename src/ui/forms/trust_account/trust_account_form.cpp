@@ -395,10 +395,11 @@ void TrustAccountForm::showPage(Page page)
         const int offset = page == Page::noticeList ? m_listOffset : 0;
         defer(this, [scroll, offset] { scroll->scrollTo(offset); });
     }
-    if (page == Page::noticeContent)
+    if (page == Page::noticeContent) {
         m_document->setFocus();
-    else if (page == Page::noticeList && !m_noticeChecks.isEmpty())
+    } else if (page == Page::noticeList && !m_noticeChecks.isEmpty()) {
         m_noticeChecks[m_openNotice.value_or(0)]->setFocus();
+    }
     emit chromeChanged();
 }
 

@@ -86,7 +86,7 @@ UploadFile prepareUpload(const std::optional<QByteArray> &data, const QString &f
 {
     const QString extension = extensionOf(fileName).toLower();
     const QString tooLarge = QString("檔案大小超過 %1MB，請選擇其他檔案").arg(maxMegabytes);
-    const UploadFile refused{std::nullopt, fileName, unsupported};
+    UploadFile refused{std::nullopt, fileName, unsupported};
     static const QStringList accepted{"png", "jpg", "jpeg", "heic", "pdf"};
     if (!data || data->isEmpty() || !accepted.contains(extension))
         return refused;

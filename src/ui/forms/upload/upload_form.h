@@ -46,7 +46,7 @@ signals:
 private:
     int maxFileCount() const;
     int maxMegabytes() const;
-    void openSlot(int index);
+    void openSlot(int tapped);
     void choose(Source source);
     void remove(int index);
     void stored(int index, const UploadFile &file);
