@@ -5,6 +5,7 @@
 
 #include <QJsonArray>
 
+#include <QJsonDocument>
 #include <random>
 
 namespace kivra::test {

@@ -10,6 +10,9 @@
 #include <QWindow>
 #include <QtTest/qtestspontaneevent.h>
 
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWheelEvent>
 #include <random>
 
 namespace kivra::test {
@@ -28,6 +31,9 @@ public:
     RandomCustomer()
     {
         allowWarning("QWindow::setWindowState");  // Minimising an off-screen window.
+        // Qt's own note when a connection that the bank cuts off after its headers fails in two ways at once; the
+        // exchange reports the first failure alone.
+        allowWarning("QNetworkReplyImplPrivate::error: Internal problem");
     }
 
     /// Between the frames of an animation, what was deferred, laid out or deleted runs as a turn of the loop would

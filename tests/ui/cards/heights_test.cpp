@@ -16,7 +16,7 @@ TEST(CardHeights, ANoticeUnderTheTextsOfAPictureGetsRoomOfItsOwn)
 TEST(CardHeights, TheTopIsAShareOfTheWidthAndEachButtonAddsItsRow)
 {
     const struct {
-        const char *card;
+        const char *card = nullptr;
         CardAreas areas;
     } cases[] = {
         {R"({"cWidth":"secard","cTextType":"account","cLinkList":[{},{}],"cTexts":[{"cText":"1,000"}]})",
