@@ -36,7 +36,8 @@ bool BenchApplication::notify(QObject *receiver, QEvent *event)
     if (event->type() == QEvent::Paint && receiver->isWidgetType())
         m_painted.push_back(static_cast<QWidget *>(receiver));
     if (isOutermost && !m_painted.empty()) {
-        frameCosts.push_back(msSince(m_frameStart));
+        if (recordsFrameCosts)
+            frameCosts.push_back(msSince(m_frameStart));
         const std::vector<QWidget *> painted = std::exchange(m_painted, {});
         if (onFrame)
             onFrame(painted);

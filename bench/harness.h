@@ -40,8 +40,10 @@ public:
     /// Runs after each frame, with the widgets that it painted.
     std::function<void(const std::vector<QWidget *> &painted)> onFrame;
 
-    /// How long each frame took, from its start to the end of the flush.
+    /// How long each frame took, from its start to the end of the flush, while recordsFrameCosts is set: kept for
+    /// every frame of a whole run, the list would itself grow the memory that the rounds measure.
     std::vector<double> frameCosts;
+    bool recordsFrameCosts = false;
 
 private:
     int m_depth = 0;
