@@ -280,12 +280,11 @@ double pssMegabytes()
     return kilobytes / 1024;
 }
 
-double privateMegabytes()
+double privateMegabytes(const QByteArray &kind)
 {
     double kilobytes = 0;
     for (const qint64 pid : family())
-        kilobytes +=
-            statusField(pid, "smaps_rollup", "Private_Clean:") + statusField(pid, "smaps_rollup", "Private_Dirty:");
+        kilobytes += statusField(pid, "smaps_rollup", kind);
     return kilobytes / 1024;
 }
 

@@ -115,9 +115,10 @@ QJsonArray toArray(const std::vector<double> &values);
 
 // The figures of this process and of every process below it, such as the web engine's.
 double pssMegabytes();
-/// Pages that no other process shares: unlike the proportional size, other programs that map the same libraries do
-/// not move it.
-double privateMegabytes();
+/// Pages that no other process shares, of one kind: "Private_Dirty:" for what the processes wrote (their heaps, where
+/// a leak shows), "Private_Clean:" for pages read from files, such as the fonts, which count as private only while no
+/// other program on the machine maps the same file, and so come and go as those programs do.
+double privateMegabytes(const QByteArray &kind);
 double cpuSeconds();
 int threadCount();
 int descriptorCount();

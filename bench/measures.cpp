@@ -389,7 +389,8 @@ QJsonObject measureForms(Host &host)
 QJsonObject snapshot()
 {
     return {{"pss", pssMegabytes()},
-            {"private", privateMegabytes()},
+            {"private", privateMegabytes("Private_Dirty:")},
+            {"privateClean", privateMegabytes("Private_Clean:")},
             {"threads", threadCount()},
             {"descriptors", descriptorCount()},
             {"processes", processCount()}};
