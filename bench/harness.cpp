@@ -36,7 +36,8 @@ bool BenchApplication::notify(QObject *receiver, QEvent *event)
     if (event->type() == QEvent::Paint && receiver->isWidgetType())
         m_painted.push_back(static_cast<QWidget *>(receiver));
     if (isOutermost && !m_painted.empty()) {
-        frameCosts.push_back(msSince(m_frameStart));
+        if (recordsFrameCosts)
+            frameCosts.push_back(msSince(m_frameStart));
         const std::vector<QWidget *> painted = std::exchange(m_painted, {});
         if (onFrame)
             onFrame(painted);
@@ -279,12 +280,11 @@ double pssMegabytes()
     return kilobytes / 1024;
 }
 
-double privateMegabytes()
+double privateMegabytes(const QByteArray &kind)
 {
     double kilobytes = 0;
     for (const qint64 pid : family())
-        kilobytes +=
-            statusField(pid, "smaps_rollup", "Private_Clean:") + statusField(pid, "smaps_rollup", "Private_Dirty:");
+        kilobytes += statusField(pid, "smaps_rollup", kind);
     return kilobytes / 1024;
 }
 

@@ -40,8 +40,10 @@ public:
     /// Runs after each frame, with the widgets that it painted.
     std::function<void(const std::vector<QWidget *> &painted)> onFrame;
 
-    /// How long each frame took, from its start to the end of the flush.
+    /// How long each frame took, from its start to the end of the flush, while recordsFrameCosts is set: kept for
+    /// every frame of a whole run, the list would itself grow the memory that the rounds measure.
     std::vector<double> frameCosts;
+    bool recordsFrameCosts = false;
 
 private:
     int m_depth = 0;
@@ -113,9 +115,10 @@ QJsonArray toArray(const std::vector<double> &values);
 
 // The figures of this process and of every process below it, such as the web engine's.
 double pssMegabytes();
-/// Pages that no other process shares: unlike the proportional size, other programs that map the same libraries do
-/// not move it.
-double privateMegabytes();
+/// Pages that no other process shares, of one kind: "Private_Dirty:" for what the processes wrote (their heaps, where
+/// a leak shows), "Private_Clean:" for pages read from files, such as the fonts, which count as private only while no
+/// other program on the machine maps the same file, and so come and go as those programs do.
+double privateMegabytes(const QByteArray &kind);
 double cpuSeconds();
 int threadCount();
 int descriptorCount();

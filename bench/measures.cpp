@@ -279,8 +279,10 @@ QJsonObject measureScroll(Host &host, const QString &htmlFile)
     awaitGreeting(host);
     std::vector<double> costs, stripCosts, cpuCosts;
     app().frameCosts.clear();
+    app().recordsFrameCosts = true;
     wheelThrough(host, 60, &costs, &stripCosts, &cpuCosts);
-    const std::vector<double> everyFrame = app().frameCosts;
+    app().recordsFrameCosts = false;
+    const std::vector<double> everyFrame = std::exchange(app().frameCosts, {});
     return {{"frames", static_cast<qint64>(costs.size())},
             {"p50", median(costs)},
             {"p99", percentile(costs, 0.99)},
@@ -387,7 +389,8 @@ QJsonObject measureForms(Host &host)
 QJsonObject snapshot()
 {
     return {{"pss", pssMegabytes()},
-            {"private", privateMegabytes()},
+            {"private", privateMegabytes("Private_Dirty:")},
+            {"privateClean", privateMegabytes("Private_Clean:")},
             {"threads", threadCount()},
             {"descriptors", descriptorCount()},
             {"processes", processCount()}};

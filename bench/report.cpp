@@ -349,6 +349,7 @@ Line roundsLine(Runner &runner)
     const QJsonObject figures = runner.runJson("rounds", {QString::number(rounds)}, 1800);
     const QJsonObject early = figures.value("after10").toObject(), late = figures.value("atEnd").toObject();
     const double growth = late.value("private").toDouble() - early.value("private").toDouble();
+    const double cleanGrowth = late.value("privateClean").toDouble() - early.value("privateClean").toDouble();
     const double pssGrowth = late.value("pss").toDouble() - early.value("pss").toDouble();
     const auto level = [&](const char *key, int slack) {
         return late.value(key).toInt() <= early.value(key).toInt() + slack;
@@ -359,8 +360,9 @@ Line roundsLine(Runner &runner)
     return {"rounds",
             QString("%1 rounds of open, texts and cards, close").arg(rounds),
             "under 5 MB of growth after the tenth; threads, descriptors and processes level",
-            QString("%1 MB private (PSS %2 MB); threads %3, descriptors %4, processes %5")
+            QString("%1 MB private written (file pages %2 MB, PSS %3 MB); threads %4, descriptors %5, processes %6")
                 .arg(growth, 0, 'f', 1)
+                .arg(cleanGrowth, 0, 'f', 1)
                 .arg(pssGrowth, 0, 'f', 1)
                 .arg(pair("threads"), pair("descriptors"), pair("processes")),
             !early.isEmpty() && !late.isEmpty() && growth < 5 && level("threads", 2) && level("descriptors", 2) &&
