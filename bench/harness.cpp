@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QSslConfiguration>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <ctime>
 #include <unistd.h>
@@ -24,7 +25,10 @@ BenchApplication::BenchApplication(int &argc, char **argv) : QApplication(argc, 
 bool BenchApplication::notify(QObject *receiver, QEvent *event)
 {
     // A frame is whatever the event loop hands out that paints: an update request, an exposure, or a repaint inside
-    // some other event's handling.
+    // some other event's handling. Other threads deliver their own events through here as well; they paint nothing,
+    // and counting them would corrupt the depth that this thread keeps.
+    if (QThread::currentThread() != thread())
+        return QApplication::notify(receiver, event);
     const bool isOutermost = m_depth == 0;
     if (isOutermost) {
         m_frameStart = Clock::now();

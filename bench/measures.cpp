@@ -402,6 +402,7 @@ QJsonObject measureRounds(Host &host, int rounds)
     std::mt19937 random(200);
     const QList<Envelope> strips = cardStrips();
     QJsonObject result;
+    int unpainted = 0;
     for (int round = 1; round <= rounds; ++round) {
         host.open();
         waitUntil([&] { return host.chat() != nullptr; });
@@ -411,8 +412,9 @@ QJsonObject measureRounds(Host &host, int rounds)
         host.chat()->handleResponse(strips.at((round + 1) % strips.size()), true);
         showEnd(host);
         const RowId last = transcriptOf(host).rows().last();
-        waitForPaint([&](QWidget *widget) { return isWithin(widget, transcriptOf(host).cellOf(last)); },
-                     std::chrono::seconds(5));
+        if (!waitForPaint([&](QWidget *widget) { return isWithin(widget, transcriptOf(host).cellOf(last)); },
+                          std::chrono::seconds(5)))
+            ++unpainted;
         host.close();
         if (round == 10 || round == rounds) {
             pumpFor(std::chrono::seconds(1));
@@ -420,6 +422,7 @@ QJsonObject measureRounds(Host &host, int rounds)
         }
     }
     result.insert("rounds", rounds);
+    result.insert("unpainted", unpainted);
     return result;
 }
 

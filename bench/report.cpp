@@ -351,6 +351,7 @@ Line roundsLine(Runner &runner)
     const double growth = late.value("private").toDouble() - early.value("private").toDouble();
     const double cleanGrowth = late.value("privateClean").toDouble() - early.value("privateClean").toDouble();
     const double pssGrowth = late.value("pss").toDouble() - early.value("pss").toDouble();
+    const int unpainted = figures.value("unpainted").toInt(-1);
     const auto level = [&](const char *key, int slack) {
         return late.value(key).toInt() <= early.value(key).toInt() + slack;
     };
@@ -361,12 +362,13 @@ Line roundsLine(Runner &runner)
             QString("%1 rounds of open, texts and cards, close").arg(rounds),
             "under 5 MB of growth after the tenth; threads, descriptors and processes level",
             QString("%1 MB private written (file pages %2 MB, PSS %3 MB); threads %4, descriptors %5, processes %6")
-                .arg(growth, 0, 'f', 1)
-                .arg(cleanGrowth, 0, 'f', 1)
-                .arg(pssGrowth, 0, 'f', 1)
-                .arg(pair("threads"), pair("descriptors"), pair("processes")),
+                    .arg(growth, 0, 'f', 1)
+                    .arg(cleanGrowth, 0, 'f', 1)
+                    .arg(pssGrowth, 0, 'f', 1)
+                    .arg(pair("threads"), pair("descriptors"), pair("processes")) +
+                (unpainted > 0 ? QString("; %1 rounds never painted their last row").arg(unpainted) : QString()),
             !early.isEmpty() && !late.isEmpty() && growth < 5 && level("threads", 2) && level("descriptors", 2) &&
-                level("processes", 0),
+                level("processes", 0) && unpainted == 0,
             figures};
 }
 
