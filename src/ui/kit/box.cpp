@@ -36,6 +36,7 @@ QPainterPath roundedPath(const QRectF &rect, double radius, Corners corners)
 void Surface::setBackgroundColor(const QColor &color)
 {
     m_backgroundColor = color;
+    updateCover();
     m_widget.update();
 }
 
@@ -50,7 +51,20 @@ void Surface::round(Corners corners, int cornerRadius)
 {
     m_corners = corners;
     m_cornerRadius = cornerRadius;
+    updateCover();
     m_widget.update();
+}
+
+void Surface::coversWhenFilled()
+{
+    m_coversWhenFilled = true;
+    updateCover();
+}
+
+void Surface::updateCover()
+{
+    if (m_coversWhenFilled)
+        m_widget.setAttribute(Qt::WA_OpaquePaintEvent, m_backgroundColor.alpha() == 255 && m_cornerRadius == 0);
 }
 
 void Surface::setShadow(const std::optional<Shadow> &shadow)
@@ -90,7 +104,8 @@ void Surface::paintShadowsIn(const QWidget &container, QPoint origin, QPainter &
             continue;
         const auto *surface = dynamic_cast<const Surface *>(child);
         if (surface && surface->m_shadow)
-            paintShadow(painter, frame, surface->m_cornerRadius, *surface->m_shadow);
+            paintShadow(painter, frame, surface->m_cornerRadius, *surface->m_shadow,
+                        surface->m_backgroundColor.alpha() == 255);
         if (!surface || !surface->isGround())
             paintShadowsIn(*child, frame.topLeft(), painter, dirty);
     }

@@ -53,11 +53,16 @@ protected:
     /// Has the ground repaint its shadows, after this view or what it holds has moved.
     void updateGround() const;
 
+    /// For a view whose painting starts with its surface: while the fill is solid and square, Qt need not paint what
+    /// lies beneath it, which spares a frame a fill of the window for every view on top.
+    void coversWhenFilled();
+
     bool isGround() const { return m_carriesShadows || m_backgroundColor.alpha() > 0; }
     void noteEvent(const QEvent &event) const;
 
 private:
     static void paintShadowsIn(const QWidget &container, QPoint origin, QPainter &painter, const QRect &dirty);
+    void updateCover();
 
     QWidget &m_widget;
     QColor m_backgroundColor = palette::clear;
@@ -67,6 +72,7 @@ private:
     Corners m_corners = allCorners;
     std::optional<Shadow> m_shadow;
     bool m_carriesShadows = false;
+    bool m_coversWhenFilled = false;
 };
 
 /// Gives one of Qt's widgets a Surface.
@@ -85,7 +91,7 @@ protected:
 /// A plain view: clear until it is given a fill.
 class Box : public WithSurface<QWidget> {
 public:
-    explicit Box(QWidget *parent = nullptr) : WithSurface(parent) {}
+    explicit Box(QWidget *parent = nullptr) : WithSurface(parent) { coversWhenFilled(); }
     explicit Box(const QColor &backgroundColor, int cornerRadius = 0, QWidget *parent = nullptr);
 
 protected:

@@ -2,7 +2,6 @@
 
 #include <QPainter>
 #include <QPixmapCache>
-#include <qdrawutil.h>
 
 #include <algorithm>
 #include <cmath>
@@ -55,15 +54,45 @@ QMargins Shadow::reach() const
     return {spread - offset.x(), spread - offset.y(), spread + offset.x(), spread + offset.y()};
 }
 
-void paintShadow(QPainter &painter, const QRect &caster, int cornerRadius, const Shadow &shadow)
+void paintShadow(QPainter &painter, const QRect &caster, int cornerRadius, const Shadow &shadow, bool casterIsOpaque)
 {
     const int half = std::min(caster.width(), caster.height()) / 2;
     if (half <= 0)
         return;
     const int radius = std::min(cornerRadius, half);
-    const int corner = spreadOf(shadow) + std::min(radius + shadow.radius, half);
-    qDrawBorderPixmap(&painter, caster + shadow.reach(), {corner, corner, corner, corner},
-                      shadowTile(corner, radius, shadow));
+    const int inset = std::min(radius + shadow.radius, half);
+    const int corner = spreadOf(shadow) + inset;
+    const QPixmap tile = shadowTile(corner, radius, shadow);
+
+    // The nine pieces of the tile: corners as they are, its middle row and column stretched. A stretched row of one
+    // pixel needs no smoothing.
+    const QRect target = caster + shadow.reach();
+    const int middleWidth = target.width() - 2 * corner, middleHeight = target.height() - 2 * corner;
+    const int left = target.left(), top = target.top();
+    const int right = target.right() - corner + 1, bottom = target.bottom() - corner + 1;
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawPixmap(QRect(left, top, corner, corner), tile, QRect(0, 0, corner, corner));
+    painter.drawPixmap(QRect(right, top, corner, corner), tile, QRect(corner + 1, 0, corner, corner));
+    painter.drawPixmap(QRect(left, bottom, corner, corner), tile, QRect(0, corner + 1, corner, corner));
+    painter.drawPixmap(QRect(right, bottom, corner, corner), tile, QRect(corner + 1, corner + 1, corner, corner));
+    if (middleWidth > 0) {
+        painter.drawPixmap(QRect(left + corner, top, middleWidth, corner), tile, QRect(corner, 0, 1, corner));
+        painter.drawPixmap(QRect(left + corner, bottom, middleWidth, corner), tile,
+                           QRect(corner, corner + 1, 1, corner));
+    }
+    if (middleHeight > 0) {
+        painter.drawPixmap(QRect(left, top + corner, corner, middleHeight), tile, QRect(0, corner, corner, 1));
+        painter.drawPixmap(QRect(right, top + corner, corner, middleHeight), tile,
+                           QRect(corner + 1, corner, corner, 1));
+    }
+    // The middle lies under the caster unless the offset carries it past a rounded corner.
+    const bool middleIsHidden =
+        casterIsOpaque && inset >= radius + std::max(std::abs(shadow.offset.x()), std::abs(shadow.offset.y()));
+    if (middleWidth > 0 && middleHeight > 0 && !middleIsHidden)
+        painter.drawPixmap(QRect(left + corner, top + corner, middleWidth, middleHeight), tile,
+                           QRect(corner, corner, 1, 1));
+    painter.restore();
 }
 
 }  // namespace kivra

@@ -119,9 +119,7 @@ void VoiceWaveLine::drawLine(QPainter &painter, double amplitude, double speed)
 
 VoiceWaveView::VoiceWaveView(QWidget *parent)
     : Box(parent), m_whiteView(new Box(palette::white, 0, this)), m_loading(new LoadingDots(m_whiteView))
-{
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
-}
+{}
 
 void VoiceWaveView::update(double level)
 {
