@@ -248,30 +248,34 @@ Line appendLine(Runner &runner)
 Line scrollLine(Runner &runner)
 {
     prepareHtml(runner);
-    std::vector<double> p99, strip, cpu;
+    std::vector<double> p99, strip, stripWorst, cpu;
     QJsonArray runs;
     for (int repeat = 0; repeat < runner.repeats(1, 3); ++repeat) {
         const QJsonObject figures = runner.runJson("scroll", {runner.htmlFile()});
         p99.push_back(figures.value("p99").toDouble(-1));
         strip.push_back(figures.value("stripP99").toDouble(-1));
+        stripWorst.push_back(figures.value("stripMax").toDouble(-1));
         cpu.push_back(figures.value("cpuP99").toDouble(-1));
         runs.append(figures);
     }
     const double value = measured(p99), stripValue = measured(strip);
+    // A frame dropped at 60 frames a second is one that takes longer than a refresh.
+    const double worst = stripWorst.empty() ? -1 : *std::ranges::max_element(stripWorst);
     const qint64 frames = runs.isEmpty() ? 0 : runs.first().toObject().value("frames").toInteger();
     const qint64 stripFrames = runs.isEmpty() ? 0 : runs.first().toObject().value("stripFrames").toInteger();
     return {"scroll",
             "cost of a frame while scrolling 1,000 mixed",
-            "p99 within 16 ms, card-strip frames too",
-            QString("p99 %1 of %2 frames (processor time of the GUI thread: p99 %3); card-strip frames p99 %4 of %5; "
-                    "×%6 runs")
+            "p99 within 16 ms; no card-strip frame beyond a refresh at 60 Hz (16.7 ms)",
+            QString("p99 %1 of %2 frames (processor time of the GUI thread: p99 %3); card-strip frames p99 %4, the "
+                    "worst %5 of %6; ×%7 runs")
                 .arg(ms(value))
                 .arg(frames)
                 .arg(ms(measured(cpu)))
                 .arg(ms(stripValue))
+                .arg(ms(worst))
                 .arg(stripFrames)
                 .arg(runs.size()),
-            value >= 0 && value <= 16 && stripValue <= 16,
+            value >= 0 && value <= 16 && stripValue >= 0 && worst >= 0 && worst <= 1000.0 / 60,
             QJsonObject{{"runs", runs}}};
 }
 

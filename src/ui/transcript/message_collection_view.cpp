@@ -201,7 +201,7 @@ BaseChatViewCell *MessageCollectionView::makeCell(RecyclingList &list, RowId row
 
 void MessageCollectionView::didEndDisplaying(QWidget *cell)
 {
-    // What a cell lends from its row or from the pool of web views goes back as it leaves the screen.
+    // What a cell lends from its row goes back as it leaves the screen.
     if (auto *row = dynamic_cast<BaseChatViewCell *>(cell))
         row->prepareForReuse();
 }

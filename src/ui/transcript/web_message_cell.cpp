@@ -77,7 +77,8 @@ WebMessageCell::WebMessageCell(QWidget *parent) : BaseChatViewCell(parent) {}
 
 WebMessageCell::~WebMessageCell()
 {
-    prepareForReuse();
+    BaseChatViewCell::prepareForReuse();
+    giveBackWebView();
 }
 
 bool WebMessageCell::isShowingPage() const
@@ -85,9 +86,8 @@ bool WebMessageCell::isShowingPage() const
     return m_webView && m_webView->isVisible();
 }
 
-void WebMessageCell::prepareForReuse()
+void WebMessageCell::giveBackWebView()
 {
-    BaseChatViewCell::prepareForReuse();
     if (!m_webView)
         return;
     QObject::disconnect(m_linkConnection);

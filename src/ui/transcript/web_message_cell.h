@@ -41,16 +41,16 @@ public:
     /// Whether the view shows the page of the present row, rather than nothing yet.
     bool isShowingPage() const;
 
-    /// Gives the view back, for the rows that are near the screen.
-    void prepareForReuse() override;
-
 protected:
     void configure(const MockMessage &message) override;
     void apply(const BaseMessageAttributes &attributes) override;
 
 private:
     void makeWebView();
+    void giveBackWebView();
 
+    /// Kept while the cell waits to be reused: the next row loads its own page into it, or nothing when its page is
+    /// the same. Making a view and giving one back would cost a frame a millisecond each.
     WebView *m_webView = nullptr;
     QMetaObject::Connection m_linkConnection;
     QMetaObject::Connection m_loadConnection;

@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QSignalSpy>
 
+#include <algorithm>
+
 namespace kivra::test {
 namespace {
 
@@ -105,7 +107,7 @@ TEST_F(WebRows, APageTalksToTheChatWithTheFaqIdApartAndLinksLeaveOnlyForTheWeb)
     EXPECT_EQ(cell->containerView()->size(), QSize(236, 72));
 }
 
-TEST_F(WebRows, OnlyRowsNearTheScreenHaveWebViews)
+TEST_F(WebRows, WebViewsAreOnlyThoseOfTheCellsNearTheScreen)
 {
     for (int index = 0; index < 40; ++index)
         append(webRow("<p>" + QString::number(index) + "</p>"));
@@ -113,7 +115,12 @@ TEST_F(WebRows, OnlyRowsNearTheScreenHaveWebViews)
     settle();
     const auto shown = visibleViews<WebMessageCell>(transcript);
     EXPECT_LT(shown.size(), 20);
-    EXPECT_EQ(transcript->findChildren<WebView *>().size(), shown.size());
+    // A cell that waits to be reused keeps its view; no other view is made.
+    const auto cells = std::ranges::count_if(transcript->findChildren<QWidget *>(), [](QWidget *widget) {
+        return dynamic_cast<WebMessageCell *>(widget) != nullptr;
+    });
+    EXPECT_LE(cells, 2 * shown.size());
+    EXPECT_EQ(transcript->findChildren<WebView *>().size(), cells);
 }
 
 TEST_F(WebRows, AReusedWebCellNeverShowsThePageOfItsLastRow)
