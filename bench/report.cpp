@@ -40,7 +40,8 @@ struct Line {
 std::vector<double> numbers(const QJsonArray &array)
 {
     std::vector<double> values;
-    for (const QJsonValue &value : array)
+    values.reserve(static_cast<std::size_t>(array.size()));
+    for (const QJsonValue value : array)
         values.push_back(value.toDouble());
     return values;
 }
@@ -213,7 +214,9 @@ Line restoreMixedLine(Runner &runner)
 {
     prepareHtml(runner);
     std::vector<double> values;
-    for (int repeat = 0; repeat < runner.repeats(2, 5); ++repeat)
+    const int repeats = runner.repeats(2, 5);
+    values.reserve(static_cast<std::size_t>(repeats));
+    for (int repeat = 0; repeat < repeats; ++repeat)
         values.push_back(runner.runJson("restore", {"mixed", "1000", runner.htmlFile()}).value("ms").toDouble(-1));
     const double value = measured(values);
     return {"restore-mixed",
@@ -288,7 +291,7 @@ Line formsLine(Runner &runner)
     qsizetype repeats = 0;
     for (auto it = figures.begin(); it != figures.end(); ++it) {
         std::vector<double> sheets, pages;
-        for (const QJsonValue &run : it.value().toArray()) {
+        for (const QJsonValue run : it.value().toArray()) {
             sheets.push_back(run.toObject().value("sheet").toDouble(-1));
             if (run.toObject().contains("page"))
                 pages.push_back(run.toObject().value("page").toDouble(-1));
