@@ -17,6 +17,7 @@
 #include <QCommandLineParser>
 #include <QFile>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -34,14 +35,17 @@ QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+enum class StartWith { nothing, text, bubble };
+
 /// The two sides of the start-up ratio: the same program, the same libraries, an empty window or the chat with one
-/// bubble. Answers on standard output when the frame was done.
-int runStart(int argc, char **argv, bool withBubble, const QString &bankUrl, const QString &rootFile)
+/// bubble; and for comparison, a window with one line of Chinese text, whose first frame loads a font as the chat's
+/// does. Answers on standard output when the frame was done.
+int runStart(int argc, char **argv, StartWith with, const QString &bankUrl, const QString &rootFile)
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     BenchApplication application(argc, argv);
     std::optional<Clock::time_point> painted;
-    if (withBubble) {
+    if (with == StartWith::bubble) {
         Host host(bankUrl, readFile(rootFile), false);
         host.saveHistory({textEnvelope(QStringLiteral("您好，我是智能助理，很高興為您服務。"))});
         host.open();
@@ -57,6 +61,8 @@ int runStart(int argc, char **argv, bool withBubble, const QString &bankUrl, con
     }
     QWidget window;
     window.resize(375, 812);
+    if (with == StartWith::text)
+        (new QLabel(QStringLiteral("您好，我是智能助理，很高興為您服務。"), &window))->move(24, 120);
     window.show();
     painted = waitForPaint([&](QWidget *widget) { return isWithin(widget, &window); });
     std::printf("%lld\n",
@@ -82,8 +88,12 @@ int main(int argc, char **argv)
         const QString name = arguments.value(child + 1);
         const QString bankUrl = arguments.value(child + 2);
         const QString rootFile = arguments.value(child + 3);
-        if (name == "start-empty" || name == "start-bubble")
-            return runStart(argc, argv, name == "start-bubble", bankUrl, rootFile);
+        if (name == "start-empty")
+            return runStart(argc, argv, StartWith::nothing, bankUrl, rootFile);
+        if (name == "start-text")
+            return runStart(argc, argv, StartWith::text, bankUrl, rootFile);
+        if (name == "start-bubble")
+            return runStart(argc, argv, StartWith::bubble, bankUrl, rootFile);
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         BenchApplication application(argc, argv);
         const QJsonObject result = runChild(name, arguments.mid(child + 4), bankUrl, readFile(rootFile));

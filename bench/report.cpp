@@ -165,21 +165,24 @@ Line openLine(Runner &runner)
 
 Line startLine(Runner &runner)
 {
-    std::vector<double> empty, bubble;
+    std::vector<double> empty, text, bubble;
     for (int repeat = 0; repeat < runner.repeats(3, 9); ++repeat) {
         empty.push_back(runner.runStart("start-empty"));
+        text.push_back(runner.runStart("start-text"));
         bubble.push_back(runner.runStart("start-bubble"));
     }
     const double ratio = measured(bubble) / measured(empty);
     return {"start",
             "process start to a painted text bubble",
             "1.5 × an empty Qt window linked to the same libraries",
-            QString("%1 vs %2 = %3× ×%4")
+            QString("%1 vs %2 = %3× ×%4 (a window with one line of Chinese text: %5 = %6×)")
                 .arg(ms(measured(bubble)), ms(measured(empty)))
                 .arg(ratio, 0, 'f', 2)
-                .arg(empty.size()),
+                .arg(empty.size())
+                .arg(ms(measured(text)))
+                .arg(measured(text) / measured(empty), 0, 'f', 2),
             ratio > 0 && ratio <= 1.5,
-            QJsonObject{{"empty", toArray(empty)}, {"bubble", toArray(bubble)}}};
+            QJsonObject{{"empty", toArray(empty)}, {"text", toArray(text)}, {"bubble", toArray(bubble)}}};
 }
 
 Line restoreTextsLine(Runner &runner)
