@@ -120,7 +120,7 @@ QString bundleFolder()
 
 }  // namespace
 
-Host::Host(const QString &bankUrl, const QByteArray &rootPem, bool showsText)
+Host::Host(const QString &bankUrl, const QByteArray &rootPem, bool showsText, bool trustsBank)
 {
     static QTemporaryDir store;
     platform().settings = std::make_shared<SettingsStore>(store.filePath("store"));
@@ -133,12 +133,22 @@ Host::Host(const QString &bankUrl, const QByteArray &rootPem, bool showsText)
         flowApiUrl = m_bank->flowApiUrl().toString();
         pem = m_bank->root().pem();
     }
-    const QList<QSslCertificate> roots = QSslCertificate::fromData(pem, QSsl::Pem);
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.addCaCertificates(roots);
-    QSslConfiguration::setDefaultConfiguration(tls);
+    QByteArray rootDer;
+    if (trustsBank) {
+        const QList<QSslCertificate> roots = QSslCertificate::fromData(pem, QSsl::Pem);
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.addCaCertificates(roots);
+        QSslConfiguration::setDefaultConfiguration(tls);
+        rootDer = roots.value(0).toDer();
+    } else {
+        // The pin as a bank's app ships it, without starting TLS to read it.
+        const qsizetype begin = pem.indexOf('\n', pem.indexOf("-----BEGIN CERTIFICATE-----"));
+        const qsizetype end = pem.indexOf("-----END CERTIFICATE-----");
+        if (begin >= 0 && end > begin)
+            rootDer = QByteArray::fromBase64(pem.mid(begin, end - begin));
+    }
     QFile der(bundleFolder() + "/kivra.cer");
-    if (roots.isEmpty() || !der.open(QIODevice::WriteOnly) || der.write(roots.first().toDer()) < 0)
+    if (rootDer.isEmpty() || !der.open(QIODevice::WriteOnly) || der.write(rootDer) < 0)
         qFatal("The bank's root cannot be pinned");
     der.close();
 

@@ -80,8 +80,11 @@ class Host {
 public:
     /// `bankUrl` and `rootPem` name a bank that runs elsewhere; without them the host runs one of its own. A host
     /// window shows a line of text of its own, as a bank's app does, unless `showsText` is false: then the chat is the
-    /// first to lay out text, and pays for reading the system's fonts.
-    explicit Host(const QString &bankUrl = {}, const QByteArray &rootPem = {}, bool showsText = true);
+    /// first to lay out text, and pays for reading the system's fonts. Unless `trustsBank` is false, the host adds the
+    /// stand-in bank's root to what Qt trusts, which costs it the start of Qt's TLS; a bank's app, whose bank has a
+    /// public certificate, does nothing of the kind.
+    explicit Host(const QString &bankUrl = {}, const QByteArray &rootPem = {}, bool showsText = true,
+                  bool trustsBank = true);
     ~Host();
 
     /// Puts the envelopes where the next chat of this customer finds them.

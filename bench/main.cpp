@@ -46,7 +46,8 @@ int runStart(int argc, char **argv, StartWith with, const QString &bankUrl, cons
     BenchApplication application(argc, argv);
     std::optional<Clock::time_point> painted;
     if (with == StartWith::bubble) {
-        Host host(bankUrl, readFile(rootFile), false);
+        // The process ends at the bubble's frame, before any request of the chat is answered.
+        Host host(bankUrl, readFile(rootFile), false, false);
         host.saveHistory({textEnvelope(QStringLiteral("您好，我是智能助理，很高興為您服務。"))});
         host.open();
         const kivra::RowId first = host.chat()->transcript().messageCollectionView()->rows().value(0);

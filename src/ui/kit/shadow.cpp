@@ -28,17 +28,22 @@ QPixmap shadowTile(int corner, int cornerRadius, const Shadow &shadow)
 
     const double deviation = std::max(shadow.radius * 0.8, 0.3);
     const double straight = corner + 0.5 - spreadOf(shadow) - cornerRadius;
-    QImage image(2 * corner + 1, 2 * corner + 1, QImage::Format_ARGB32);
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const double dx = std::abs(x - corner) - straight;
-            const double dy = std::abs(y - corner) - straight;
+    // The tile is symmetric about its middle row and column: one quarter is worked out, and mirrored.
+    const int side = 2 * corner + 1;
+    QImage image(side, side, QImage::Format_ARGB32);
+    for (int y = 0; y <= corner; ++y) {
+        for (int x = 0; x <= corner; ++x) {
+            const double dx = (corner - x) - straight;
+            const double dy = (corner - y) - straight;
             const double distance =
                 std::hypot(std::max(dx, 0.0), std::max(dy, 0.0)) + std::min(std::max(dx, dy), 0.0) - cornerRadius;
             const double cover = std::erfc(distance / (deviation * std::numbers::sqrt2)) / 2;
-            image.setPixel(x, y,
-                           qRgba(shadow.color.red(), shadow.color.green(), shadow.color.blue(),
-                                 qRound(shadow.color.alpha() * cover)));
+            const QRgb pixel = qRgba(shadow.color.red(), shadow.color.green(), shadow.color.blue(),
+                                     qRound(shadow.color.alpha() * cover));
+            image.setPixel(x, y, pixel);
+            image.setPixel(side - 1 - x, y, pixel);
+            image.setPixel(x, side - 1 - y, pixel);
+            image.setPixel(side - 1 - x, side - 1 - y, pixel);
         }
     }
     tile = QPixmap::fromImage(image);
