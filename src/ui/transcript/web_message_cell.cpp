@@ -6,6 +6,7 @@
 #include "ui/web/web_view_manager.h"
 
 #include <QJsonObject>
+#include <QWebEnginePage>
 
 namespace kivra {
 
@@ -86,12 +87,20 @@ bool WebMessageCell::isShowingPage() const
     return m_webView && m_webView->isVisible();
 }
 
+void WebMessageCell::prepareForReuse()
+{
+    BaseChatViewCell::prepareForReuse();
+    if (m_webView && !m_webView->page()->isVisible())
+        m_webView->page()->setLifecycleState(QWebEnginePage::LifecycleState::Frozen);
+}
+
 void WebMessageCell::giveBackWebView()
 {
     if (!m_webView)
         return;
     QObject::disconnect(m_linkConnection);
     QObject::disconnect(m_loadConnection);
+    m_webView->page()->setLifecycleState(QWebEnginePage::LifecycleState::Active);
     WebViewManager::recycle(std::exchange(m_webView, nullptr));
     m_loadedPage.clear();
 }
@@ -118,6 +127,7 @@ void WebMessageCell::configure(const MockMessage &message)
     containerView()->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     if (!m_webView)
         makeWebView();
+    m_webView->page()->setLifecycleState(QWebEnginePage::LifecycleState::Active);
     if (const auto *html = std::get_if<QString>(&web->item.loadType)) {
         if (*html == m_loadedPage)
             return;

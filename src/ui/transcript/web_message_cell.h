@@ -41,6 +41,10 @@ public:
     /// Whether the view shows the page of the present row, rather than nothing yet.
     bool isShowingPage() const;
 
+    /// Freezes the page while the cell waits to be reused, so that a page that the customer no longer sees does no
+    /// more work.
+    void prepareForReuse() override;
+
 protected:
     void configure(const MockMessage &message) override;
     void apply(const BaseMessageAttributes &attributes) override;

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QSignalSpy>
+#include <QWebEnginePage>
 
 #include <algorithm>
 
@@ -135,6 +136,26 @@ TEST_F(WebRows, AReusedWebCellNeverShowsThePageOfItsLastRow)
     const MockMessage second = webRow("<p>第二頁</p>");
     cell.display(second, layoutMessage(second));
     EXPECT_FALSE(cell.isShowingPage());
+    EXPECT_TRUE(waitUntil([&] { return cell.isShowingPage(); }));
+}
+
+TEST_F(WebRows, AWaitingCellFreezesItsPageAndWakesItForTheNextRow)
+{
+    WebMessageCell cell(window.get());
+    cell.resize(343, 100);
+    cell.QWidget::show();
+    const MockMessage first = webRow("<p>第一頁</p>");
+    cell.display(first, layoutMessage(first));
+    ASSERT_TRUE(waitUntil([&] { return cell.isShowingPage(); }));
+
+    cell.hide();
+    cell.prepareForReuse();
+    EXPECT_EQ(cell.webView()->page()->lifecycleState(), QWebEnginePage::LifecycleState::Frozen);
+
+    cell.QWidget::show();
+    const MockMessage second = webRow("<p>第二頁</p>");
+    cell.display(second, layoutMessage(second));
+    EXPECT_EQ(cell.webView()->page()->lifecycleState(), QWebEnginePage::LifecycleState::Active);
     EXPECT_TRUE(waitUntil([&] { return cell.isShowingPage(); }));
 }
 
