@@ -1,7 +1,5 @@
 #include "ui/input/microphone_animation_view.h"
 
-#include "ui/kit/text_block.h"
-
 #include <QPainter>
 #include <QPainterPath>
 
@@ -82,8 +80,7 @@ void MicrophoneAnimationView::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
 
-    const QFont font = fonts::bodyM();
-    const int textWidth = kivra::textWidth(voiceTitle, font);
+    const int textWidth = title().size().width();
     const double contentWidth = glyphSize.width() + titleSpacing + textWidth;
     const QPointF centre((width() - contentWidth) / 2 + glyphSize.width() / 2, height() / 2.0);
 
@@ -101,8 +98,16 @@ void MicrophoneAnimationView::paintEvent(QPaintEvent *event)
     }
     const double pulse = 1 + 0.08 * std::sin(m_progress * 2 * std::numbers::pi * ringsPerPlay);
     paintMicrophone(painter, centre, pulse);
-    drawText(painter, QRectF(centre.x() + glyphSize.width() / 2 + titleSpacing, 0, textWidth + 1, height()),
-             {voiceTitle, font, palette::Text::primary, Qt::AlignLeft | Qt::AlignVCenter, 1});
+    title().draw(painter, QRectF(centre.x() + glyphSize.width() / 2 + titleSpacing, 0, textWidth + 1, height()),
+                 Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+const TextBlock &MicrophoneAnimationView::title() const
+{
+    if (!m_title)
+        m_title.emplace(AttributedText{{voiceTitle, fonts::bodyM(), palette::Text::primary, Qt::AlignLeft, 1}},
+                        TextLimits{.lines = 1});
+    return *m_title;
 }
 
 }  // namespace kivra

@@ -2,6 +2,9 @@
 
 #include "ui/kit/animation.h"
 #include "ui/kit/button.h"
+#include "ui/kit/text_block.h"
+
+#include <optional>
 
 namespace kivra {
 
@@ -27,7 +30,11 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    /// The title, laid out once: its font never changes.
+    const TextBlock &title() const;
+
     Animation m_animation;
+    mutable std::optional<TextBlock> m_title;
     double m_progress = 0;
     int m_playCount = 0;
     bool m_isStopping = false;

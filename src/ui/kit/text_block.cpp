@@ -6,6 +6,7 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace kivra {
 
@@ -173,7 +174,31 @@ void TextBlock::draw(QPainter &painter, const QRectF &area, Qt::Alignment alignm
 
 QSize textSize(const QString &text, const QFont &font, const TextLimits &limits)
 {
-    return TextBlock({{text, font}}, limits).size();
+    // Views measure the same few titles, tags and amounts at every layout; breaking a text into lines is the costly
+    // part of a measure. The cache is forgotten whole once it is full.
+    struct Measure {
+        QString text;
+        QFont font;
+        TextLimits limits;
+        bool operator==(const Measure &) const = default;
+    };
+    struct MeasureHash {
+        size_t operator()(const Measure &measure) const noexcept
+        {
+            return qHashMulti(0, measure.text, measure.font, measure.limits.width.value_or(-1),
+                              measure.limits.height.value_or(-1), measure.limits.lines);
+        }
+    };
+    constexpr std::size_t capacity = 2048;
+    thread_local std::unordered_map<Measure, QSize, MeasureHash> measured;
+    Measure key{text, font, limits};
+    if (const auto found = measured.find(key); found != measured.end())
+        return found->second;
+    if (measured.size() >= capacity)
+        measured.clear();
+    const QSize size = TextBlock({{text, font}}, limits).size();
+    measured.emplace(std::move(key), size);
+    return size;
 }
 
 int textWidth(const QString &text, const QFont &font)
