@@ -124,22 +124,7 @@ TEST_F(WebRows, WebViewsAreOnlyThoseOfTheCellsNearTheScreen)
     EXPECT_EQ(transcript->findChildren<WebView *>().size(), cells);
 }
 
-TEST_F(WebRows, AReusedWebCellNeverShowsThePageOfItsLastRow)
-{
-    WebMessageCell cell(window.get());
-    cell.resize(343, 100);
-    cell.QWidget::show();
-    const MockMessage first = webRow("<p>第一頁</p>");
-    cell.display(first, layoutMessage(first));
-    ASSERT_TRUE(waitUntil([&] { return cell.isShowingPage(); }));
-
-    const MockMessage second = webRow("<p>第二頁</p>");
-    cell.display(second, layoutMessage(second));
-    EXPECT_FALSE(cell.isShowingPage());
-    EXPECT_TRUE(waitUntil([&] { return cell.isShowingPage(); }));
-}
-
-TEST_F(WebRows, AWaitingCellFreezesItsPageAndWakesItForTheNextRow)
+TEST_F(WebRows, AWaitingCellFreezesItsPageAndNeverShowsItForTheNextRow)
 {
     WebMessageCell cell(window.get());
     cell.resize(343, 100);
@@ -156,6 +141,7 @@ TEST_F(WebRows, AWaitingCellFreezesItsPageAndWakesItForTheNextRow)
     const MockMessage second = webRow("<p>第二頁</p>");
     cell.display(second, layoutMessage(second));
     EXPECT_EQ(cell.webView()->page()->lifecycleState(), QWebEnginePage::LifecycleState::Active);
+    EXPECT_FALSE(cell.isShowingPage());
     EXPECT_TRUE(waitUntil([&] { return cell.isShowingPage(); }));
 }
 
