@@ -7,6 +7,9 @@
 #include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QSslConfiguration>
+#include <QThreadPool>
+
+#include <mutex>
 
 namespace kivra {
 
@@ -72,6 +75,13 @@ void Exchange::abandon()
 QByteArray Exchange::responseHeader(const QByteArray &name) const
 {
     return m_reply ? m_reply->rawHeader(name) : QByteArray();
+}
+
+void Exchange::prepareTls()
+{
+    static std::once_flag once;
+    std::call_once(once,
+                   [] { QThreadPool::globalInstance()->start([] { QSslConfiguration::defaultConfiguration(); }); });
 }
 
 QNetworkRequest Exchange::networkRequest(const HTTPRequest &request) const

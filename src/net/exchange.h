@@ -26,6 +26,10 @@ public:
     /// No signal is emitted before this returns.
     static Exchange *start(const HTTPRequest &request, Options options, QObject *receiver);
 
+    /// Loads the TLS library on a worker thread, once, so that a first request made soon after does not load it on
+    /// the UI thread. A request made before it is done waits for it there.
+    static void prepareTls();
+
     /// Ends it without a response. `finished()` follows on the next turn of the event loop.
     void cancel();
 

@@ -1,5 +1,6 @@
 #include "sdk/chat_presentation.h"
 
+#include "net/exchange.h"
 #include "ui/kit/windows.h"
 
 #include <kivra/kivra_chat_bot.h>
@@ -25,6 +26,7 @@ void release(KivraNavigationController *controller)
 
 void ChatPresentation::start(const HostSettings &settings)
 {
+    Exchange::prepareTls();  // While the screen is built: its first request follows.
     storeSettings(settings);
     release(m_controller);
 

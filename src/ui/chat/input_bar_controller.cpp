@@ -49,17 +49,9 @@ InputBarController::InputBarController(QWidget *screen, TransferChannel &channel
     m_bar->setBackgroundColor(Qt::transparent);
     connect(m_bar, &BaseAccessoryView::onScrollingButtonClicked, this, &InputBarController::scrollToBottomWanted);
 
-    TextInputAccessoryView *text = m_bar->textInputAccessoryView();
-    connect(text, &TextInputAccessoryView::onPassButtonClicked, this, [this](const QString &typed) {
-        sendMessage(typed);
-        handleResignFirstResponder(true);
-    });
-    connect(text, &TextInputAccessoryView::onOptionsButtonClicked, this, &InputBarController::onOptionsButtonClicked);
-    connect(text, &TextInputAccessoryView::onVoiceButtonClicked, this, [this] {
-        handleResignFirstResponder(false);
-        emit voiceWanted();
-    });
-    connect(text, &TextInputAccessoryView::onTextTyping, this, &InputBarController::onTextTyping);
+    connect(m_bar, &BaseAccessoryView::textInputAccessoryViewMade, this, &InputBarController::listenToTextBar);
+    if (TextInputAccessoryView *text = m_bar->madeTextInputAccessoryView())
+        listenToTextBar(text);
 
     SwitchInputModeView *switcher = m_bar->switchAccessoryView();
     connect(switcher, &SwitchInputModeView::selectedKeyboard, this, [this] {
@@ -76,6 +68,26 @@ InputBarController::InputBarController(QWidget *screen, TransferChannel &channel
     });
     connect(m_optionListView, &OptionListView::selectedCommonIntent, this,
             [this](CommonIntentType intent) { sendCommonIntent(titleOf(intent), codeOf(intent)); });
+}
+
+void InputBarController::listenToTextBar(TextInputAccessoryView *text)
+{
+    connect(text, &TextInputAccessoryView::onPassButtonClicked, this, [this](const QString &typed) {
+        sendMessage(typed);
+        handleResignFirstResponder(true);
+    });
+    connect(text, &TextInputAccessoryView::onOptionsButtonClicked, this, &InputBarController::onOptionsButtonClicked);
+    connect(text, &TextInputAccessoryView::onVoiceButtonClicked, this, [this] {
+        handleResignFirstResponder(false);
+        emit voiceWanted();
+    });
+    connect(text, &TextInputAccessoryView::onTextTyping, this, &InputBarController::onTextTyping);
+}
+
+void InputBarController::leaveTextBar()
+{
+    if (TextInputAccessoryView *text = m_bar->madeTextInputAccessoryView())
+        text->typingTextView()->clearFocus();
 }
 
 void InputBarController::showSwitcher()
@@ -100,7 +112,7 @@ void InputBarController::clearMenu()
 
 void InputBarController::handleResignFirstResponder(bool showSwitcher)
 {
-    m_bar->textInputAccessoryView()->typingTextView()->clearFocus();
+    leaveTextBar();
     m_resignTimer.start(resignDelay, [this, showSwitcher] {
         if (showSwitcher && m_bar->accessoryTypes() != AccessoryViewTypes::switcher)
             this->showSwitcher();
@@ -148,7 +160,7 @@ void InputBarController::didSelectLinkList(const DorvelLinkList &link)
 void InputBarController::didSelectAutoComplete(const QString &suggestion)
 {
     emptyTextBar();
-    m_bar->textInputAccessoryView()->typingTextView()->clearFocus();
+    leaveTextBar();
     m_bar->insertCustomToTopStackView(nullptr,
                                       [this, suggestion] { emit customerText(suggestion, TextOrigin::typed()); });
 }
@@ -215,7 +227,8 @@ void InputBarController::sendCommonIntent(const QString &text, const QString &co
 
 void InputBarController::emptyTextBar()
 {
-    m_bar->textInputAccessoryView()->clearText();
+    if (TextInputAccessoryView *text = m_bar->madeTextInputAccessoryView())
+        text->clearText();
 }
 
 }  // namespace kivra

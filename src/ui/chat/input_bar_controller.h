@@ -55,6 +55,9 @@ signals:
     void voiceWanted();
 
 private:
+    void listenToTextBar(TextInputAccessoryView *text);
+    /// Takes the focus from the text line, if there is one.
+    void leaveTextBar();
     void didSelectAutoComplete(const QString &suggestion);
     void onTextTyping(const QString &text);
     void onOptionsButtonClicked();

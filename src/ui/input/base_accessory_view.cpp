@@ -235,11 +235,17 @@ void BaseAccessoryView::setScrollingButtonHidden(bool isHidden)
 
 void BaseAccessoryView::setMicrophoneBotton(const Image &image, bool buttonEnable)
 {
-    TextInputAccessoryView *textBar = textInputAccessoryView();
-    textBar->setSendButtonEnable(false);
+    m_isTextMicrophoneOff = true;
+    if (m_textInputAccessoryView)
+        turnOffMicrophone(*m_textInputAccessoryView);
     switchAccessoryView()->setMicrophoneButton(image, buttonEnable);
-    if (textBar->sendButtonType() == TextInputAccessoryView::InputButtonType::microphone)
-        textBar->resetSendButton(TextInputAccessoryView::InputButtonType::microphone);
+}
+
+void BaseAccessoryView::turnOffMicrophone(TextInputAccessoryView &textBar)
+{
+    textBar.setSendButtonEnable(false);
+    if (textBar.sendButtonType() == TextInputAccessoryView::InputButtonType::microphone)
+        textBar.resetSendButton(TextInputAccessoryView::InputButtonType::microphone);
 }
 
 TextInputAccessoryView *BaseAccessoryView::textInputAccessoryView()
@@ -249,6 +255,9 @@ TextInputAccessoryView *BaseAccessoryView::textInputAccessoryView()
         adopt(m_textInputAccessoryView, m_bottomStackView);
         connect(m_textInputAccessoryView, &TextInputAccessoryView::onTextViewDidChange, this,
                 &BaseAccessoryView::invalidateIntrinsicContentSize);
+        if (m_isTextMicrophoneOff)
+            turnOffMicrophone(*m_textInputAccessoryView);
+        emit textInputAccessoryViewMade(m_textInputAccessoryView);
     }
     return m_textInputAccessoryView;
 }

@@ -65,7 +65,10 @@ public:
     /// Gives the switch's microphone that look and state, and turns the text bar's microphone off.
     void setMicrophoneBotton(const Image &image, bool buttonEnable);
 
+    /// The text line is made when it is first asked for; the bar opens on the switch, and most chats never type.
     TextInputAccessoryView *textInputAccessoryView();
+    /// The text line if it has been made, without making it.
+    TextInputAccessoryView *madeTextInputAccessoryView() const { return m_textInputAccessoryView; }
     SwitchInputModeView *switchAccessoryView();
 
     /// The voice line is made elsewhere; the bar owns it from here on and resets it each time it comes in.
@@ -108,6 +111,9 @@ signals:
     /// The bottom line has changed or the bar has gone: whatever sits above it may move.
     void requestMsgsViewFrameUpdate();
 
+    /// The text line has just been made.
+    void textInputAccessoryViewMade(TextInputAccessoryView *line);
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -118,6 +124,7 @@ private:
     void finishChange();
     void onReloadInputViews();
     void selectLine(AccessoryViewTypes types);
+    static void turnOffMicrophone(TextInputAccessoryView &textBar);
     QWidget *topView() const;
     int topStackHeight() const;
     int bottomStackHeight() const;
@@ -133,6 +140,7 @@ private:
     Button *m_scrollingButton;
     Box *m_blackView = nullptr;
     TextInputAccessoryView *m_textInputAccessoryView = nullptr;
+    bool m_isTextMicrophoneOff = false;  // For a text line made later as well.
     SwitchInputModeView *m_switchAccessoryView = nullptr;
     QPointer<QWidget> m_voiceInputAccessoryView;
     Callback m_resetVoiceButtonState;

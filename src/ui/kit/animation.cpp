@@ -53,16 +53,19 @@ void applyOpacity(QWidget *view, double opacity)
 
 }  // namespace
 
-void Animation::start(Duration duration, const Step &step, Callback completion, const QEasingCurve &curve)
+void Animation::start(Duration duration, const Step &step, Callback completion, const QEasingCurve &curve,
+                      Duration ahead)
 {
     stop();
     m_completion = std::move(completion);
-    if (duration <= 0ms) {
+    ahead = std::clamp(ahead, 0ms, duration);
+    if (duration <= ahead) {
         step(1);
         stop();
         return;
     }
-    m_timer.startRepeating(frameInterval, [this, duration, step, curve, begin = platform().scheduler->elapsed()] {
+    const Duration begin = platform().scheduler->elapsed() - ahead;
+    m_timer.startRepeating(frameInterval, [this, duration, step, curve, begin] {
         const Duration elapsed = platform().scheduler->elapsed() - begin;
         if (elapsed < duration) {
             step(curve.valueForProgress(1.0 * elapsed / duration));
@@ -74,7 +77,7 @@ void Animation::start(Duration duration, const Step &step, Callback completion, 
         if (finished)
             finished();
     });
-    step(0);
+    step(curve.valueForProgress(1.0 * ahead / duration));
 }
 
 void Animation::stop()

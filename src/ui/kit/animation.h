@@ -18,9 +18,11 @@ class Animation {
 public:
     using Step = std::function<void(double progress)>;
 
-    /// Calls `step` at once and then at every frame. Without a duration it completes before it returns.
+    /// Calls `step` at once and then at every frame. Without a duration it completes before it returns. A run that
+    /// starts `ahead` is that far along at once: an entrance that would show nothing in its first frame is on its way
+    /// in it.
     void start(Duration duration, const Step &step, Callback completion = {},
-               const QEasingCurve &curve = QEasingCurve::InOutQuad);
+               const QEasingCurve &curve = QEasingCurve::InOutQuad, Duration ahead = 0ms);
 
     /// Leaves the value where it is.
     void stop();

@@ -40,8 +40,7 @@ Image Image::named(const QString &name)
     if (image.isNull()) {
         image.m_name = name;
         if (QFile file(catalogue().value(name)); file.fileName().endsWith(".svg")) {
-            image.m_vectorPath = file.fileName();
-            image.m_vectorSize = QSvgRenderer(file.fileName()).defaultSize();
+            image.m_vectorPath = file.fileName();  // Read when it is first drawn or measured.
         } else if (file.open(QIODevice::ReadOnly)) {
             image.m_bitmap = decode(file.readAll()).value_or(CachedImage());
         }
@@ -73,7 +72,11 @@ std::optional<CachedImage> Image::decode(const QByteArray &bytes)
 
 QSize Image::size() const
 {
-    return m_vectorPath.isEmpty() ? m_bitmap.still.deviceIndependentSize().toSize() : m_vectorSize;
+    if (m_vectorPath.isEmpty())
+        return m_bitmap.still.deviceIndependentSize().toSize();
+    static QHash<QString, QSize> sizes;
+    const auto found = sizes.constFind(m_vectorPath);
+    return found != sizes.cend() ? *found : *sizes.insert(m_vectorPath, QSvgRenderer(m_vectorPath).defaultSize());
 }
 
 Image Image::tinted(const QColor &color) const

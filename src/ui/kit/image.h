@@ -47,7 +47,6 @@ public:
 private:
     QString m_name;
     QString m_vectorPath;
-    QSize m_vectorSize;
     CachedImage m_bitmap;
     std::optional<QColor> m_tint;
 };

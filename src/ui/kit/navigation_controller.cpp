@@ -62,7 +62,8 @@ void NavigationController::present(QWidget *window)
     showOver(window);
     layOut();
     showTopPage();
-    slide(0, 1, [this] {
+    // Its first frame already shows it coming in: from nothing, that frame would be spent on an empty backdrop.
+    slide(0, 1, frameInterval, [this] {
         if (isPresented())
             topPage()->viewDidAppear();
     });
@@ -83,7 +84,7 @@ void NavigationController::dismiss(Callback completion)
         }
     }
     setInteractive(m_screen, false);
-    slide(m_shownShare, 0, [this] {
+    slide(m_shownShare, 0, 0ms, [this] {
         remove();
         runDismissCompletions();
     });
@@ -191,7 +192,7 @@ void NavigationController::layOut()
     update();
 }
 
-void NavigationController::slide(double from, double to, Callback completion)
+void NavigationController::slide(double from, double to, Duration ahead, Callback completion)
 {
     m_slide.start(
         slideDuration,
@@ -199,7 +200,7 @@ void NavigationController::slide(double from, double to, Callback completion)
             m_shownShare = std::lerp(from, to, progress);
             layOut();
         },
-        std::move(completion), QEasingCurve::OutCubic);
+        std::move(completion), QEasingCurve::OutCubic, ahead);
 }
 
 void NavigationController::runDismissCompletions()

@@ -84,7 +84,7 @@ private:
     QWidget *makeBar(Page &page);
     void showTopPage();
     void layOut();
-    void slide(double from, double to, Callback completion);
+    void slide(double from, double to, Duration ahead, Callback completion);
     void runDismissCompletions();
 
     Box *m_screen;

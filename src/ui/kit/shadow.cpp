@@ -31,19 +31,19 @@ QPixmap shadowTile(int corner, int cornerRadius, const Shadow &shadow)
     // The tile is symmetric about its middle row and column: one quarter is worked out, and mirrored.
     const int side = 2 * corner + 1;
     QImage image(side, side, QImage::Format_ARGB32);
+    const QRgb color = shadow.color.rgb();
+    const int alpha = shadow.color.alpha();
     for (int y = 0; y <= corner; ++y) {
+        auto *top = reinterpret_cast<QRgb *>(image.scanLine(y));
+        auto *bottom = reinterpret_cast<QRgb *>(image.scanLine(side - 1 - y));
         for (int x = 0; x <= corner; ++x) {
             const double dx = (corner - x) - straight;
             const double dy = (corner - y) - straight;
             const double distance =
                 std::hypot(std::max(dx, 0.0), std::max(dy, 0.0)) + std::min(std::max(dx, dy), 0.0) - cornerRadius;
             const double cover = std::erfc(distance / (deviation * std::numbers::sqrt2)) / 2;
-            const QRgb pixel = qRgba(shadow.color.red(), shadow.color.green(), shadow.color.blue(),
-                                     qRound(shadow.color.alpha() * cover));
-            image.setPixel(x, y, pixel);
-            image.setPixel(side - 1 - x, y, pixel);
-            image.setPixel(x, side - 1 - y, pixel);
-            image.setPixel(side - 1 - x, side - 1 - y, pixel);
+            const QRgb pixel = (color & RGB_MASK) | (static_cast<QRgb>(qRound(alpha * cover)) << 24);
+            top[x] = top[side - 1 - x] = bottom[x] = bottom[side - 1 - x] = pixel;
         }
     }
     tile = QPixmap::fromImage(image);

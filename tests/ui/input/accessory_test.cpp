@@ -189,9 +189,15 @@ TEST_F(InputBar, TheTopStackSlidesAwayWithoutChangingTheBarsSize)
 
 TEST_F(InputBar, WithoutVoiceBothMicrophonesGoOff)
 {
-    bar->setMicrophoneBotton(Image::named("accessory_switch_microphone_off"), true);
-    EXPECT_FALSE(bar->textInputAccessoryView()->sendButtonEnable());
-    EXPECT_FALSE(bar->textInputAccessoryView()->sendButton()->isEnabled());
+    // The text line is made when first wanted: after the microphone went off here, before it in the second bar.
+    EXPECT_EQ(bar->madeTextInputAccessoryView(), nullptr);
+    auto *typedFirst = new BaseAccessoryView(window.get());
+    typedFirst->textInputAccessoryView();
+    for (BaseAccessoryView *each : {bar, typedFirst}) {
+        each->setMicrophoneBotton(Image::named("accessory_switch_microphone_off"), true);
+        EXPECT_FALSE(each->textInputAccessoryView()->sendButtonEnable());
+        EXPECT_FALSE(each->textInputAccessoryView()->sendButton()->isEnabled());
+    }
     EXPECT_TRUE(bar->switchAccessoryView()->microphoneButton()->isEnabled());
     bar->setMicrophoneBotton(Image::named("accessory_switch_microphone_off"), false);
     EXPECT_FALSE(bar->switchAccessoryView()->microphoneButton()->isEnabled());

@@ -154,6 +154,21 @@ TEST_F(Kit, AnAnimationsCompletionRunsOnceEvenWhenReplaced)
     EXPECT_EQ(view.width(), 50);
 }
 
+TEST_F(Kit, AnAnimationStartedAheadIsOnItsWayAtOnceAndEndsThatMuchSooner)
+{
+    Animation animation;
+    QList<double> steps;
+    bool done = false;
+    animation.start(
+        100ms, [&](double progress) { steps << progress; }, [&] { done = true; }, QEasingCurve::Linear, 20ms);
+    ASSERT_THAT(steps, ElementsAre(0.2));
+    advance(79ms);
+    EXPECT_FALSE(done);
+    advance(2ms);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(steps.last(), 1);
+}
+
 /// A web server of the test's own, on the loopback address, that answers each path as it is told.
 class ImageServer : public QTcpServer {
 public:
