@@ -118,60 +118,94 @@ QString bundleFolder()
     return folder.path();
 }
 
+/// The root as a bank's app ships it, decoded without starting TLS.
+QByteArray derOf(const QByteArray &pem)
+{
+    const qsizetype begin = pem.indexOf('\n', pem.indexOf("-----BEGIN CERTIFICATE-----"));
+    const qsizetype end = pem.indexOf("-----END CERTIFICATE-----");
+    return begin >= 0 && end > begin ? QByteArray::fromBase64(pem.mid(begin, end - begin)) : QByteArray();
+}
+
+void pin(const QString &bundle, const QByteArray &rootDer)
+{
+    QFile der(bundle + "/kivra.cer");
+    if (rootDer.isEmpty() || !der.open(QIODevice::WriteOnly) || der.write(rootDer) < 0)
+        qFatal("The bank's root cannot be pinned");
+}
+
+constexpr char customerToken[] = "token-1";
+
+void saveHistoryTo(SettingsStore &store, const QList<Envelope> &envelopes)
+{
+    QByteArray saved = "[";
+    for (const Envelope &envelope : envelopes)
+        saved += json::encodeBytes(envelope) + ',';
+    if (saved.endsWith(','))
+        saved.chop(1);
+    saved += ']';
+    if (!store.setData(historyKey, saved))
+        qFatal("The history cannot be saved");
+}
+
 }  // namespace
 
-Host::Host(const QString &bankUrl, const QByteArray &rootPem, bool showsText, bool trustsBank)
+void prepareReturningCustomer(const QString &folder, const QByteArray &rootPem, const QList<Envelope> &history)
+{
+    pin(folder, derOf(rootPem));
+    SettingsStore store(folder + "/store");
+    saveHistoryTo(store, history);
+}
+
+Host::Host(const HostSetup &setup)
 {
     static QTemporaryDir store;
-    platform().settings = std::make_shared<SettingsStore>(store.filePath("store"));
+    const bool isReturning = !setup.returningCustomer.isEmpty();
+    const QString bundle = isReturning ? setup.returningCustomer : bundleFolder();
+    platform().settings = std::make_shared<SettingsStore>(isReturning ? bundle + "/store" : store.filePath("store"));
     platform().credentials = std::make_shared<CredentialStore>();
+    if (isReturning)  // What the system's credential store would hold for them.
+        platform().credentials->setValue(loginTokenKey, ownerDigest(customerToken));
 
-    QString flowApiUrl = bankUrl;
-    QByteArray pem = rootPem;
+    QString flowApiUrl = setup.bankUrl;
+    QByteArray pem = setup.rootPem;
     if (flowApiUrl.isEmpty()) {
         m_bank = std::make_unique<bank::StandInBank>();
         flowApiUrl = m_bank->flowApiUrl().toString();
         pem = m_bank->root().pem();
     }
     QByteArray rootDer;
-    if (trustsBank) {
+    if (setup.trustsBank) {
         const QList<QSslCertificate> roots = QSslCertificate::fromData(pem, QSsl::Pem);
         QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
         tls.addCaCertificates(roots);
         QSslConfiguration::setDefaultConfiguration(tls);
         rootDer = roots.value(0).toDer();
     } else {
-        // The pin as a bank's app ships it, without starting TLS to read it.
-        const qsizetype begin = pem.indexOf('\n', pem.indexOf("-----BEGIN CERTIFICATE-----"));
-        const qsizetype end = pem.indexOf("-----END CERTIFICATE-----");
-        if (begin >= 0 && end > begin)
-            rootDer = QByteArray::fromBase64(pem.mid(begin, end - begin));
+        rootDer = derOf(pem);
     }
-    QFile der(bundleFolder() + "/kivra.cer");
-    if (rootDer.isEmpty() || !der.open(QIODevice::WriteOnly) || der.write(rootDer) < 0)
-        qFatal("The bank's root cannot be pinned");
-    der.close();
+    if (!isReturning)
+        pin(bundle, rootDer);
 
     Deployment deployment;
-    deployment.bundleDirectory = bundleFolder();
+    deployment.bundleDirectory = bundle;
     deployment.ownBankCode = "812";
     KivraChatBot::setDeployment(deployment);
     KivraChatBot &chat = KivraChatBot::shared();
     chat.delegate = quietHost;
     chat.flowApiUrl = flowApiUrl;
     chat.sslCertPath = "kivra";
-    chat.loginToken = "token-1";
+    chat.loginToken = customerToken;
     chat.clearFlag = "NO";
     chat.isFirstUse = "NO";
 
     m_window = std::make_unique<QWidget>();
     m_window->resize(375, 812);
-    if (showsText)
+    if (setup.showsText)
         (new QLabel(QStringLiteral("我的帳戶　臺幣活期存款 NT$ 12,345"), m_window.get()))->move(24, 120);
     m_window->show();
     m_window->activateWindow();
     waitUntil([&] { return m_window->isActiveWindow(); });
-    if (showsText)
+    if (setup.showsText)
         pumpFor(std::chrono::milliseconds(50));  // Its first frame.
 }
 
@@ -184,15 +218,8 @@ Host::~Host()
 
 void Host::saveHistory(const QList<Envelope> &envelopes)
 {
-    QByteArray saved = "[";
-    for (const Envelope &envelope : envelopes)
-        saved += json::encodeBytes(envelope) + ',';
-    if (saved.endsWith(','))
-        saved.chop(1);
-    saved += ']';
-    platform().credentials->setValue(loginTokenKey, ownerDigest("token-1"));
-    if (!platform().settings->setData(historyKey, saved))
-        qFatal("The history cannot be saved");
+    platform().credentials->setValue(loginTokenKey, ownerDigest(customerToken));
+    saveHistoryTo(*platform().settings, envelopes);
 }
 
 void Host::open()

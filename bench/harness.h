@@ -74,17 +74,31 @@ bool isWithin(const QWidget *widget, const QWidget *view);
 /// One saved envelope of history.
 using Envelope = ChatHistory::Envelope;
 
+/// How a host begins.
+struct HostSetup {
+    /// A bank that runs elsewhere; without one the host runs one of its own.
+    QString bankUrl;
+    QByteArray rootPem;
+    /// A host window shows a line of text of its own, as a bank's app does. Without it the chat is the first to lay out
+    /// text, and pays for reading the system's fonts.
+    bool showsText = true;
+    /// The host adds the stand-in bank's root to what Qt trusts, which costs it the start of Qt's TLS; a bank's app,
+    /// whose bank has a public certificate, does nothing of the kind.
+    bool trustsBank = true;
+    /// A customer who has chatted before: the folder that `prepareReturningCustomer()` wrote before this process
+    /// began, with the app's bundle and the stored history in it.
+    QString returningCustomer;
+};
+
+/// Writes what a returning customer's app holds on disk before it starts: the bundle with the pinned root, and the
+/// stored history. The bank must be the one that `rootPem` names.
+void prepareReturningCustomer(const QString &folder, const QByteArray &rootPem, const QList<Envelope> &history);
+
 /// The library's world for a benchmark: a shown host window, stores of its own, and the settings of one customer
 /// talking to the stand-in bank.
 class Host {
 public:
-    /// `bankUrl` and `rootPem` name a bank that runs elsewhere; without them the host runs one of its own. A host
-    /// window shows a line of text of its own, as a bank's app does, unless `showsText` is false: then the chat is the
-    /// first to lay out text, and pays for reading the system's fonts. Unless `trustsBank` is false, the host adds the
-    /// stand-in bank's root to what Qt trusts, which costs it the start of Qt's TLS; a bank's app, whose bank has a
-    /// public certificate, does nothing of the kind.
-    explicit Host(const QString &bankUrl = {}, const QByteArray &rootPem = {}, bool showsText = true,
-                  bool trustsBank = true);
+    explicit Host(const HostSetup &setup = {});
     ~Host();
 
     /// Puts the envelopes where the next chat of this customer finds them.
@@ -104,11 +118,11 @@ public:
 private:
     std::unique_ptr<bank::StandInBank> m_bank;
     std::unique_ptr<QWidget> m_window;
-    QString m_bundle;
 };
 
-/// How long the chat takes to slide in: the design's own delay, which the figures leave out.
-inline constexpr double slideMs = 350;
+/// How long the chat takes to slide in: the design's own delay, which the figures leave out. The slide lasts 350 ms
+/// and is one frame (16 ms) into its run at its first frame.
+inline constexpr double slideMs = 350 - 16;
 
 /// The middle value, or -1 of none.
 double median(std::vector<double> values);

@@ -5,7 +5,6 @@
 //
 // Each measurement runs in a child process of its own (kivra-bench --child NAME ...), against one stand-in bank that
 // this process runs.
-#include "bench/corpus.h"
 #include "bench/harness.h"
 #include "bench/measures.h"
 #include "bench/report.h"
@@ -38,17 +37,22 @@ QByteArray readFile(const QString &path)
 enum class StartWith { nothing, text, bubble };
 
 /// The two sides of the start-up ratio: the same program, the same libraries, an empty window or the chat with one
-/// bubble; and for comparison, a window with one line of Chinese text, whose first frame loads a font as the chat's
-/// does. Answers on standard output when the frame was done.
-int runStart(int argc, char **argv, StartWith with, const QString &bankUrl, const QString &rootFile)
+/// bubble, restored for a customer whose files were written before the process began; and for comparison, a window
+/// with one line of Chinese text, whose first frame loads a font as the chat's does. Answers on standard output when
+/// the frame was done.
+int runStart(int argc, char **argv, StartWith with, const QString &bankUrl, const QString &rootFile,
+             const QString &customer)
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     BenchApplication application(argc, argv);
     std::optional<Clock::time_point> painted;
     if (with == StartWith::bubble) {
         // The process ends at the bubble's frame, before any request of the chat is answered.
-        Host host(bankUrl, readFile(rootFile), false, false);
-        host.saveHistory({textEnvelope(QStringLiteral("您好，我是智能助理，很高興為您服務。"))});
+        Host host({.bankUrl = bankUrl,
+                   .rootPem = readFile(rootFile),
+                   .showsText = false,
+                   .trustsBank = false,
+                   .returningCustomer = customer});
         host.open();
         const kivra::RowId first = host.chat()->transcript().messageCollectionView()->rows().value(0);
         painted = waitForPaint([&](QWidget *widget) {
@@ -89,12 +93,13 @@ int main(int argc, char **argv)
         const QString name = arguments.value(child + 1);
         const QString bankUrl = arguments.value(child + 2);
         const QString rootFile = arguments.value(child + 3);
+        const QString customer = arguments.value(child + 4);
         if (name == "start-empty")
-            return runStart(argc, argv, StartWith::nothing, bankUrl, rootFile);
+            return runStart(argc, argv, StartWith::nothing, bankUrl, rootFile, customer);
         if (name == "start-text")
-            return runStart(argc, argv, StartWith::text, bankUrl, rootFile);
+            return runStart(argc, argv, StartWith::text, bankUrl, rootFile, customer);
         if (name == "start-bubble")
-            return runStart(argc, argv, StartWith::bubble, bankUrl, rootFile);
+            return runStart(argc, argv, StartWith::bubble, bankUrl, rootFile, customer);
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         BenchApplication application(argc, argv);
         const QJsonObject result = runChild(name, arguments.mid(child + 4), bankUrl, readFile(rootFile));

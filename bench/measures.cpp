@@ -430,7 +430,7 @@ QJsonObject measureRounds(Host &host, int rounds)
 
 QJsonObject runChild(const QString &name, const QStringList &arguments, const QString &bank, const QByteArray &rootPem)
 {
-    Host host(bank, rootPem, name != "open-plain");
+    Host host({.bankUrl = bank, .rootPem = rootPem, .showsText = name != "open-plain"});
     const QString argument = arguments.value(0);
     if (name == "open" || name == "open-plain")
         return measureOpen(host);

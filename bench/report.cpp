@@ -1,6 +1,7 @@
 #include "bench/report.h"
 
 #include "bank/stand_in_bank.h"
+#include "bench/corpus.h"
 #include "bench/harness.h"
 
 #include <QCoreApplication>
@@ -99,13 +100,24 @@ public:
     }
 
     /// Milliseconds from starting the child to the frame that it reports.
-    double runStart(const QString &name)
+    double runStart(const QString &name, const QStringList &arguments = {})
     {
-        const QByteArray answer = run(name, {}, 120);
+        const QByteArray answer = run(name, arguments, 120);
         const long long done = answer.toLongLong();
         if (done <= 0)
             return -1;
         return Milliseconds(Clock::time_point(std::chrono::nanoseconds(done)) - m_started).count();
+    }
+
+    /// A folder of its own for each child: a customer whose history holds one greeting.
+    QString returningCustomer()
+    {
+        QString folder = m_folder.filePath(QString("returning-%1").arg(++m_customers));
+        if (!QDir().mkpath(folder))
+            qFatal("Cannot make a folder for a returning customer");
+        prepareReturningCustomer(folder, m_bank.root().pem(),
+                                 {textEnvelope(QStringLiteral("您好，我是智能助理，很高興為您服務。"))});
+        return folder;
     }
 
 private:
@@ -140,6 +152,7 @@ private:
     QString m_html;
     QFile m_log;
     Clock::time_point m_started;
+    int m_customers = 0;
 };
 
 Line openLine(Runner &runner)
@@ -166,10 +179,11 @@ Line openLine(Runner &runner)
 Line startLine(Runner &runner)
 {
     std::vector<double> empty, text, bubble;
-    for (int repeat = 0; repeat < runner.repeats(3, 9); ++repeat) {
+    // A child takes a tenth of a second; many of them keep a noisy machine's moments out of the medians.
+    for (int repeat = 0; repeat < runner.repeats(3, 21); ++repeat) {
         empty.push_back(runner.runStart("start-empty"));
         text.push_back(runner.runStart("start-text"));
-        bubble.push_back(runner.runStart("start-bubble"));
+        bubble.push_back(runner.runStart("start-bubble", {runner.returningCustomer()}));
     }
     const double ratio = measured(bubble) / measured(empty);
     return {"start",
