@@ -48,12 +48,20 @@ bool trustRoot(const QString &file)
     return true;
 }
 
-/// The host's bundle: the sample replies beside the program, and the certificate to pin.
+/// The host's bundle: the sample replies beside the program, with "{bank}" standing for the stand-in bank's address
+/// where there is one, and the certificate to pin.
 bool fillBundle(const QString &bundle, const kivra::bank::StandInBank *bank)
 {
     const QDir samples(QCoreApplication::applicationDirPath() + "/replies");
     for (const QString &name : samples.entryList({"mock_*.json"}, QDir::Files)) {
-        if (!QFile::copy(samples.filePath(name), bundle + "/" + name))
+        QFile source(samples.filePath(name));
+        QFile copy(bundle + "/" + name);
+        if (!source.open(QIODevice::ReadOnly) || !copy.open(QIODevice::WriteOnly))
+            return false;
+        QByteArray contents = source.readAll();
+        if (bank)
+            contents.replace("{bank}", bank->url("").toString(QUrl::StripTrailingSlash).toUtf8());
+        if (copy.write(contents) != contents.size())
             return false;
     }
     return !bank || bank->root().writeDer(bundle, "kivra");
