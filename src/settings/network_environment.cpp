@@ -2,9 +2,38 @@
 
 #include "settings/settings.h"
 
-#include <QRegularExpression>
-
 namespace kivra {
+
+namespace {
+
+bool isWordCharacter(QChar character)
+{
+    return character.isLetterOrNumber() || character == u'_';
+}
+
+/// Whether the text holds four runs of one to three digits joined by dots, standing as a word of their own.
+bool containsDottedQuad(QStringView text)
+{
+    for (qsizetype start = 0; start < text.size(); ++start) {
+        if (!text[start].isDigit() || (start > 0 && isWordCharacter(text[start - 1])))
+            continue;
+        qsizetype at = start;
+        bool isQuad = true;
+        for (int group = 0; group < 4 && isQuad; ++group) {
+            const qsizetype begin = at;
+            while (at < text.size() && text[at].isDigit())
+                ++at;
+            isQuad = at - begin >= 1 && at - begin <= 3;
+            if (isQuad && group < 3)
+                isQuad = at < text.size() && text[at++] == u'.';
+        }
+        if (isQuad && (at == text.size() || !isWordCharacter(text[at])))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 QString baseURL(NetworkEnvironment channel)
 {
@@ -27,10 +56,9 @@ QString requestBaseURL(NetworkEnvironment channel)
 
 bool isDev()
 {
-    static const QRegularExpression dottedQuad(R"(\b\d{1,3}(\.\d{1,3}){3}\b)");
     const QString address = baseURL(SDKObjects().nowAPIselected);
     const QString &word = deployment().developmentDomainWord;
-    return address.isEmpty() || (!word.isEmpty() && address.contains(word)) || address.contains(dottedQuad);
+    return address.isEmpty() || (!word.isEmpty() && address.contains(word)) || containsDottedQuad(address);
 }
 
 QString downloadPageAddress()

@@ -49,6 +49,10 @@ TEST_F(Settings, DevelopmentFollowsFromTheAddress)
         {"https://bank.example/999.2.3.4.5", "", true},
         {"https://1234.5.6.7", "", false},
         {"https://bank.example/v1.2.3.4", "", false},
+        {"https://1.2.3.4567", "", false},
+        {"https://1.2.3", "", false},
+        {"https://host/1.2.3.4_x", "", false},
+        {"https://a.b/x-1.22.3.44", "", true},
     };
     for (const auto &each : cases) {
         storeSettings({.flowApiUrl = each.address});

@@ -3,7 +3,7 @@
 #include "base/console.h"
 
 #include <QBuffer>
-#include <QDirIterator>
+#include <QFile>
 #include <QImageReader>
 #include <QPainter>
 #include <QPixmapCache>
@@ -13,16 +13,12 @@ namespace kivra {
 
 namespace {
 
+/// Each image's name and its path among the resources, as the build found them.
 const QHash<QString, QString> &catalogue()
 {
-    static const QHash<QString, QString> paths = [] {
-        QHash<QString, QString> found;
-        for (QDirIterator files(":/kivra/images", QDir::Files, QDirIterator::Subdirectories); files.hasNext();) {
-            const QFileInfo file = files.nextFileInfo();
-            found.insert(file.completeBaseName(), file.filePath());
-        }
-        return found;
-    }();
+    static const QHash<QString, QString> paths{
+#include "image_catalogue.inc"
+    };
     return paths;
 }
 
