@@ -14,6 +14,17 @@ constexpr QMargins shadowReach{48, 48, 48, 48};
 
 }  // namespace
 
+void fillRect(QPainter &painter, const QRect &rect, const QColor &color)
+{
+    constexpr int band = 64;
+    if (color.alpha() == 255) {
+        painter.fillRect(rect, color);  // A plain copy, which Qt does here.
+        return;
+    }
+    for (int top = rect.top(); top <= rect.bottom(); top += band)
+        painter.fillRect(QRect(rect.left(), top, rect.width(), std::min(band, rect.bottom() + 1 - top)), color);
+}
+
 QPainterPath roundedPath(const QRectF &rect, double radius, Corners corners)
 {
     const double diameter = std::min({2 * radius, rect.width(), rect.height()});
@@ -86,7 +97,7 @@ void Surface::paintSurface(QPainter &painter, const QRect &dirty, const std::opt
     if (color.alpha() > 0 && m_cornerRadius > 0)
         painter.fillPath(outline(), color);
     else if (color.alpha() > 0)
-        painter.fillRect(dirty, color);
+        fillRect(painter, dirty, color);
     if (m_borderWidth > 0 && m_borderColor.alpha() > 0)
         painter.strokePath(outline(m_borderWidth / 2), QPen(m_borderColor, m_borderWidth));
     if (isGround())

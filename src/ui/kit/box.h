@@ -22,6 +22,11 @@ inline constexpr int capsule = 10'000;
 
 QPainterPath roundedPath(const QRectF &rect, double radius, Corners corners = allCorners);
 
+/// Fills a rectangle without leaving this thread. Qt hands a translucent fill of more than about 96 rows to a pool of
+/// threads, and starts one for each core the first time; for a fill the size of a phone's screen, that costs more
+/// than the blend. It is filled in bands of 64 rows.
+void fillRect(QPainter &painter, const QRect &rect, const QColor &color);
+
 /// The fill, border, corners and shadow that every view of the kit has.
 ///
 /// A widget cannot paint outside itself, so its shadow is painted by its *ground*: the nearest ancestor that has a

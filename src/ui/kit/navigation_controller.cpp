@@ -140,14 +140,8 @@ void NavigationController::paintEvent(QPaintEvent *)
     QPainter painter(this);
     QColor color = backdrop;
     color.setAlphaF(static_cast<float>(m_shownShare));
-    // Qt hands a translucent fill of more than about 96 rows to a pool of threads, starting one for each core at the
-    // first; for a backdrop that is only blended for the length of a slide, that costs more than the blend. Bands of
-    // 64 rows stay on this thread.
-    constexpr int band = 64;
-    for (const QRect &side : QRegion(rect()) - m_screen->geometry()) {
-        for (int top = side.top(); top <= side.bottom(); top += band)
-            painter.fillRect(QRect(side.left(), top, side.width(), std::min(band, side.bottom() + 1 - top)), color);
-    }
+    for (const QRect &side : QRegion(rect()) - m_screen->geometry())
+        fillRect(painter, side, color);
 }
 
 QWidget *NavigationController::makeBar(Page &page)

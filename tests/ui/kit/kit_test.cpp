@@ -1,6 +1,7 @@
 #include "support/paths.h"
 #include "support/window.h"
 #include "ui/kit/animation.h"
+#include "ui/kit/box.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/image_view.h"
 #include "ui/kit/keyboard.h"
@@ -167,6 +168,26 @@ TEST_F(Kit, AnAnimationStartedAheadIsOnItsWayAtOnceAndEndsThatMuchSooner)
     advance(2ms);
     EXPECT_TRUE(done);
     EXPECT_EQ(steps.last(), 1);
+}
+
+TEST_F(Kit, ATranslucentFillIsBlendedOnThisThreadAndLeavesNoSeam)
+{
+    const auto threads = [] { return QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(); };
+    const QColor dim(0, 0, 0, 102);
+    QImage banded(375, 812, QImage::Format_ARGB32_Premultiplied);
+    banded.fill(Qt::white);
+    QImage whole = banded;
+    const qsizetype before = threads();
+    QPainter painter(&banded);
+    fillRect(painter, QRect(0, 3, 375, 800), dim);
+    painter.end();
+    EXPECT_EQ(threads(), before);
+
+    QPainter reference(&whole);
+    for (int y = 3; y < 803; ++y)  // One row at a time, which Qt never shares out.
+        reference.fillRect(QRect(0, y, 375, 1), dim);
+    reference.end();
+    EXPECT_EQ(banded, whole);
 }
 
 /// A web server of the test's own, on the loopback address, that answers each path as it is told.
