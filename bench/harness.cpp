@@ -149,9 +149,10 @@ void saveHistoryTo(SettingsStore &store, const QList<Envelope> &envelopes)
 
 }  // namespace
 
-void prepareReturningCustomer(const QString &folder, const QByteArray &rootPem, const QList<Envelope> &history)
+void prepareReturningCustomer(const QString &folder, const bank::StandInBank &bank, const QList<Envelope> &history)
 {
-    pin(folder, derOf(rootPem));
+    if (!bank.root().writeDer(folder, "kivra"))
+        qFatal("The bank's root cannot be pinned");
     SettingsStore store(folder + "/store");
     saveHistoryTo(store, history);
 }

@@ -90,9 +90,9 @@ struct HostSetup {
     QString returningCustomer;
 };
 
-/// Writes what a returning customer's app holds on disk before it starts: the bundle with the pinned root, and the
-/// stored history. The bank must be the one that `rootPem` names.
-void prepareReturningCustomer(const QString &folder, const QByteArray &rootPem, const QList<Envelope> &history);
+/// Writes what a returning customer's app holds on disk before it starts: the bundle with the bank's pinned root, and
+/// the stored history.
+void prepareReturningCustomer(const QString &folder, const bank::StandInBank &bank, const QList<Envelope> &history);
 
 /// The library's world for a benchmark: a shown host window, stores of its own, and the settings of one customer
 /// talking to the stand-in bank.

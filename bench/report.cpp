@@ -113,9 +113,7 @@ public:
     QString returningCustomer()
     {
         QString folder = m_folder.filePath(QString("returning-%1").arg(++m_customers));
-        if (!QDir().mkpath(folder))
-            qFatal("Cannot make a folder for a returning customer");
-        prepareReturningCustomer(folder, m_bank.root().pem(),
+        prepareReturningCustomer(folder, m_bank,
                                  {textEnvelope(QStringLiteral("您好，我是智能助理，很高興為您服務。"))});
         return folder;
     }
