@@ -143,6 +143,7 @@ BankReply Bank::handle(const BankRequest &request)
         return answered;
     answered.delay = fault->drop ? neverAnswered : fault->delay;
     answered.cutShort = fault->cut;
+    answered.trickle = fault->trickle;
     if (fault->status)
         answered.status = *fault->status;
     if (fault->garbled)

@@ -34,12 +34,13 @@ namespace kivra::bank {
 
 /// What goes wrong with the next request to a path.
 struct Fault {
-    std::chrono::milliseconds delay{0};  ///< Before the answer.
-    bool drop = false;                   ///< No answer at all, until the bank stops.
-    bool cut = false;                    ///< The connection closes after the headers: the answer is lost.
-    std::optional<int> status;           ///< In place of 200, with the usual body.
-    bool garbled = false;                ///< A body that is neither JSON nor UTF-8.
-    std::optional<QByteArray> body;      ///< In place of the usual body.
+    std::chrono::milliseconds delay{0};    ///< Before the answer.
+    bool drop = false;                     ///< No answer at all, until the bank stops.
+    bool cut = false;                      ///< The connection closes after the headers: the answer is lost.
+    std::chrono::milliseconds trickle{0};  ///< When set, the answer comes one byte at a time, this long apart.
+    std::optional<int> status;             ///< In place of 200, with the usual body.
+    bool garbled = false;                  ///< A body that is neither JSON nor UTF-8.
+    std::optional<QByteArray> body;        ///< In place of the usual body.
 };
 
 /// Faults that strike at random and in a repeatable order, for a long run on a bad line: each request to one of the

@@ -36,7 +36,8 @@ struct BankReply {
     QByteArray body;
     QByteArray contentType = "application/json";
     std::chrono::milliseconds delay{0};
-    bool cutShort = false;  ///< The connection closes after the headers.
+    bool cutShort = false;                 ///< The connection closes after the headers.
+    std::chrono::milliseconds trickle{0};  ///< When set, a pause before each byte of the body.
 };
 
 }  // namespace kivra::bank

@@ -18,6 +18,8 @@ Reply toWire(const BankReply &reply)
             .body = reply.body,
             .contentType = reply.contentType,
             .delay = reply.delay,
+            .pieceSize = reply.trickle.count() > 0 ? 1 : 0,
+            .pieceDelay = reply.trickle,
             .cutShort = reply.cutShort};
 }
 

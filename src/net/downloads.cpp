@@ -9,6 +9,7 @@ namespace kivra {
 
 namespace {
 
+/// Without progress. A large file may rightly take longer than this in all, and its owner can pause or cancel it.
 constexpr Duration downloadTimeout = 60s;
 constexpr int partialContent = 206;
 
@@ -98,8 +99,8 @@ void Downloads::resumeDownload(const QUrl &url)
 void Downloads::downloadTask(const QUrl &url, Download &download)
 {
     const std::optional<ResumeData> resumeData = download.resumeData;
-    Exchange *task =
-        Exchange::start(requestFor(url, resumeData), {.timeout = downloadTimeout, .followsOtherOrigins = true}, this);
+    Exchange *task = Exchange::start(requestFor(url, resumeData),
+                                     {.stallTimeout = downloadTimeout, .followsOtherOrigins = true}, this);
     download.task = task;
     download.isDownloading = true;
 

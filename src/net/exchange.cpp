@@ -117,6 +117,9 @@ void Exchange::send(const HTTPRequest &request)
     else
         m_reply = manager->sendCustomRequest(outgoing, rawValue(request.method).toLatin1(), body);
     watchReply();
+    // A reply that trickles in keeps making progress, so only a limit from the start ends it.
+    if (m_options.deadline)
+        m_deadline.start(*m_options.deadline, [this] { timeOut(); });
     noteProgress();
 }
 
@@ -161,9 +164,13 @@ void Exchange::readReply()
 
 void Exchange::noteProgress()
 {
-    if (m_options.timeout)
-        m_timeout.start(*m_options.timeout,
-                        [this] { fail(QString("The request timed out. %1。").arg(timeoutDescription)); });
+    if (m_options.stallTimeout)
+        m_stall.start(*m_options.stallTimeout, [this] { timeOut(); });
+}
+
+void Exchange::timeOut()
+{
+    fail(QString("The request timed out. %1。").arg(timeoutDescription));
 }
 
 void Exchange::finishReply()
@@ -193,7 +200,8 @@ void Exchange::fail(const QString &reason)
 void Exchange::stop()
 {
     m_isStopped = true;
-    m_timeout.stop();
+    m_deadline.stop();
+    m_stall.stop();
     if (m_reply) {
         m_reply->disconnect(this);
         // A reply that has already failed finishes by itself; aborting it then makes Qt report its error twice.

@@ -19,7 +19,8 @@ class Exchange final : public QObject {
 public:
     struct Options {
         std::optional<CertificatePins> pins;
-        std::optional<Duration> timeout;  ///< The longest time without progress.
+        std::optional<Duration> deadline;      ///< The longest the whole request may take, from its start.
+        std::optional<Duration> stallTimeout;  ///< The longest time without progress.
         bool followsOtherOrigins = false;
     };
 
@@ -62,6 +63,7 @@ private:
     void checkConnection();
     void readReply();
     void noteProgress();
+    void timeOut();
     void finishReply();
     void fail(const QString &reason);
     void stop();
@@ -73,7 +75,8 @@ private:
     bool m_wasSent = false;
     bool m_isStopped = false;
     QNetworkReply *m_reply = nullptr;
-    Timer m_timeout;
+    Timer m_deadline;
+    Timer m_stall;
     std::optional<int> m_status;
     QByteArray m_body;
     QString m_transportError;

@@ -19,7 +19,7 @@ std::optional<NetworkError> handleNetworkResponse(int status);
 /// All of a Router that does not depend on its request and response types.
 class RouterBase : public QObject {
 public:
-    static constexpr Duration timeout = 40s;  ///< Without progress.
+    static constexpr Duration timeout = 40s;  ///< For the whole request, from its start to its last byte.
 
     /// Cancels the latest request, whose completion then gets an error without a kind.
     void cancel();

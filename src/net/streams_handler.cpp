@@ -72,6 +72,7 @@ HTTPHeaders StreamsHandler::headers() const
 void StreamsHandler::beginWriteData(const HTTPRequest &request)
 {
     const qint64 dataCount = request.body->size();
+    // No time limit: a large payload on a slow line may rightly take as long as it needs.
     const Exchange *task = Exchange::start(request, {}, this);
     console::log(QString("Size display: \nbytesWritten: %1, \n dataCount: %1").arg(dataCount));
     connect(task, &Exchange::bodySent, this, [this, task, dataCount, reported = qint64(0)](qint64 total) mutable {

@@ -2,6 +2,8 @@
 
 #include "conversation/chat_history.h"
 #include "conversation/idle_watchdog.h"
+#include "conversation/transfer_channel.h"
+#include "net/router.h"
 #include "ui/chat/input_bar_controller.h"
 #include "ui/chat/transcript_controller.h"
 #include "ui/input/base_accessory_view.h"
@@ -98,6 +100,33 @@ TEST_F(Conversation, TheSameCustomerFindsTheConversationAgainAndAnotherDoesNot)
     KivraChatBot::shared().activeSDK();
     advance(1s);
     EXPECT_THAT(bubbles(), Not(Contains("> 營業時間")));
+}
+
+TEST_F(Conversation, AReplyThatTricklesInTimesOutFortySecondsAfterItsStartAndThePollGoesOn)
+{
+    open();
+    bank->failNext("/flow/getMsg", {.trickle = 100ms});
+    bank->deliver(botText("慢慢來"));
+    const qsizetype before = requestsTo("/flow/getMsg");
+    for (int step = 0; step < 40 && !chat()->channel().isPollInFlight(); ++step)
+        advance(100ms);
+    const Duration sent = scheduler->elapsed();
+    ASSERT_TRUE(waitUntil([&] { return requestsTo("/flow/getMsg") == before + 1; }));
+
+    // Its bytes keep coming while the seconds pass; each would restart a limit that counts from the last one.
+    while (chat()->channel().isPollInFlight() && scheduler->elapsed() - sent < 60s) {
+        pumpFor(20ms);
+        advance(1s);
+    }
+    EXPECT_GE(scheduler->elapsed() - sent, RouterBase::timeout);
+    EXPECT_LE(scheduler->elapsed() - sent, RouterBase::timeout + 1s);
+    EXPECT_EQ(chat()->channel().timeoutCount(), 1);
+    EXPECT_THAT(bubbles(), Not(Contains("慢慢來")));
+
+    // The next tick asks again, and the message that never finished arrives whole.
+    polls(1);
+    EXPECT_THAT(bubbles(), Contains("慢慢來"));
+    EXPECT_TRUE(chat()->channel().isPolling());
 }
 
 TEST_F(Conversation, NothingIsPolledAfterTheChatHasClosed)
