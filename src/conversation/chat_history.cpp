@@ -1,5 +1,6 @@
 #include "conversation/chat_history.h"
 
+#include "base/console.h"
 #include "conversation/chat_session.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
@@ -9,8 +10,16 @@ namespace kivra {
 QList<ChatHistory::Envelope> ChatHistory::checkHadHistory()
 {
     const SDKObjects settings;
-    const std::optional<QString> owner = platform().credentials->value(loginTokenKey);
-    if (owner == ownerDigest(settings.loginToken) && settings.clearFlag == "NO") {
+    const CredentialLookup owner = platform().credentials->lookUp(loginTokenKey);
+    if (std::holds_alternative<Unreachable>(owner)) {
+        // A store that cannot be reached is not one without an owner: the next start may find the keyring again.
+        if (settings.clearFlag != "NO")
+            platform().settings->removeData(historyKey);
+        keepInMemoryOnly();
+        return {};
+    }
+    m_isInMemoryOnly = false;
+    if (owner == CredentialLookup(ownerDigest(settings.loginToken)) && settings.clearFlag == "NO") {
         if (std::optional<QList<Envelope>> saved = getMessages(); saved && !saved->isEmpty()) {
             setContents(*std::move(saved));
             saveMessages();
@@ -55,6 +64,8 @@ void ChatHistory::updateRecords(const std::function<bool(DorvelContent &record)>
 
 bool ChatHistory::saveMessages()
 {
+    if (m_isInMemoryOnly)
+        return true;
     return platform().settings->setData(historyKey, '[' + m_encoded.join(',') + ']');
 }
 
@@ -92,13 +103,23 @@ bool ChatHistory::holds(const QString &msgId) const
 void ChatHistory::deleteMessage()
 {
     setContents({});
-    platform().settings->removeData(historyKey);
+    if (!m_isInMemoryOnly)
+        platform().settings->removeData(historyKey);
+}
+
+void ChatHistory::keepInMemoryOnly()
+{
+    if (!std::exchange(m_isInMemoryOnly, true))
+        console::log("The keyring cannot say whose conversation is saved: this one is kept in memory only.");
 }
 
 void ChatHistory::discard()
 {
-    platform().credentials->setValue(loginTokenKey, ownerDigest(SDKObjects().loginToken));
+    const bool isOwner = platform().credentials->setValue(loginTokenKey, ownerDigest(SDKObjects().loginToken));
     platform().settings->removeData(historyKey);
+    // The keyring may still name the customer before: what this one says must not be saved under that name.
+    if (!isOwner)
+        keepInMemoryOnly();
 }
 
 }  // namespace kivra

@@ -13,6 +13,10 @@ public:
     /// Decides whether the saved history belongs to the stored customer and may be shown: the same owner and the
     /// clear flag "NO". Answers the envelopes to show again, which become `allContents`; otherwise it forgets the saved
     /// history, makes the stored customer its owner and answers nothing.
+    ///
+    /// When the credential store cannot say who the owner is, the saved history may be someone else's: it is neither
+    /// shown nor touched (unless the clear flag asks for it to go), and this chat is kept in memory only. So is a chat
+    /// whose customer the store would not take as the new owner.
     QList<Envelope> checkHadHistory();
 
     /// Appends and saves at once, encoding that envelope alone. Answers false when the disk refused it (the copy in
@@ -22,13 +26,14 @@ public:
     /// Changes the records that `change` answers true for, and saves what changed.
     void updateRecords(const std::function<bool(DorvelContent &record)> &change);
 
-    /// Writes `allContents`. An encoding failure leaves the saved value as it was.
+    /// Writes `allContents`, unless the chat is kept in memory only. An encoding failure leaves the saved value as it
+    /// was.
     bool saveMessages();
 
     /// The saved list, or nothing when there is none or it does not decode.
     std::optional<QList<Envelope>> getMessages() const;
 
-    /// Forgets the conversation, here and on disk.
+    /// Forgets the conversation, here and, unless it is kept in memory only, on disk.
     void deleteMessage();
 
     /// Empties the copy in memory only: the next chat of this customer still finds the saved one.
@@ -41,8 +46,10 @@ public:
 
 private:
     void discard();
+    void keepInMemoryOnly();
     void setContents(QList<Envelope> contents);
 
+    bool m_isInMemoryOnly = false;
     QList<Envelope> m_allContents;
     QList<QByteArray> m_encoded;  ///< Of each envelope, so that a new one is the only one encoded.
 };

@@ -33,37 +33,51 @@ bool await(QKeychain::Job *job, const QString &account)
 
 std::optional<QString> CredentialStore::value(const QString &account)
 {
+    const CredentialLookup known = lookUp(account);
+    const auto *secret = std::get_if<std::optional<QString>>(&known);
+    return secret ? *secret : std::nullopt;
+}
+
+CredentialLookup CredentialStore::lookUp(const QString &account)
+{
     if (!m_known.contains(account))
         m_known.insert(account, load(account));
     return m_known.value(account);
 }
 
-void CredentialStore::setValue(const QString &account, const std::optional<QString> &secret)
+bool CredentialStore::setValue(const QString &account, const std::optional<QString> &secret)
 {
-    if (m_known.contains(account) && m_known.value(account) == secret)
-        return;
+    if (m_known.contains(account) && m_known.value(account) == CredentialLookup(secret))
+        return !m_unsaved.contains(account);
     m_known.insert(account, secret);
-    save(account, secret);
+    const bool isSaved = save(account, secret);
+    if (isSaved)
+        m_unsaved.remove(account);
+    else
+        m_unsaved.insert(account);
+    return isSaved;
 }
 
 KeyringCredentialStore::KeyringCredentialStore(QString service) : m_service(std::move(service)) {}
 
-std::optional<QString> KeyringCredentialStore::load(const QString &account)
+CredentialLookup KeyringCredentialStore::load(const QString &account)
 {
     if (!m_hasKeyring)
-        return std::nullopt;
+        return Unreachable{};
     auto *job = new QKeychain::ReadPasswordJob(m_service);
     if (!await(job, account)) {
         giveUpOnKeyring();
-        return std::nullopt;
+        return Unreachable{};
     }
-    return job->error() == QKeychain::NoError ? std::optional(job->textData()) : std::nullopt;
+    if (job->error() == QKeychain::NoError)
+        return job->textData();
+    return std::nullopt;  // No record of it.
 }
 
-void KeyringCredentialStore::save(const QString &account, const std::optional<QString> &secret)
+bool KeyringCredentialStore::save(const QString &account, const std::optional<QString> &secret)
 {
     if (!m_hasKeyring)
-        return;
+        return false;
     QKeychain::Job *job = nullptr;
     if (secret) {
         auto *write = new QKeychain::WritePasswordJob(m_service);
@@ -72,8 +86,10 @@ void KeyringCredentialStore::save(const QString &account, const std::optional<QS
     } else {
         job = new QKeychain::DeletePasswordJob(m_service);
     }
-    if (!await(job, account) && secret)
+    const bool isSaved = await(job, account);
+    if (!isSaved && secret)
         giveUpOnKeyring();
+    return isSaved;
 }
 
 void KeyringCredentialStore::giveUpOnKeyring()

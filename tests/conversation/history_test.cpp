@@ -77,6 +77,52 @@ TEST_F(History, AnotherCustomerOrAnotherFlagStartsAfresh)
     }
 }
 
+TEST_F(History, AnOwnerThatCannotBeToldLeavesTheSavedHistoryAloneUnlessTheHostClearsIt)
+{
+    struct SilentKeyring final : CredentialStore {
+        CredentialLookup load(const QString & /*account*/) override { return Unreachable{}; }
+    };
+    for (const QString flag : {"NO", "YES"}) {
+        customer("token", "NO");
+        ChatHistory saved;
+        saved.checkHadHistory();
+        saved.append(said("一"));
+        const std::optional<QByteArray> before = platform().settings->data(historyKey);
+        const std::shared_ptr<CredentialStore> keyring = platform().credentials;
+
+        platform().credentials = std::make_shared<SilentKeyring>();
+        customer("token", flag);
+        ChatHistory unsure;
+        EXPECT_THAT(unsure.checkHadHistory(), IsEmpty());
+        EXPECT_TRUE(unsure.append(said("二")));
+        unsure.deleteMessage();
+        unsure.checkHadHistory();
+        EXPECT_EQ(platform().settings->data(historyKey), flag == "NO" ? before : std::nullopt) << flag;
+
+        platform().credentials = keyring;
+        EXPECT_EQ(platform().credentials->value(loginTokenKey), ownerDigest("token"));
+    }
+}
+
+TEST_F(History, ACustomerWhomTheKeyringWillNotTakeAsOwnerIsKeptInMemoryOnly)
+{
+    struct RefusingKeyring final : CredentialStore {
+        bool save(const QString & /*account*/, const std::optional<QString> & /*secret*/) override { return false; }
+    };
+    customer("token", "NO");
+    ChatHistory saved;
+    saved.checkHadHistory();
+    saved.append(said("一"));
+
+    platform().credentials = std::make_shared<RefusingKeyring>();
+    customer("other", "NO");
+    ChatHistory next;
+    EXPECT_THAT(next.checkHadHistory(), IsEmpty());
+    EXPECT_EQ(platform().settings->data(historyKey), std::nullopt);
+    next.append(said("二"));  // The keyring may still name the first customer.
+    EXPECT_EQ(platform().settings->data(historyKey), std::nullopt);
+}
+
 TEST_F(History, ASavedValueThatIsNoListOfEnvelopesCountsAsNone)
 {
     customer("token", "NO");

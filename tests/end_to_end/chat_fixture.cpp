@@ -26,12 +26,19 @@ ChatFixture::~ChatFixture()
 
 void ChatFixture::open()
 {
+    const qsizetype starts = requestsTo("/flow/initSession");
     KivraChatBot::shared().activeSDK();
     advance(1s);
     ASSERT_TRUE(chat());
     // The session start, and the poll that brings its greeting.
-    ASSERT_TRUE(waitUntil([&] { return requestsTo("/flow/initSession") == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return requestsTo("/flow/initSession") == starts + 1; }));
     polls(1);
+}
+
+void ChatFixture::close()
+{
+    KivraChatBot::shared().closeSDK({});
+    advance(1s);
 }
 
 ViewController *ChatFixture::chat() const

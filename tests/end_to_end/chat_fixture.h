@@ -34,8 +34,11 @@ public:
     ChatFixture();
     ~ChatFixture() override;
 
-    /// Opens the chat as the host does, and lets it settle.
+    /// Opens the chat as the host does, and lets it settle. It may be opened again after `close()`.
     void open();
+
+    /// Closes the chat as the host does.
+    void close();
 
     /// The chat screen while it is shown.
     ViewController *chat() const;

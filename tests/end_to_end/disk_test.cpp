@@ -34,11 +34,21 @@ private:
     rlimit m_usual{};
 };
 
+/// A keyring that gives no answer: its service is gone, it is locked, or it is too slow.
+class SilentKeyring final : public CredentialStore {
+    CredentialLookup load(const QString & /*account*/) override { return Unreachable{}; }
+};
+
 class Disk : public ChatFixture {
 public:
     Disk() { bank->setBot(false); }
 
     std::optional<QByteArray> savedHistory() { return platform().settings->data(historyKey); }
+
+    qsizetype consoleLines(const QString &text) const
+    {
+        return std::ranges::count_if(consoleLog, [&](const QString &line) { return line.contains(text); });
+    }
 
     QStringList savedTexts()
     {
@@ -89,6 +99,37 @@ TEST_F(Disk, AStoreThatCannotBeWrittenDoesNotStopTheChat)
     ASSERT_TRUE(waitUntil([&] { return !sentMessages().isEmpty(); }));
     EXPECT_THAT(bubbles(), testing::IsSupersetOf({"照常", "> 好"}));
     EXPECT_EQ(savedHistory(), std::nullopt);
+}
+
+TEST_F(Disk, AStartWithoutAnAnsweringKeyringNeitherShowsNorTouchesTheSavedHistory)
+{
+    open();
+    bank->deliver(botText("上次說的"));
+    polls(1);
+    close();
+    const std::optional<QByteArray> before = savedHistory();
+    ASSERT_THAT(savedTexts(), Contains("上次說的"));
+
+    // The history may be someone else's: it stays out of sight, and this conversation stays in memory.
+    const std::shared_ptr<CredentialStore> keyring = platform().credentials;
+    platform().credentials = std::make_shared<SilentKeyring>();
+    open();
+    EXPECT_THAT(bubbles(), Not(Contains("上次說的")));
+    bank->deliver(botText("這次說的"));
+    polls(1);
+    say("好的");
+    ASSERT_TRUE(waitUntil([&] { return !sentMessages().isEmpty(); }));
+    EXPECT_THAT(bubbles(), testing::IsSupersetOf({"這次說的", "> 好的"}));
+    EXPECT_EQ(savedHistory(), before);
+    EXPECT_EQ(consoleLines("memory only"), 1);
+    close();
+    EXPECT_EQ(savedHistory(), before);
+
+    // With the keyring back, the customer finds the history as it was.
+    platform().credentials = keyring;
+    open();
+    EXPECT_THAT(bubbles(), Contains("上次說的"));
+    EXPECT_THAT(bubbles(), Not(Contains("這次說的")));
 }
 
 }  // namespace

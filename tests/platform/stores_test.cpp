@@ -49,11 +49,15 @@ TEST_F(Stores, CredentialsLastInARealKeyringAndStayInMemoryWithoutOne)
         KeyringCredentialStore nextRun("kivra-test");
         EXPECT_EQ(nextRun.value("token"), "秘密-1");
         EXPECT_EQ(nextRun.value("other"), std::nullopt);
+        EXPECT_EQ(nextRun.lookUp("other"), CredentialLookup(std::nullopt));  // No record, and the keyring says so.
         EXPECT_THAT(consoleLog, IsEmpty());
         return;
     }
     EXPECT_THAT(consoleLog, ElementsAre(HasText("memory only")));
     EXPECT_EQ(KeyringCredentialStore("kivra-test").value("token"), std::nullopt);
+    // Without a keyring nothing is known: that is not the same as a keyring without the item.
+    EXPECT_EQ(KeyringCredentialStore("kivra-test").lookUp("token"), CredentialLookup(Unreachable{}));
+    EXPECT_EQ(store.lookUp("token"), CredentialLookup(QString("秘密-1")));
     EXPECT_FALSE(
         QDirIterator(qEnvironmentVariable("XDG_CONFIG_HOME"), QDir::Files, QDirIterator::Subdirectories).hasNext());
 
