@@ -67,6 +67,56 @@ QJsonValue parse(const QByteArray &bytes)
     return wrapper.first();
 }
 
+std::optional<QJsonValue> tryParse(const QByteArray &bytes)
+{
+    try {
+        return parse(bytes);
+    } catch (const Error &) {
+        return std::nullopt;
+    }
+}
+
+std::optional<QList<QByteArrayView>> arrayElements(QByteArrayView text)
+{
+    text = text.trimmed();
+    if (!text.startsWith('['))
+        return std::nullopt;
+    QList<QByteArrayView> elements;
+    qsizetype start = 1;
+    const auto endElement = [&](qsizetype end) {
+        if (const QByteArrayView element = text.sliced(start, end - start).trimmed(); !element.isEmpty())
+            elements.append(element);
+        start = end + 1;
+    };
+    int depth = 0;
+    bool isInText = false;
+    bool isEscaped = false;
+    for (qsizetype at = 1; at < text.size(); ++at) {
+        const char character = text[at];
+        if (isInText) {
+            if (isEscaped)
+                isEscaped = false;
+            else if (character == '\\')
+                isEscaped = true;
+            else
+                isInText = character != '"';
+        } else if (character == '"') {
+            isInText = true;
+        } else if (character == '{' || character == '[') {
+            ++depth;
+        } else if ((character == '}' || character == ']') && depth > 0) {
+            --depth;
+        } else if (character == ']') {
+            endElement(at);
+            return elements;
+        } else if (character == ',' && depth == 0) {
+            endElement(at);
+        }
+    }
+    endElement(text.size());
+    return elements;
+}
+
 QByteArray serialize(const QJsonValue &value)
 {
     const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);

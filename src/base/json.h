@@ -118,6 +118,14 @@ struct Codec;
 /// Reads a document of any JSON type. Throws Error.
 QJsonValue parse(const QByteArray &bytes);
 
+/// Nothing when it is not valid JSON.
+std::optional<QJsonValue> tryParse(const QByteArray &bytes);
+
+/// The texts of the elements of an array, found without reading them, so that one damaged element does not hide the
+/// others; an array cut short ends with what is left of its last one. Nothing when the text does not begin as an array.
+/// A damaged element that leaves a text open or a bracket unclosed still takes the rest with it.
+std::optional<QList<QByteArrayView>> arrayElements(QByteArrayView text);
+
 /// Writes a value of any JSON type without white space.
 QByteArray serialize(const QJsonValue &value);
 

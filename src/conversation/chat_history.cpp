@@ -88,11 +88,31 @@ std::optional<QList<ChatHistory::Envelope>> ChatHistory::getMessages() const
     const std::optional<QByteArray> saved = platform().settings->data(historyKey);
     if (!saved)
         return std::nullopt;
-    try {
-        return json::decodeBytes<QList<Envelope>>(*saved);
-    } catch (const json::Error &) {
-        return std::nullopt;
+    // One by one, so that a damaged entry, or one that a later version wrote otherwise, costs only itself.
+    QList<Envelope> envelopes;
+    const auto keep = [&envelopes](qsizetype index, const std::function<QJsonValue()> &entry) {
+        try {
+            envelopes.append(json::decode<Envelope>(entry()));
+        } catch (const json::Error &error) {
+            console::log(
+                QString("Saved message %1 could not be read and is left out (%2).").arg(index).arg(error.message()));
+        }
+    };
+    if (const std::optional<QJsonValue> whole = json::tryParse(*saved)) {
+        if (!whole->isArray())
+            return std::nullopt;
+        const QJsonArray entries = whole->toArray();
+        envelopes.reserve(entries.size());
+        for (qsizetype index = 0; index < entries.size(); ++index)
+            keep(index, [&] { return entries.at(index); });
+        return envelopes;
     }
+    const std::optional<QList<QByteArrayView>> pieces = json::arrayElements(*saved);
+    if (!pieces)
+        return std::nullopt;
+    for (qsizetype index = 0; index < pieces->size(); ++index)
+        keep(index, [&] { return json::parse(pieces->at(index).toByteArray()); });
+    return envelopes;
 }
 
 bool ChatHistory::holds(const QString &msgId) const

@@ -30,7 +30,8 @@ public:
     /// was.
     bool saveMessages();
 
-    /// The saved list, or nothing when there is none or it does not decode.
+    /// The saved list, or nothing when there is none or it is no list. An entry that does not decode is left out, with
+    /// a line on the console; the others are kept.
     std::optional<QList<Envelope>> getMessages() const;
 
     /// Forgets the conversation, here and, unless it is kept in memory only, on disk.

@@ -61,5 +61,20 @@ TEST(Json, AnErrorNamesThePathAndNeverTheValue)
         EXPECT_EQ(failureOf(text), failure) << text;
 }
 
+TEST(Json, TheElementsOfADamagedArrayAreFoundWithoutReadingThem)
+{
+    using Elements = std::optional<QList<QByteArrayView>>;
+    const std::pair<QByteArrayView, Elements> cases[] = {
+        {R"( [1, "a,]\"]", {"b":[1,{}]}] )", QList<QByteArrayView>{"1", R"("a,]\"]")", R"({"b":[1,{}]})"}},
+        {R"([{"x":1},{oops:[},]},2])", QList<QByteArrayView>{R"({"x":1})", "{oops:[},]}", "2"}},
+        {R"([1,{"a":"b)", QList<QByteArrayView>{"1", R"({"a":"b)"}},
+        {"[ ]", QList<QByteArrayView>{}},
+        {R"({"a":[1]})", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto &[text, elements] : cases)
+        EXPECT_EQ(json::arrayElements(text), elements) << text.toByteArray().toStdString();
+}
+
 }  // namespace
 }  // namespace kivra::test

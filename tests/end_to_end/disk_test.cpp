@@ -4,6 +4,7 @@
 #include "settings/settings.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -130,6 +131,46 @@ TEST_F(Disk, AStartWithoutAnAnsweringKeyringNeitherShowsNorTouchesTheSavedHistor
     open();
     EXPECT_THAT(bubbles(), Contains("上次說的"));
     EXPECT_THAT(bubbles(), Not(Contains("這次說的")));
+}
+
+TEST_F(Disk, AnEntryOfTheSavedHistoryThatCannotBeReadCostsOnlyItself)
+{
+    open();
+    bank->deliver(botText("第一句"));
+    polls(1);
+    bank->deliver(botText("第二句"));
+    polls(1);
+    close();
+
+    // Between the two: an entry that a later version wrote with a number for a text, one that is no record, and one
+    // that is not even JSON.
+    QJsonArray entries = jsonOf(savedHistory().value_or("[]")).toArray();
+    ASSERT_THAT(savedTexts(), testing::IsSupersetOf({"第一句", "第二句"}));
+    QJsonObject later = entries.last().toObject();
+    later["showTime"] = 1767225600;
+    later["content"] = QJsonArray{QJsonObject{{"type", 1}, {"text", "後來的版本"}}};
+    QByteArrayList written;
+    for (const QJsonValue entry : std::as_const(entries))
+        written << json::serialize(entry);
+    written.insert(written.size() - 1, json::serialize(later));
+    written.insert(written.size() - 1, R"("}{")");
+    written.insert(written.size() - 1, R"({"role":"bot","content":[{"type":1,"text":壞了}]})");
+    platform().settings->setData(historyKey, '[' + written.join(',') + ']');
+
+    open();
+    EXPECT_THAT(bubbles(), testing::IsSupersetOf({"第一句", "第二句"}));
+    EXPECT_THAT(bubbles(), Not(Contains("後來的版本")));
+    EXPECT_THAT(bubbles(), Not(Contains("壞了")));
+    EXPECT_EQ(consoleLines("could not be read"), 3);
+    say("還記得嗎");
+    ASSERT_TRUE(waitUntil([&] { return !sentMessages().isEmpty(); }));
+    close();
+
+    // What is saved next holds the good entries and the new one, and reads without a fault.
+    consoleLog.clear();
+    open();
+    EXPECT_THAT(bubbles(), testing::IsSupersetOf({"第一句", "第二句", "> 還記得嗎"}));
+    EXPECT_EQ(consoleLines("could not be read"), 0);
 }
 
 }  // namespace
