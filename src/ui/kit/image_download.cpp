@@ -39,6 +39,11 @@ void ImageDownload::fetch(Attempt attempt)
     request.setTransferTimeout(static_cast<int>(patience.count()));
     QNetworkReply *reply = sharedSession().get(request);  // It follows redirects to http and https only.
     reply->setParent(this);
+    // Qt's limit starts again at every byte, so a picture that trickles in would hold its connection for ever.
+    after(patience, reply, [reply] {
+        if (reply->isRunning())
+            reply->abort();
+    });
     connect(reply, &QNetworkReply::finished, this, [this, reply, attempt] {
         reply->deleteLater();
         receive(*reply, attempt);

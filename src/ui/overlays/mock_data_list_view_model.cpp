@@ -1,6 +1,7 @@
 #include "ui/overlays/mock_data_list_view_model.h"
 
 #include "base/address.h"
+#include "platform/scheduler.h"
 #include "settings/settings.h"
 
 #include <QFile>
@@ -12,7 +13,7 @@ namespace kivra {
 
 namespace {
 
-constexpr int patience = 60'000;  // Milliseconds.
+constexpr Duration patience = 60s;
 constexpr char urlError[] = "URL Error";
 
 }  // namespace
@@ -112,8 +113,13 @@ void MockDataListViewModel::requestAPI(const QUrl &url, std::function<void(const
 QNetworkReply *MockDataListViewModel::get(const QUrl &url)
 {
     QNetworkRequest request(url);
-    request.setTransferTimeout(patience);
+    request.setTransferTimeout(static_cast<int>(patience.count()));
     QNetworkReply *reply = m_session->get(request);  // A list that closes gives its request up.
+    // Qt's limit starts again at every byte; this one counts from the start.
+    after(patience, reply, [reply] {
+        if (reply->isRunning())
+            reply->abort();
+    });
     return reply;
 }
 

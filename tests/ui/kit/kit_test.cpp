@@ -197,6 +197,7 @@ public:
         QByteArray head;
         QByteArray body;
         Duration delay{};
+        Duration trickle{};  ///< When set, the body follows the head one byte at a time, this long apart.
     };
 
     ImageServer()
@@ -221,9 +222,22 @@ private:
         requested << path;
         const Answer answer = answers.value(path, {"404 Not Found"});
         QTimer::singleShot(answer.delay, &socket, [&socket, answer] {
-            socket.write("HTTP/1.1 " + answer.head + "\r\nContent-Length: " + QByteArray::number(answer.body.size()) +
-                         "\r\nConnection: close\r\n\r\n" + answer.body);
-            socket.disconnectFromHost();
+            const QByteArray head = "HTTP/1.1 " + answer.head +
+                                    "\r\nContent-Length: " + QByteArray::number(answer.body.size()) +
+                                    "\r\nConnection: close\r\n\r\n";
+            if (answer.trickle == Duration{}) {
+                socket.write(head + answer.body);
+                socket.disconnectFromHost();
+                return;
+            }
+            socket.write(head);
+            auto *drip = new QTimer(&socket);
+            QObject::connect(drip, &QTimer::timeout, &socket, [&socket, drip, body = answer.body, sent = 0]() mutable {
+                socket.write(body.sliced(sent++, 1));
+                if (sent == body.size())
+                    drip->stop();
+            });
+            drip->start(answer.trickle);
         });
     }
 };
@@ -267,6 +281,24 @@ TEST_F(Kit, ImagesComeOnlyFromTheWebAndOnlyTheLatestRequestShows)
     ASSERT_TRUE(waitUntil([&] { return finished.size() == 2; }));
     EXPECT_FALSE(waitUntil([&] { return finished.size() > 2; }, 600ms));
     EXPECT_EQ(view.image().pixmap({4, 4}, 1).toImage().pixelColor(1, 1), QColor(Qt::green));
+}
+
+TEST_F(Kit, APictureThatTricklesInIsGivenUpAMinuteAfterEachAttemptBegan)
+{
+    ImageServer server;
+    server.answers["/drip.png"] = {"200 OK\r\nContent-Type: image/png", QByteArray(100'000, 'x'), {}, 50ms};
+    ImageView view;
+    const QSignalSpy finished(&view, &ImageView::downloadFinished);
+    view.downloaded(server.address("/drip.png"), ContentMode::scaleAspectFit);
+    ASSERT_TRUE(waitUntil([&] { return server.requested.contains("/drip.png"); }));
+    // Each byte would restart a limit that counts from the last one.
+    for (Duration waited{}; waited < 130s && finished.isEmpty(); waited += 1s) {
+        pumpFor(20ms);
+        advance(1s);
+    }
+    ASSERT_THAT(finished, SizeIs(1));
+    EXPECT_EQ(finished.first().first(), false);
+    EXPECT_THAT(server.requested, ElementsAre("/drip.png", "/drip.png"));
 }
 
 }  // namespace
