@@ -15,7 +15,13 @@ QList<ChatHistory::Envelope> ChatHistory::checkHadHistory()
         // A store that cannot be reached is not one without an owner: the next start may find the keyring again.
         if (settings.clearFlag != "NO")
             platform().settings->removeData(historyKey);
-        keepInMemoryOnly();
+        keepInMemoryOnly("The keyring cannot say whose conversation is saved");
+        return {};
+    }
+    if (settings.clearFlag == "NO" && !platform().settings->data(historyKey) &&
+        platform().settings->holdsData(historyKey)) {
+        // There, but not to be read now (no access, no descriptors left): it is not an empty history.
+        keepInMemoryOnly("The saved conversation cannot be read now");
         return {};
     }
     m_isInMemoryOnly = false;
@@ -127,10 +133,10 @@ void ChatHistory::deleteMessage()
         platform().settings->removeData(historyKey);
 }
 
-void ChatHistory::keepInMemoryOnly()
+void ChatHistory::keepInMemoryOnly(const QString &why)
 {
     if (!std::exchange(m_isInMemoryOnly, true))
-        console::log("The keyring cannot say whose conversation is saved: this one is kept in memory only.");
+        console::log(why + ": this one is kept in memory only.");
 }
 
 void ChatHistory::discard()
@@ -139,7 +145,7 @@ void ChatHistory::discard()
     platform().settings->removeData(historyKey);
     // The keyring may still name the customer before: what this one says must not be saved under that name.
     if (!isOwner)
-        keepInMemoryOnly();
+        keepInMemoryOnly("The keyring will not take this customer as the owner of the conversation");
 }
 
 }  // namespace kivra

@@ -16,7 +16,8 @@ public:
     ///
     /// When the credential store cannot say who the owner is, the saved history may be someone else's: it is neither
     /// shown nor touched (unless the clear flag asks for it to go), and this chat is kept in memory only. So is a chat
-    /// whose customer the store would not take as the new owner.
+    /// whose customer the store would not take as the new owner, and one whose saved history is there but cannot be
+    /// read now.
     QList<Envelope> checkHadHistory();
 
     /// Appends and saves at once, encoding that envelope alone. Answers false when the disk refused it (the copy in
@@ -47,7 +48,7 @@ public:
 
 private:
     void discard();
-    void keepInMemoryOnly();
+    void keepInMemoryOnly(const QString &why);
     void setContents(QList<Envelope> contents);
 
     bool m_isInMemoryOnly = false;

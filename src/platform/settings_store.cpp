@@ -3,6 +3,7 @@
 #include "base/console.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
@@ -48,6 +49,11 @@ std::optional<QByteArray> SettingsStore::data(const QString &key)
 {
     QFile file(dataPath(key));
     return file.open(QIODevice::ReadOnly) ? std::optional(file.readAll()) : std::nullopt;
+}
+
+bool SettingsStore::holdsData(const QString &key)
+{
+    return QFileInfo::exists(dataPath(key));
 }
 
 bool SettingsStore::setData(const QString &key, const QByteArray &data)

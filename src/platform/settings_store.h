@@ -22,6 +22,9 @@ public:
 
     std::optional<QByteArray> data(const QString &key);
 
+    /// Whether a binary value is on disk, whether or not it can be read now.
+    bool holdsData(const QString &key);
+
     /// When this returns true the value is on disk. When it returns false the earlier value is intact.
     bool setData(const QString &key, const QByteArray &data);
     void removeData(const QString &key);

@@ -5,6 +5,8 @@
 #include "support/fixture.h"
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 
 namespace kivra::test {
 namespace {
@@ -121,6 +123,27 @@ TEST_F(History, ACustomerWhomTheKeyringWillNotTakeAsOwnerIsKeptInMemoryOnly)
     EXPECT_EQ(platform().settings->data(historyKey), std::nullopt);
     next.append(said("二"));  // The keyring may still name the first customer.
     EXPECT_EQ(platform().settings->data(historyKey), std::nullopt);
+}
+
+TEST_F(History, ASavedConversationThatCannotBeReadNowIsNeitherShownNorTouchedAndComesBackLater)
+{
+    customer("token", "NO");
+    ChatHistory saved;
+    saved.checkHadHistory();
+    saved.append(said("一"));
+
+    // A folder where the file belongs cannot be opened for reading, as a file without access or descriptors cannot.
+    const QString file = platform().settings->directory() + "/MessageHistory.data";
+    ASSERT_TRUE(QFile::rename(file, file + ".away"));
+    ASSERT_TRUE(QDir().mkdir(file));
+    ChatHistory unreadable;
+    EXPECT_THAT(unreadable.checkHadHistory(), IsEmpty());
+    EXPECT_TRUE(unreadable.append(said("二")));
+    EXPECT_THAT(consoleLog.join("\n"), HasText("cannot be read now"));
+
+    ASSERT_TRUE(QDir().rmdir(file));
+    ASSERT_TRUE(QFile::rename(file + ".away", file));
+    EXPECT_THAT(textsOf(ChatHistory().checkHadHistory()), ElementsAre("一"));
 }
 
 TEST_F(History, ASavedValueThatIsNoListOfEnvelopesCountsAsNone)
