@@ -204,8 +204,10 @@ void collect(QWidget *view, QWidget *root, QList<PaintedItem> &items)
                          .baseline = note.baseline + offset.y(),
                          .view = view};
         item.area = item.whole & shown;
-        if (!note.clip.isNull())
-            item.area &= note.clip.translated(offset);
+        if (!note.clip.isNull()) {
+            item.clip = note.clip.translated(offset);
+            item.area &= item.clip;
+        }
         if (item.area.isEmpty())
             continue;
         if (imageView && item.kind == PaintedItem::Kind::artwork) {
@@ -307,7 +309,10 @@ void findCutItems(const QList<PaintedItem> &items, QWidget *root, QStringList &f
         const bool isText = item.kind == PaintedItem::Kind::text;
         if (!isText && (item.kind != PaintedItem::Kind::artwork || item.text.isEmpty()))
             continue;
-        const QRectF room = wholeTextArea(item.view, root).adjusted(-tolerance, -tolerance, tolerance, tolerance);
+        QRectF room = wholeTextArea(item.view, root);
+        if (isText && !item.clip.isNull())
+            room &= item.clip;  // A view may draw a text into a rectangle of its own, which cuts it as well.
+        room.adjust(-tolerance, -tolerance, tolerance, tolerance);
         if (!isText && !hasInkOutside(item, room))
             continue;
         if (!room.contains(item.whole) && item.area.intersects(room))

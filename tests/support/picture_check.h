@@ -17,6 +17,7 @@ struct PaintedItem {
     QString text;            ///< For text: what was drawn. For artwork: the name of the image, when it has one.
     QRectF area;             ///< Where it landed, cut to what its view lets show.
     QRectF whole;            ///< Where it would land if nothing cut it.
+    QRectF clip;             ///< What the painter let through, when it clipped; null when it did not.
     double baseline = 0;     ///< For text.
     QList<QRectF> freeRoom;  ///< For named artwork: the places that it leaves free for text.
     const QWidget *view = nullptr;
