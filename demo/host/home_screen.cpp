@@ -130,13 +130,18 @@ protected:
         p.drawPoint(face.center() + QPointF(8, -5));
         p.drawArc(QRectF(face.center() + QPointF(-10, -6), QSizeF(20, 16)), 200 * 16, 140 * 16);
 
+        // The texts end before the arrow; on a narrow phone the subtitle gives way with an ellipsis, never by
+        // cutting through a character.
+        const double textWidth = width() - 84 - 40;
         p.setPen(ink);
         p.setFont(typeface(17, QFont::Medium));
-        p.drawText(QRectF(84, 20, width() - 120, 26), Qt::AlignLeft | Qt::AlignVCenter, "問問智能助理奇芙");
+        p.drawText(QRectF(84, 20, textWidth, 26), Qt::AlignLeft | Qt::AlignVCenter,
+                   p.fontMetrics().elidedText("問問智能助理奇芙", Qt::ElideRight, static_cast<int>(textWidth)));
         p.setPen(muted);
         p.setFont(typeface(13));
-        p.drawText(QRectF(84, 48, width() - 120, 22), Qt::AlignLeft | Qt::AlignVCenter,
-                   "查餘額、看匯率、轉帳，打字或說話都行");
+        p.drawText(
+            QRectF(84, 48, textWidth, 22), Qt::AlignLeft | Qt::AlignVCenter,
+            p.fontMetrics().elidedText("查餘額、看匯率、轉帳都能問", Qt::ElideRight, static_cast<int>(textWidth)));
         p.setPen(QPen(muted, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         const QPointF tip(width() - 22, height() / 2.0);
         p.drawPolyline(QList<QPointF>{tip + QPointF(-6, -7), tip, tip + QPointF(-6, 7)});

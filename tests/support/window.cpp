@@ -1,6 +1,7 @@
 #include "support/window.h"
 
 #include "support/paths.h"
+#include "support/picture_check.h"
 #include "ui/kit/button.h"
 #include "ui/kit/label.h"
 #include "ui/kit/scroll_view.h"
@@ -187,6 +188,8 @@ void expectWellDrawn(const Fixture &fixture, QWidget *view, const QString &name)
         if (!label->text().isEmpty() && (label->isClipped() || isCutByContainer(*label)))
             ADD_FAILURE() << name << ": this text is cut off: " << label->text();
     }
+    for (const QString &fault : pictureFaults(view, picture))
+        ADD_FAILURE() << name << ": " << fault;
 }
 
 }  // namespace kivra::test

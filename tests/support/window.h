@@ -51,8 +51,9 @@ void type(const QString &text);
 void compose(const QString &unfinishedText);
 void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {});
 
-/// Saves `gallery/<name>.png` in the build folder. Fails when a text is cut off without an ellipsis, a named image
-/// was missing, or nothing is drawn.
+/// Saves `gallery/<name>.png` in the build folder. Fails when a text is cut off without an ellipsis, runs into
+/// another text or over artwork outside the room that it leaves, a named image was missing, nothing is drawn, or a
+/// sheet, card or page shows nothing in its body.
 void expectWellDrawn(const Fixture &fixture, QWidget *view, const QString &name);
 
 }  // namespace kivra::test

@@ -116,7 +116,10 @@ ForeignExchangeView::ForeignExchangeView(QSize size, const Layout &layout, QWidg
         switchHeight = isConfirmation ? Height::middleOfCvRateForConfirm : Height::middleOfCvRate;
         tagText = rate->type;
         date = rate->date;
-        highlighted(this, QRect(side, side + tagHeight + 4, width - 2 * side, line(fonts::body2M())), rate->info2,
+        // Below the tag when there is one; otherwise it ends above the body, which begins higher for a confirmation.
+        const int infoTop =
+            rate->type.isEmpty() ? std::max(0, infoHeight - line(fonts::body2M()) - 4) : side + tagHeight + 4;
+        highlighted(this, QRect(side, infoTop, width - 2 * side, line(fonts::body2M())), rate->info2,
                     palette::Text::primary, fonts::body2L(), palette::Text::primary, fonts::body2M());
         new ConversionRateView(QSize(width, switchHeight), *rate, this);
         if (rate->hadBaseLine)

@@ -254,7 +254,8 @@ AnnotationView::AnnotationView(QWidget *parent)
 void AnnotationView::configure(const std::optional<AnnoModel> &note, double cardWidth)
 {
     m_isOpen = note && note->isOpen;
-    m_title->setText(note ? note->title : QString());
+    // A note made of the card's rows has the card's title, which may be empty: it still needs a heading.
+    m_title->setText(note && !note->title.trimmed().isEmpty() ? note->title : QStringLiteral("注意事項"));
     m_title->setGeometry(NoteLayout::textLeft, 0, static_cast<int>(cardWidth) - NoteLayout::textLeft - 44,
                          NoteLayout::closedHeight);
     m_content->setText(m_isOpen ? note->content : QString());

@@ -60,6 +60,8 @@ private:
 };
 
 class CardCell : public Box {
+    Q_OBJECT
+
 public:
     explicit CardCell(QWidget *parent = nullptr);
 

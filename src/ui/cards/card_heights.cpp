@@ -274,9 +274,11 @@ QFont NoteLayout::font()
 
 int NoteLayout::areaHeight(const AnnoModel &note, double cardWidth)
 {
+    // Room below the title's dashed line, open or closed, so that the line stays inside the card.
+    constexpr int below = 8;
     if (!note.isOpen)
-        return closedHeight;
-    return closedHeight + static_cast<int>(measured(note.content, font(), textWidth(cardWidth))) + 8;
+        return closedHeight + below;
+    return closedHeight + static_cast<int>(measured(note.content, font(), textWidth(cardWidth))) + below;
 }
 
 double modelHeight(const DorvelCard &card)

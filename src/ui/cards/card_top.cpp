@@ -100,7 +100,8 @@ TopPlan composeHeader(const DorvelCard &card, const QSizeF &size, NetworkEnviron
             one(plain(firstImageText(image, false), fonts::bodyM(), palette::Text::primary, Qt::AlignHCenter, 1)),
             P::inCard);
     case 4:
-        return texts(one(TextInputMode::attributeText({{.text = firstImageText(image, true),
+        // Its title takes the same line breaks as every other text of a picture: a tag must never show as text.
+        return texts(one(TextInputMode::attributeText({{.text = withLineFeeds(firstImageText(image, true)),
                                                         .font = fonts::bodyM(),
                                                         .textColor = Qt::white,
                                                         .alignment = Qt::AlignHCenter,

@@ -173,22 +173,20 @@ void LineChart::paintEvent(QPaintEvent *event)
         const double y = yOf(value);
         painter.setPen(QPen(palette::Contents::disable, 0.5));
         painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
-        painter.setPen(palette::Text::primary);
-        painter.drawText(QRectF(0, y - labelHeight / 2.0, valueWidth + 2, labelHeight),
-                         Qt::AlignRight | Qt::AlignVCenter, values[index]);
+        drawText(painter, QRectF(0, y - labelHeight / 2.0, valueWidth + 2, labelHeight),
+                 {values[index], font, palette::Text::primary, Qt::AlignRight | Qt::AlignVCenter});
     }
     painter.setPen(QPen(palette::Contents::disable, 1));
     painter.drawLine(plot.bottomLeft(), plot.bottomRight());
 
-    const double labelRoom = plot.width() / std::max<qsizetype>(m_dateLabels.size(), 1) + 8;
     for (const AxisLabel &label : std::as_const(m_dateLabels)) {
         if (label.index < 0 || label.index >= std::max<qsizetype>(m_pointCount, 1))
             continue;
-        const double x = xOf(label.index);
-        const double half = std::min(labelRoom, 60.0) / 2;
-        const double left = std::clamp(x - half, 0.0, width() - 2 * half);
-        painter.setPen(palette::Text::primary);
-        painter.drawText(QRectF(left, plot.bottom() + 3, 2 * half, labelHeight), Qt::AlignCenter, label.text);
+        // Under its point, but clear of the value column, whose lowest label stands just above this row.
+        const double textRoom = textWidth(label.text, font) + 1;
+        const double left = std::clamp(xOf(label.index) - textRoom / 2, plot.left(), width() - textRoom);
+        drawText(painter, QRectF(left, plot.bottom() + 3, textRoom, labelHeight),
+                 {label.text, font, palette::Text::primary, Qt::AlignLeft | Qt::AlignVCenter});
     }
 
     painter.setClipRect(plot.adjusted(-markerRadius - 1, -markerRadius - 1, markerRadius + 1, markerRadius + 1));

@@ -246,6 +246,16 @@ MiddleRow placeholder(const DorvelCard &card)
     return input;
 }
 
+constexpr int smallestGap = 8;
+
+/// Whether a text has no place where a line could rightly break.
+bool isOneToken(const QString &text)
+{
+    return !text.isEmpty() && std::ranges::none_of(text, [](QChar character) {
+        return character.isSpace() || character.script() == QChar::Script_Han;
+    });
+}
+
 /// The height of a text as its label draws it.
 int heightOf(const TextInputMode &mode, int width)
 {
@@ -329,6 +339,11 @@ RowGeometry layOutHorizontal(const MiddleHorizontalInput &input)
         gap = hasLeft && hasRight ? Layout::onlyLeftAndRightPadding : 0;
         leftWidth =
             hasRight ? std::min(Layout::middleLeftLabelMaxWidth, textWidth(input.left.text(), fonts::bodyL())) : width;
+        // A serial or an account number cannot be broken for reading: the gap gives up some room before it would.
+        if (const AttributedText runs = input.right.convertToAttribute(); hasLeft && isOneToken(plainText(runs))) {
+            const int needed = TextBlock(runs).size().width();
+            gap = std::clamp(width - leftWidth - needed, smallestGap, gap);
+        }
         rightWidth = width - leftWidth - gap;
     }
     const int leftHeight = heightOf(input.left, leftWidth);
@@ -349,7 +364,10 @@ QString cTextUnit(const QString &cText, const QString &cUnit)
 {
     if (cUnit.isEmpty())
         return cText;
-    return cUnit.contains("NT") ? cUnit + cText : cText + '\n' + cUnit;
+    if (cUnit.contains("NT"))
+        return cUnit + cText;
+    // A per cent sign belongs to its figure: "2.68%起" is one reading, never a figure over a stray sign.
+    return cUnit.startsWith('%') || cUnit.startsWith(u'％') ? cText + cUnit : cText + '\n' + cUnit;
 }
 
 QString cTextDesc(const QString &cText, const QString &cDesc)

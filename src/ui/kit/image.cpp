@@ -75,6 +75,30 @@ QSize Image::size() const
     return found != sizes.cend() ? *found : *sizes.insert(m_vectorPath, QSvgRenderer(m_vectorPath).defaultSize());
 }
 
+QList<QRectF> Image::freeRoom() const
+{
+    QList<QRectF> rooms;
+    if (m_vectorPath.isEmpty())
+        return rooms;
+    QFile file(m_vectorPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return rooms;
+    const QByteArray source = file.readAll();
+    QSvgRenderer renderer(source);
+    const QRectF box = renderer.viewBoxF();
+    if (box.isEmpty())
+        return rooms;
+    static const QByteArray marker = R"(id="text-room)";
+    for (qsizetype at = source.indexOf(marker); at >= 0; at = source.indexOf(marker, at + 1)) {
+        const qsizetype start = at + 4;
+        const QString id = QString::fromUtf8(source.mid(start, source.indexOf('"', start) - start));
+        const QRectF room = renderer.transformForElement(id).mapRect(renderer.boundsOnElement(id));
+        rooms << QRectF((room.x() - box.x()) / box.width(), (room.y() - box.y()) / box.height(),
+                        room.width() / box.width(), room.height() / box.height());
+    }
+    return rooms;
+}
+
 Image Image::tinted(const QColor &color) const
 {
     Image copy = *this;

@@ -32,6 +32,10 @@ public:
     /// In points.
     QSize size() const;
 
+    /// The places that vector artwork leaves free for text laid over it, as shares of its size: its elements whose
+    /// id begins with "text-room". Empty for a bitmap, and for artwork that nothing is meant to be written on.
+    QList<QRectF> freeRoom() const;
+
     /// The GIF, when the image moves.
     const QByteArray &animation() const { return m_bitmap.animation; }
 

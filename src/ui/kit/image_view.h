@@ -49,6 +49,9 @@ public:
 
     QSize sizeHint() const override;
 
+    /// Where the picture lands within the view, after its content mode.
+    QRect imageFrame() const;
+
 signals:
     void downloadFinished(bool succeeded);
 
@@ -62,7 +65,6 @@ private:
 
     void cancelDownload();
     void restartPlayer();
-    QRect imageFrame() const;
 
     Image m_image;
     ContentMode m_contentMode = ContentMode::scaleAspectFit;

@@ -92,6 +92,25 @@ qsizetype cutPosition(const QTextLayout &layout, const QTextLine &line, double r
     return position;
 }
 
+/// Whether a line that ends a paragraph holds a single ideograph, with no more than punctuation beside it.
+bool isOrphan(const QString &text, const QTextLine &line)
+{
+    int ideographs = 0;
+    for (const QChar character : text.mid(line.textStart(), line.textLength())) {
+        if (character.isPunct() || character.isSpace() || character.isSymbol())
+            continue;
+        if (character.script() != QChar::Script_Han || ++ideographs > 1)
+            return false;
+    }
+    return ideographs == 1;
+}
+
+bool endsParagraph(const QString &text, const QTextLine &line)
+{
+    const int end = line.textStart() + line.textLength();
+    return end >= text.size() || text.at(end - 1) == QChar::LineSeparator;
+}
+
 }  // namespace
 
 TextBlock::TextBlock(const AttributedText &runs, const TextLimits &limits)
@@ -101,6 +120,34 @@ TextBlock::TextBlock(const AttributedText &runs, const TextLimits &limits)
     if (const auto position = breakLines(runs, limits)) {
         m_isElided = true;
         breakLines(cut(runs, *position), limits);
+        return;
+    }
+    keepNoCharacterAlone(runs, limits);
+}
+
+void TextBlock::keepNoCharacterAlone(const AttributedText &runs, const TextLimits &limits)
+{
+    // A paragraph's last ideograph alone on a line reads as a slip: the line before gives up a character to it.
+    // The line count may not grow beyond the limits for that.
+    const QString text = m_layout->text();
+    const int before = lineCount();
+    for (int index = 1; index < lineCount(); ++index) {
+        const QTextLine line = m_layout->lineAt(index);
+        const QTextLine previous = m_layout->lineAt(index - 1);
+        if (!isOrphan(text, line) || !endsParagraph(text, line) || endsParagraph(text, previous) ||
+            previous.textLength() < 3)
+            continue;
+        std::vector<double> narrowed = m_narrowed;
+        narrowed.resize(std::max<std::size_t>(narrowed.size(), index), 0);
+        int end = line.textStart();
+        while (end > previous.textStart() && text.at(end - 1).isSpace())
+            --end;
+        narrowed[index - 1] = previous.cursorToX(m_layout->previousCursorPosition(end)) + 0.5;
+        const std::vector<double> kept = std::exchange(m_narrowed, narrowed);
+        if (breakLines(runs, limits) || lineCount() > before + 1 || (limits.lines > 0 && lineCount() > limits.lines)) {
+            m_narrowed = kept;
+            breakLines(runs, limits);
+        }
     }
 }
 
@@ -126,7 +173,9 @@ std::optional<qsizetype> TextBlock::breakLines(const AttributedText &runs, const
     for (QTextLine line = m_layout->createLine(); line.isValid(); line = m_layout->createLine()) {
         const bool startsParagraph = line.textStart() == 0 || text.at(line.textStart() - 1) == QChar::LineSeparator;
         const int indent = startsParagraph ? 0 : runs.first().headIndent.value_or(0);
-        line.setLineWidth(width - indent);
+        const auto index = static_cast<std::size_t>(lineCount());
+        const bool isNarrowed = index < m_narrowed.size() && m_narrowed[index] > 0;
+        line.setLineWidth(isNarrowed ? std::min(width - indent, m_narrowed[index]) : width - indent);
         if (line.textLength() == 0)
             break;  // A line break at the very end starts no line.
         const TextAttributes &tallest = tallestRun(runs, line);

@@ -46,11 +46,13 @@ private:
 
     /// Answers where the text has to be cut, if it does not fit.
     std::optional<qsizetype> breakLines(const AttributedText &runs, const TextLimits &limits);
+    void keepNoCharacterAlone(const AttributedText &runs, const TextLimits &limits);
 
     std::unique_ptr<QTextLayout> m_layout;
     std::vector<Line> m_lines;
     int m_height = 0;
     bool m_isElided = false;
+    std::vector<double> m_narrowed;  ///< Widths, by line, that give up a character to the next line; 0 for none.
 };
 
 /// The size of a plain text.

@@ -2,14 +2,16 @@
 
 #include "ui/kit/image_view.h"
 #include "ui/kit/label.h"
+#include "ui/kit/navigation_controller.h"
 #include "ui/kit/tap_gesture.h"
 
 namespace kivra {
 
 namespace {
 
-// Below the top of the screen, which has no status bar on a desktop.
-constexpr int boxTop = 45;
+// The picture reaches 25 points above the box; it begins below the chat's title bar, which stays in view.
+constexpr int pictureAbove = 25;
+constexpr int boxTop = NavigationController::barHeight + 4 + pictureAbove;
 
 }  // namespace
 
@@ -40,7 +42,7 @@ void ProfileAnnounceView::resizeEvent(QResizeEvent *)
 {
     const QRect box(16, boxTop, width() - 32, boxHeight);
     m_announceBaseView->setGeometry(box);
-    m_annouceBackgroundImageView->setGeometry(box.adjusted(-16, -25, 16, 35));
+    m_annouceBackgroundImageView->setGeometry(box.adjusted(-16, -pictureAbove, 16, 35));
     // The text may run below the box, which keeps its size.
     const int textWidth = box.width() - 32;
     m_announceLabel->setGeometry(box.left() + 16, box.top() + 24, textWidth,

@@ -65,6 +65,42 @@ TEST_F(Gallery, EverySampleReplyDrawsWellCutsNothingAndNamesOnlyImagesThatExist)
     EXPECT_GE(drawn, 38);
 }
 
+/// A trend card states the highest and lowest rate of each side beside its chart: a customer can read both off the
+/// line, so a sample must state what it plots.
+TEST_F(Gallery, EveryTrendSampleStatesTheHighestAndLowestThatItPlots)
+{
+    const QDir folder(sourcePath("demo/replies"));
+    int checked = 0;
+    for (const QString &file : folder.entryList({"mock_*.json"})) {
+        for (const DorvelContent &content : contentsOf(folder.filePath(file))) {
+            for (const DorvelCard &card : content.cards.value_or(QList<DorvelCard>())) {
+                const QList<DorvelCParam> points = card.cParam.value_or(QList<DorvelCParam>());
+                const auto expectStated = [&](const std::optional<QList<DorvelFxText>> &stated, auto rateOf) {
+                    QList<double> rates;
+                    for (const DorvelCParam &point : points)
+                        rates << rateOf(point).value_or(0);
+                    const auto [lowest, highest] = std::ranges::minmax(rates);
+                    for (const DorvelFxText &row : stated.value_or(QList<DorvelFxText>())) {
+                        const QString label = row.rateLabel.value_or(QString());
+                        const double rate = row.rate.value_or(QString()).toDouble();
+                        if (label == "最高") {
+                            EXPECT_DOUBLE_EQ(rate, highest) << file.toStdString();
+                        } else if (label == "最低") {
+                            EXPECT_DOUBLE_EQ(rate, lowest) << file.toStdString();
+                        }
+                    }
+                };
+                if (points.isEmpty())
+                    continue;
+                expectStated(card.leftFxTexts, [](const DorvelCParam &point) { return point.buyRate; });
+                expectStated(card.rightFxTexts, [](const DorvelCParam &point) { return point.sellRate; });
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GE(checked, 1);
+}
+
 TEST_F(Gallery, TheCardOfferBodyShowsItsCurrencyAmountAndHighlightedNote)
 {
     ForeignExchangeView view(QSize(250, 212), CardOffer{.remainingTimes = "2",

@@ -123,9 +123,13 @@ TEST_F(AccountEntry, AFixedOwnBankWithoutALabelShowsItsCodeAndTheBanksName)
 TEST_F(AccountEntry, ClosingSaysSoAndTheFormLooksWell)
 {
     open(Kind::AccountEnter, "account_enter", &services);
+    EXPECT_EQ(form()->bankRow()->title(), "請選擇銀行") << "An empty box says what it asks for";
+    EXPECT_EQ(form()->branchRow()->title(), "請先選擇銀行");
+    expectWellDrawn(*this, window.get(), "form_account_enter_empty");
     click(form()->bankRow());
     expectWellDrawn(*this, window.get(), "form_account_enter_bank_picker");
     click(sheet, "822 中國信託商業銀行");
+    EXPECT_EQ(form()->branchRow()->title(), "請選擇分行");
     openBranches();
     click(sheet, "0011 敦南分行");
     click(form()->accountField());

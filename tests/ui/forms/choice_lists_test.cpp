@@ -1,4 +1,5 @@
 #include "form_fixture.h"
+#include "support/picture_check.h"
 #include "ui/forms/choice_lists/choice_row.h"
 #include "ui/forms/choice_lists/popover_view.h"
 #include "ui/kit/button.h"
@@ -98,6 +99,21 @@ TEST_F(ChoiceLists, LookWellInTheGallery)
     open(ViewType{Kind::SimilarAccount, {}});
     EXPECT_FALSE(sheet->bottomBtn()->isEnabled());
     expectWellDrawn(*this, window.get(), "form_similar_account");
+}
+
+TEST_F(ChoiceLists, EachInstallmentHeadingStandsOverItsValues)
+{
+    open(Kind::Installment, "installment");
+    const QList<PaintedItem> painted = paintedItems(window.get());
+    const auto ink = [&](const QString &text) {
+        const auto found = std::ranges::find(painted, text, &PaintedItem::text);
+        EXPECT_NE(found, painted.end()) << "Nothing shows " << text.toStdString();
+        return found == painted.end() ? QRectF() : found->whole;
+    };
+    // Centred counts under a centred heading; rates and amounts start where their headings start.
+    EXPECT_NEAR(ink("期數").center().x(), ink("3期").center().x(), 2);
+    EXPECT_NEAR(ink("每期分期利率").left(), ink("0%").left(), 2);
+    EXPECT_NEAR(ink("每期本金(不含利息)").left(), ink("12,267").left(), 2);
 }
 
 TEST_F(ChoiceLists, ThePopoverOffersAllFirstAndReportsAfterItsRowLightsUp)

@@ -56,13 +56,13 @@ TEST_F(Consent, ANoticeThatMayBeDeclinedSendsFalseAndAReadOneOnlyCloses)
 {
     DorvelContent record = formRecord("notice");
     record.canDoNotAgree = true;
-    open(ViewType{Kind::Notice, measured(record, *record.text)});
+    open(ViewType{Kind::Notice, measured(record, *record.annoText)});
     EXPECT_TRUE(sheet->bottomBtn()->isEnabled());
     click(sheet->bottomBtn());
     EXPECT_THAT(onlyWire(), HasText(R"j("agree":false)j"));
 
     record.isRead = true;
-    open(ViewType{Kind::Notice, measured(record, *record.text)});
+    open(ViewType{Kind::Notice, measured(record, *record.annoText)});
     answers.clear();
     EXPECT_FALSE(sheet->bottomBtn()->isVisible());
     click(sheet->closeBtn());
@@ -82,6 +82,18 @@ TEST_F(Consent, TermsMustBeReadToTheEndByWheelOrKeys)
     EXPECT_TRUE(sheet->bottomBtn()->isEnabled());
     click(sheet->bottomBtn());
     EXPECT_THAT(onlyWire(), HasText(R"j("textMessage":"(已閱讀約定條款)")j"));
+}
+
+TEST_F(Consent, TermsWithoutTextSayThatNothingCanBeShownAndNeverCountAsRead)
+{
+    DorvelContent record = formRecord("notice_terms");
+    record.annoText.reset();
+    open(ViewType{Kind::NoticeWithoutCheckbox, measured(record, {})});
+    advance(1s);
+    EXPECT_THAT(visibleTexts(sheet), Contains("目前無法顯示內容，請稍後再試。"));
+    EXPECT_FALSE(sheet->bottomBtn()->isEnabled());
+    click(sheet->bottomBtn());
+    EXPECT_THAT(answers, IsEmpty());
 }
 
 TEST_F(Consent, ANoticeBoardClosesWithItsButtonAndAShortOneNeedsNoScrolling)

@@ -33,7 +33,7 @@ NoticesInput measured(const DorvelContent &record, const QString &html)
 ViewType noticeForm(ViewType::Kind kind, const QString &sample)
 {
     const DorvelContent record = formRecord(sample);
-    return {kind, measured(record, record.text.value_or(QString()))};
+    return {kind, measured(record, record.annoText.value_or(QString()))};
 }
 
 ViewType noticeBoard(const QString &sample)

@@ -97,6 +97,7 @@ TEST_F(TrustAccount, ANewIndustryEmptiesWhatDependedOnItAndClosingSaysSo)
 TEST_F(TrustAccount, EachPageLooksWell)
 {
     open(Kind::TrustAccountOpen, "trust_account", &services);
+    EXPECT_THAT(visibleTexts(sheet), Contains("行業細項")) << "Every box has a caption";
     fillDetails();
     click(form()->choiceBox(Choice::yearIncome));
     expectWellDrawn(*this, window.get(), "form_trust_account_drop_down");

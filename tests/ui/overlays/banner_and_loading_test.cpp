@@ -27,6 +27,14 @@ TEST_F(Banner, AnAnnouncementWithoutACloseTimeShowsForFiveSeconds)
     EXPECT_THAT(sent, IsEmpty());
 }
 
+TEST_F(Banner, ALongAnnouncementGrowsDownwardsClearOfItsPicturesMegaphone)
+{
+    presenter->showPersonalProfileAnnounce("親愛的客戶您好，本行將於三月一日起更新個人資料保護聲明，內容包含蒐集目的、"
+                                           "利用期間與方式，請於期限前至網路銀行確認。",
+                                           5);
+    expectWellDrawn(*this, screen(), "overlay_announcement_long");
+}
+
 TEST_F(Banner, ATapInsideTheBoxLeavesItUpAndATapOutsideTakesItDown)
 {
     Button *beneath = buttonBeneath("聊天");

@@ -93,9 +93,10 @@ void AccountEnterForm::refreshRows()
     if (m_isBankFixed && !m_selectedBank->displayLabel)
         bank = deployment().ownBankCode + " 東瑞聯信銀行";
     // Only the bank row is locked to the bank's own code: its branches can still be chosen.
-    setDropDownChoice(m_bankRow, titles[0], bank, {}, !m_isBankFixed);
+    setDropDownChoice(m_bankRow, titles[0], bank, "請選擇銀行", !m_isBankFixed);
     if (m_branchRow)
-        setDropDownChoice(m_branchRow, titles[1], m_selectedBranch ? m_selectedBranch->lText : QString());
+        setDropDownChoice(m_branchRow, titles[1], m_selectedBranch ? m_selectedBranch->lText : QString(),
+                          m_selectedBank || m_isBankFixed ? "請選擇分行" : "請先選擇銀行");
     emit chromeChanged();
 }
 

@@ -90,14 +90,23 @@ QWidget *sectionTitle(const QString &text)
     return title;
 }
 
+/// The plan table's columns: the count is short, and the amount's heading is the longest.
+const QList<ListColumn> &planColumns()
+{
+    static const QList<ListColumn> columns{{2, Qt::AlignHCenter}, {3, Qt::AlignLeft}, {4, Qt::AlignLeft}};
+    return columns;
+}
+
 ChoiceRow *planRow(const DorvelDataList &plan)
 {
     auto *row = new ChoiceRow(ChoiceRow::Mark::radio);
     auto *columns = new QHBoxLayout;
+    columns->setSpacing(listColumnGap);
     const QString count = plan.instNum.value_or(QString()) + "期";
-    columns->addWidget((new Label(count, fonts::bodyL()))->setAlignment(Qt::AlignHCenter), 1);
-    columns->addWidget(new Label(plan.rate.value_or(QString()), fonts::bodyL()), 1);
-    columns->addWidget(new Label(plan.amount.value_or(QString()), fonts::bodyL()), 1);
+    const QStringList values{count, plan.rate.value_or(QString()), plan.amount.value_or(QString())};
+    for (qsizetype index = 0; index < values.size(); ++index)
+        columns->addWidget((new Label(values[index], fonts::bodyL()))->setAlignment(planColumns()[index].alignment),
+                           planColumns()[index].stretch);
     row->body()->addLayout(columns);
     row->setAccessibleName(
         QStringList{count, plan.rate.value_or(QString()), plan.amount.value_or(QString())}.join(" "));
@@ -204,7 +213,7 @@ void ChoiceListForm::buildRows(QVBoxLayout *rows, QWidget *)
         if (!content().dataList)
             return;
         rows->addWidget(installmentHeader(content()));
-        rows->addWidget(listTitleRow({"期數", "每期分期利率", "每期本金(不含利息)"}));
+        rows->addWidget(listTitleRow({"期數", "每期分期利率", "每期本金(不含利息)"}, planColumns()));
         for (const DorvelDataList &plan : *content().dataList)
             m_rows << planRow(plan);
         break;

@@ -67,13 +67,18 @@ QWidget *separatorLine()
     return line;
 }
 
-QWidget *listTitleRow(const QStringList &titles)
+QWidget *listTitleRow(const QStringList &titles, const QList<ListColumn> &columns)
 {
     auto *row = new Box(palette::Contents::window);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(60, 6, 24, 6);
-    for (const QString &title : titles)
-        layout->addWidget(paragraph(title, fonts::body2L(), palette::Text::gray1), 1);
+    layout->setSpacing(listColumnGap);
+    for (qsizetype index = 0; index < titles.size(); ++index) {
+        const ListColumn column = index < columns.size() ? columns[index] : ListColumn{};
+        Label *title = paragraph(titles[index], fonts::body2L(), palette::Text::gray1);
+        title->setAlignment(column.alignment);
+        layout->addWidget(title, column.stretch);
+    }
     return row;
 }
 

@@ -37,7 +37,17 @@ void clearRows(QLayout *rows);
 /// The thin line between two rows.
 QWidget *separatorLine();
 
-/// The grey row at the top of a list that names what the rows below show.
-QWidget *listTitleRow(const QStringList &titles);
+/// One column of a list: its share of the width, and how its heading and its values stand in it.
+struct ListColumn {
+    int stretch = 1;
+    Qt::Alignment alignment = Qt::AlignLeft;
+};
+
+/// The room between two columns, in the title row and in the rows below alike.
+inline constexpr int listColumnGap = 8;
+
+/// The grey row at the top of a list that names what the rows below show. Given its columns, each heading stands
+/// where the values below it stand.
+QWidget *listTitleRow(const QStringList &titles, const QList<ListColumn> &columns = {});
 
 }  // namespace kivra

@@ -99,7 +99,13 @@ FormChrome ConsentForm::chrome() const
 void ConsentForm::buildRows(QVBoxLayout *rows, QWidget *)
 {
     if (const auto *notice = std::get_if<NoticesInput>(&viewType().payload)) {
-        rows->addWidget(noticeText(htmlOf(*notice)));
+        Label *text = noticeText(htmlOf(*notice));
+        m_isEmpty = text->text().trimmed().isEmpty();
+        if (m_isEmpty) {
+            text->setText("目前無法顯示內容，請稍後再試。");
+            text->setTextColor(palette::Text::gray2);
+        }
+        rows->addWidget(text);
         return;
     }
     const auto *notices = std::get_if<ViewType::Notices>(&viewType().payload);
@@ -171,7 +177,7 @@ void ConsentForm::tableReady(ContentScrollView *table)
 
 void ConsentForm::noteScroll()
 {
-    if (m_hasReadToTheEnd || !m_table)
+    if (m_hasReadToTheEnd || m_isEmpty || !m_table)
         return;
     if (m_table->isAtEnd()) {
         m_hasReadToTheEnd = true;

@@ -37,6 +37,7 @@ private:
 
     bool m_isChecked = false;  ///< Set once: a new layout never unticks the box.
     bool m_hasReadToTheEnd = false;
+    bool m_isEmpty = false;  ///< The notice came without text: nothing can be read, so nothing counts as read.
     QHash<QString, bool> m_opening;
     ContentScrollView *m_table = nullptr;
     Button *m_checkBox = nullptr;

@@ -201,8 +201,10 @@ void TrustAccountForm::buildRows(QVBoxLayout *rows, QWidget *table)
     infoLayout->addWidget(title);
     m_choices = new DropDownFields(infoLayout, this);
     QList<QWidget *> choiceRows;
+    // The sub-industry comes without a caption of its own; a box without one would leave the customer guessing.
+    const QString subIndustryCaption = "行業細項";
     for (const QString &caption :
-         {captionOf(data.industry), QString(), captionOf(data.position), captionOf(data.yearIncome)})
+         {captionOf(data.industry), subIndustryCaption, captionOf(data.position), captionOf(data.yearIncome)})
         choiceRows << m_choices->addField(caption);
     infoLayout->addWidget(choiceRows[industry]);
     infoLayout->addWidget(choiceRows[subIndustry]);

@@ -1,0 +1,504 @@
+#include "support/picture_check.h"
+
+#include "ui/kit/image_view.h"
+#include "ui/kit/label.h"
+#include "ui/kit/scroll_view.h"
+
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPointer>
+#include <QRegion>
+#include <QScreen>
+#include <QTextItem>
+#include <QWidget>
+
+namespace kivra::test {
+
+namespace {
+
+/// A paint engine that draws nothing and notes where texts, pictures and opaque fills would land.
+class NotingEngine final : public QPaintEngine {
+public:
+    struct Note {
+        PaintedItem::Kind kind;
+        QString text;
+        QRectF whole;
+        QRectF clip;  ///< Null when the painter does not clip.
+        double baseline = 0;
+    };
+
+    NotingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+
+    QList<Note> notes;
+
+    bool begin(QPaintDevice *) override { return true; }
+    bool end() override { return true; }
+    Type type() const override { return QPaintEngine::User; }
+
+    void updateState(const QPaintEngineState &state) override
+    {
+        if (state.state() & QPaintEngine::DirtyBrush)
+            m_brush = state.brush();
+    }
+
+    void drawTextItem(const QPointF &point, const QTextItem &item) override
+    {
+        if (item.text().trimmed().isEmpty())
+            return;
+        // The glyphs' own ink: a line box keeps room above and below them that may rightly overlap.
+        note(PaintedItem::Kind::text, item.text(),
+             QFontMetricsF(item.font()).tightBoundingRect(item.text()).translated(point));
+        notes.back().baseline = painter()->deviceTransform().map(point).y();
+    }
+
+    void drawPixmap(const QRectF &target, const QPixmap &, const QRectF &) override
+    {
+        note(PaintedItem::Kind::artwork, {}, target);
+    }
+    void drawImage(const QRectF &target, const QImage &, const QRectF &, Qt::ImageConversionFlags) override
+    {
+        note(PaintedItem::Kind::artwork, {}, target);
+    }
+    void drawTiledPixmap(const QRectF &target, const QPixmap &, const QPointF &) override
+    {
+        note(PaintedItem::Kind::artwork, {}, target);
+    }
+
+    void drawRects(const QRectF *rects, int count) override
+    {
+        for (int index = 0; index < count; ++index)
+            fill(rects[index]);
+    }
+    void drawRects(const QRect *rects, int count) override
+    {
+        for (int index = 0; index < count; ++index)
+            fill(rects[index]);
+    }
+    void drawPath(const QPainterPath &path) override { fill(path.boundingRect()); }
+    void drawPolygon(const QPointF *points, int count, PolygonDrawMode mode) override
+    {
+        if (mode != PolylineMode)
+            fill(QPolygonF(QList<QPointF>(points, points + count)).boundingRect());
+    }
+    void drawPolygon(const QPoint *points, int count, PolygonDrawMode mode) override
+    {
+        if (mode != PolylineMode)
+            fill(QPolygon(QList<QPoint>(points, points + count)).boundingRect());
+    }
+
+private:
+    void fill(const QRectF &area)
+    {
+        if (m_brush.style() == Qt::TexturePattern)
+            note(PaintedItem::Kind::artwork, {}, area);
+        else if (m_brush.style() == Qt::SolidPattern && m_brush.color().alpha() == 255 && painter()->opacity() >= 1)
+            note(PaintedItem::Kind::opaqueFill, {}, area);
+    }
+
+    void note(PaintedItem::Kind kind, const QString &text, const QRectF &area)
+    {
+        const QTransform toDevice = painter()->deviceTransform();
+        const QRectF clip = painter()->hasClipping() ? toDevice.mapRect(painter()->clipBoundingRect()) : QRectF();
+        notes.append({kind, text, toDevice.mapRect(area), clip});
+    }
+
+    QBrush m_brush;
+};
+
+class NotingDevice final : public QPaintDevice {
+public:
+    explicit NotingDevice(QSize size) : m_size(size) {}
+
+    NotingEngine engine;
+
+    QPaintEngine *paintEngine() const override { return const_cast<NotingEngine *>(&engine); }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        switch (metric) {
+        case PdmWidth:
+            return m_size.width();
+        case PdmHeight:
+            return m_size.height();
+        case PdmDpiX:
+        case PdmPhysicalDpiX:
+            return qRound(screen->logicalDotsPerInchX());
+        case PdmDpiY:
+        case PdmPhysicalDpiY:
+            return qRound(screen->logicalDotsPerInchY());
+        case PdmDepth:
+            return 32;
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return static_cast<int>(devicePixelRatioFScale());
+        default:
+            return QPaintDevice::metric(metric);
+        }
+    }
+
+private:
+    QSize m_size;
+};
+
+bool isWebPage(const QWidget *view)
+{
+    return view->inherits("QWebEngineView");
+}
+
+/// Whether nothing that the view shows comes from its own paint events: pages paint through their own surfaces.
+bool paintsThroughItsOwnSurface(const QWidget *view)
+{
+    for (const QWidget *ancestor = view->parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+        if (isWebPage(ancestor))
+            return true;
+    }
+    return false;
+}
+
+/// The part of the root that the view can show: its own rectangle cut by each ancestor's up to the root, or up to
+/// the nearest view that scrolls, which may rightly cut a row at its edge.
+QRectF areaWithin(const QWidget *view, const QWidget *root, bool stopAtScrolling)
+{
+    QRectF area(view->mapTo(root, QPoint()), view->size());
+    for (const QWidget *ancestor = view; ancestor != root;) {
+        ancestor = ancestor->parentWidget();
+        if (!ancestor || (stopAtScrolling && qobject_cast<const ScrollView *>(ancestor)))
+            break;
+        area &= QRectF(ancestor->mapTo(root, QPoint()), ancestor->size());
+    }
+    return area;
+}
+
+QRectF shownArea(const QWidget *view, const QWidget *root)
+{
+    return areaWithin(view, root, false);
+}
+
+QRectF wholeTextArea(const QWidget *view, const QWidget *root)
+{
+    return areaWithin(view, root, true);
+}
+
+void collect(QWidget *view, QWidget *root, QList<PaintedItem> &items)
+{
+    if (!view->isVisible() || view->testAttribute(Qt::WA_DontShowOnScreen) || paintsThroughItsOwnSurface(view))
+        return;
+    const QRectF shown = shownArea(view, root);
+    if (shown.isEmpty())
+        return;
+    NotingDevice device(view->size());
+    view->render(&device, QPoint(), QRegion(view->rect()), {});
+    const QPointF offset = view->mapTo(root, QPoint());
+    const auto *imageView = qobject_cast<const ImageView *>(view);
+    for (const NotingEngine::Note &note : std::as_const(device.engine.notes)) {
+        PaintedItem item{.kind = note.kind,
+                         .text = note.text,
+                         .whole = note.whole.translated(offset),
+                         .baseline = note.baseline + offset.y(),
+                         .view = view};
+        item.area = item.whole & shown;
+        if (!note.clip.isNull()) {
+            item.clip = note.clip.translated(offset);
+            item.area &= item.clip;
+        }
+        if (item.area.isEmpty())
+            continue;
+        if (imageView && item.kind == PaintedItem::Kind::artwork) {
+            item.text = imageView->image().name();
+            const QRectF frame = QRectF(imageView->imageFrame()).translated(offset);
+            for (const QRectF &room : imageView->image().freeRoom())
+                item.freeRoom << QRectF(frame.x() + room.x() * frame.width(), frame.y() + room.y() * frame.height(),
+                                        room.width() * frame.width(), room.height() * frame.height());
+        }
+        item.order = static_cast<int>(items.size());
+        items << item;
+    }
+    // Painting may lay out, and so make or drop views.
+    QList<QPointer<QWidget>> children;
+    for (QObject *child : view->children()) {
+        if (auto *widget = qobject_cast<QWidget *>(child); widget && !widget->isWindow())
+            children << widget;
+    }
+    for (const QPointer<QWidget> &child : std::as_const(children)) {
+        if (child && root->isAncestorOf(child))
+            collect(child, root, items);
+    }
+}
+
+bool isAncestorOf(const QWidget *ancestor, const QWidget *view)
+{
+    return ancestor != view && ancestor->isAncestorOf(view);
+}
+
+/// The text's glyphs, less a point at each side where antialiasing of neighbours may touch.
+QRect core(const PaintedItem &text)
+{
+    return text.area.adjusted(1, 1, -1, -1).toAlignedRect();
+}
+
+/// What of the item is still to be seen when every opaque fill painted later by another view is laid over it.
+QRegion uncovered(const PaintedItem &item, const QRect &area, const QList<PaintedItem> &items)
+{
+    QRegion seen(area);
+    for (const PaintedItem &later : items) {
+        if (later.order > item.order && later.kind == PaintedItem::Kind::opaqueFill && later.view != item.view &&
+            !isAncestorOf(later.view, item.view))
+            seen -= later.area.toAlignedRect();
+    }
+    return seen;
+}
+
+/// Whether the region holds a patch big enough to be read as a clash, not as an edge that touches.
+bool isSubstantial(const QRegion &region)
+{
+    const QRect box = region.boundingRect();
+    return box.width() > 2 && box.height() > 2;
+}
+
+/// Whether two texts on different lines stand so close that they read as one: less than two points apart.
+bool isTooClose(const PaintedItem &a, const PaintedItem &b)
+{
+    if (a.view == b.view && qAbs(a.baseline - b.baseline) < 1)
+        return false;
+    return a.area.adjusted(-1.5, -1.5, 1.5, 1.5).intersects(b.area);
+}
+
+QString describe(const PaintedItem &item)
+{
+    const QRect place = item.whole.toAlignedRect();
+    return QString("\"%1\" (%2 at %3,%4 %5×%6)")
+        .arg(item.text, QString::fromUtf8(item.view->metaObject()->className()))
+        .arg(place.x())
+        .arg(place.y())
+        .arg(place.width())
+        .arg(place.height());
+}
+
+/// Whether named artwork draws anything beyond the room: a margin of its own may rightly be cut.
+bool hasInkOutside(const PaintedItem &art, const QRectF &room)
+{
+    const auto *view = qobject_cast<const ImageView *>(art.view);
+    if (!view || art.whole.isEmpty())
+        return false;
+    const QImage picture = view->image().pixmap(art.whole.size().toSize(), 1).toImage();
+    if (picture.isNull())
+        return false;
+    const QRgb ground = picture.pixel(0, 0);  // A plain ground of the artwork's own is no loss either.
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb pixel = picture.pixel(x, y);
+            const bool isInk = qAbs(qAlpha(pixel) - qAlpha(ground)) > 32 || qAbs(qGray(pixel) - qGray(ground)) > 24;
+            if (isInk && !room.contains(art.whole.topLeft() + QPointF(x + 0.5, y + 0.5)))
+                return true;
+        }
+    }
+    return false;
+}
+
+void findCutItems(const QList<PaintedItem> &items, QWidget *root, QStringList &faults)
+{
+    constexpr double tolerance = 3;
+    for (const PaintedItem &item : items) {
+        const bool isText = item.kind == PaintedItem::Kind::text;
+        if (!isText && (item.kind != PaintedItem::Kind::artwork || item.text.isEmpty()))
+            continue;
+        QRectF room = wholeTextArea(item.view, root);
+        if (isText && !item.clip.isNull())
+            room &= item.clip;  // A view may draw a text into a rectangle of its own, which cuts it as well.
+        room.adjust(-tolerance, -tolerance, tolerance, tolerance);
+        if (!isText && !hasInkOutside(item, room))
+            continue;
+        if (!room.contains(item.whole) && item.area.intersects(room))
+            faults << QString(isText ? "this text" : "this picture") +
+                          " runs past the view that holds it: " + describe(item);
+    }
+}
+
+/// The lines of one label, top to bottom, each with its runs joined.
+QList<QString> linesOf(const QWidget *view, const QList<PaintedItem> &texts)
+{
+    QMap<int, QMap<double, QString>> lines;
+    for (const PaintedItem &text : texts) {
+        if (text.view == view)
+            lines[qRound(text.baseline)][text.whole.left()] += text.text;
+    }
+    QList<QString> joined;
+    for (const QMap<double, QString> &runs : std::as_const(lines))
+        joined << QStringList(runs.values()).join(QString());
+    return joined;
+}
+
+bool isPartOfAWord(QChar character)
+{
+    return character.isLetterOrNumber() && character.script() != QChar::Script_Han;
+}
+
+bool isPunctuation(QChar character)
+{
+    return character.isPunct() || character.isSymbol() || character.isSpace();
+}
+
+/// Lines of a label that break a number or a word in two, or leave one character alone at the end.
+void findBadBreaks(const QList<PaintedItem> &texts, QStringList &faults)
+{
+    QList<const QWidget *> labels;
+    for (const PaintedItem &text : texts) {
+        if (dynamic_cast<const Label *>(text.view) && !labels.contains(text.view))
+            labels << text.view;
+    }
+    for (const QWidget *label : std::as_const(labels)) {
+        const QList<QString> lines = linesOf(label, texts);
+        for (qsizetype index = 1; index < lines.size(); ++index) {
+            const QString &before = lines[index - 1];
+            const QString &after = lines[index];
+            const auto joinsAWord = [](QChar character) { return isPartOfAWord(character) || character == '%'; };
+            const QString source = static_cast<const Label *>(label)->text();
+            if (before.isEmpty() || after.isEmpty())
+                continue;
+            // Words part at spaces and at the breaks that the text asks for; a figure never parts from its sign.
+            const bool atASpace = (source.contains(before.back() + QString(' ') + after.front()) ||
+                                   source.contains(before.back() + QString('\n') + after.front())) &&
+                                  !source.contains(before.back() + QString(after.front()));
+            if ((!atASpace && joinsAWord(before.back()) && (joinsAWord(after.front()) || after.front() == '.')) ||
+                (before.back().isDigit() && after.front() == '%'))
+                faults << QString("this text breaks \"%1|%2\" in two: %3")
+                              .arg(before.right(6), after.left(6), static_cast<const Label *>(label)->text());
+        }
+        if (lines.size() > 1) {
+            QString last = lines.back();
+            last.removeIf(isPunctuation);
+            if (last.size() == 1 && last.front().script() == QChar::Script_Han)
+                faults << "this text leaves one character alone on its last line: " +
+                              static_cast<const Label *>(label)->text();
+        }
+    }
+}
+
+void findOverlaps(const QList<PaintedItem> &items, const QList<PaintedItem> &texts, QStringList &faults)
+{
+    for (qsizetype first = 0; first < texts.size(); ++first) {
+        const QRegion seen = uncovered(texts[first], core(texts[first]), items);
+        for (qsizetype second = first + 1; second < texts.size(); ++second) {
+            const PaintedItem &a = texts[first];
+            const PaintedItem &b = texts[second];
+            if (a.view == b.view && qAbs(a.baseline - b.baseline) < 1)
+                continue;  // Runs of one line, each drawn on its own.
+            if (isSubstantial(seen & core(b)) || (isTooClose(a, b) && !seen.isEmpty()))
+                faults << "these texts overlap: " + describe(a) + " and " + describe(b);
+        }
+    }
+}
+
+/// The view just below the root that holds the view: a layer of the picture.
+const QWidget *layerOf(const QWidget *view, const QWidget *root)
+{
+    while (view->parentWidget() && view->parentWidget() != root)
+        view = view->parentWidget();
+    return view;
+}
+
+void findTextsOverArtwork(const QList<PaintedItem> &items, const QList<PaintedItem> &texts, QWidget *root,
+                          QStringList &faults)
+{
+    for (const PaintedItem &art : items) {
+        if (art.kind != PaintedItem::Kind::artwork || art.text.isEmpty())
+            continue;
+        const QRegion artSeen = uncovered(art, art.area.toAlignedRect(), items);
+        for (const PaintedItem &text : texts) {
+            // Text under artwork of a layer laid over it, as a sheet over the chat, is covered, not written on.
+            if (isAncestorOf(text.view, art.view) ||
+                (text.order < art.order && layerOf(text.view, root) != layerOf(art.view, root)))
+                continue;
+            QRegion clash = uncovered(text, core(text), items) & artSeen;
+            for (const QRectF &room : art.freeRoom)
+                clash -= room.toAlignedRect();
+            if (isSubstantial(clash))
+                faults
+                    << QString("this text sits on artwork \"%1\" outside the room it leaves for text: ").arg(art.text) +
+                           describe(text);
+        }
+    }
+}
+
+bool hasInk(const QImage &picture, const QRect &area)
+{
+    const QRect inside = area & picture.rect();
+    if (inside.isEmpty())
+        return false;
+    const QRgb first = picture.pixel(inside.topLeft());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (qAbs(qGray(picture.pixel(x, y)) - qGray(first)) > 24)
+                return true;
+        }
+    }
+    return false;
+}
+
+/// The bodies that must show something: a sheet's table, a card, a page.
+void findEmptyBodies(QWidget *root, const QImage &picture, const QList<PaintedItem> &items, QStringList &faults)
+{
+    const auto showsSomething = [&](const QWidget *body) {
+        const QList<QWidget *> inside = body->findChildren<QWidget *>();
+        return std::ranges::any_of(items,
+                                   [&](const PaintedItem &item) {
+                                       return item.kind != PaintedItem::Kind::opaqueFill &&
+                                              (item.view == body || body->isAncestorOf(item.view));
+                                   }) ||
+               std::ranges::any_of(inside, [&](const QWidget *view) {
+                   return isWebPage(view) && view->isVisible() &&
+                          hasInk(picture, shownArea(view, root).toAlignedRect());
+               });
+    };
+    for (QWidget *view : root->findChildren<QWidget *>()) {
+        if (!view->isVisible() || view->testAttribute(Qt::WA_DontShowOnScreen) || shownArea(view, root).isEmpty())
+            continue;
+        if (view->inherits("kivra::CustomTableView")) {
+            const QList<ContentScrollView *> tables = view->findChildren<ContentScrollView *>();
+            const auto table = std::ranges::max_element(tables, {}, [](const ContentScrollView *candidate) {
+                return candidate->isVisible() ? candidate->width() * candidate->height() : 0;
+            });
+            if (table != tables.end() && (*table)->isVisible() && !showsSomething(*table))
+                faults << "this sheet shows nothing in its body: " + view->accessibleName();
+        } else if (view->inherits("kivra::CardCell") && !showsSomething(view)) {
+            faults << "this card shows nothing";
+        } else if ((isWebPage(view) || view->inherits("kivra::DocumentView")) &&
+                   !hasInk(picture, shownArea(view, root).toAlignedRect())) {
+            faults << QString("this page shows nothing: ") + view->metaObject()->className();
+        }
+    }
+}
+
+}  // namespace
+
+QList<PaintedItem> paintedItems(QWidget *root)
+{
+    QList<PaintedItem> items;
+    collect(root, root, items);
+    return items;
+}
+
+QStringList pictureFaults(QWidget *root, const QImage &picture)
+{
+    const QList<PaintedItem> items = paintedItems(root);
+    QList<PaintedItem> texts;
+    std::ranges::copy_if(items, std::back_inserter(texts),
+                         [](const PaintedItem &item) { return item.kind == PaintedItem::Kind::text; });
+    QStringList faults;
+    findCutItems(items, root, faults);
+    findBadBreaks(texts, faults);
+    findOverlaps(items, texts, faults);
+    findTextsOverArtwork(items, texts, root, faults);
+    findEmptyBodies(root, picture, items, faults);
+    faults.removeDuplicates();
+    return faults;
+}
+
+}  // namespace kivra::test
