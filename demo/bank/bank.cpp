@@ -175,7 +175,14 @@ BankReply Bank::answer(const BankRequest &request)
     }
     if (path == "/web/sendMsg") {
         const Items form = request.formItems();
-        sendMsg(BankRequest::valueOf(form, "textMessage").value_or(QString()), {});
+        // The web channel sends a form's intents beside its parameter, which is JSON text.
+        QJsonObject parameter =
+            QJsonDocument::fromJson(BankRequest::valueOf(form, "parameter").value_or(QString()).toUtf8()).object();
+        for (const char *key : {"intent", "secondBotIntent"}) {
+            if (const QString value = BankRequest::valueOf(form, key).value_or(QString()); !value.isEmpty())
+                parameter.insert(key, value);
+        }
+        sendMsg(BankRequest::valueOf(form, "textMessage").value_or(QString()), parameter);
         return reply(0, "");
     }
     // The login widget signs in on whichever channel the chat uses.

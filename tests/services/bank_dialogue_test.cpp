@@ -388,6 +388,23 @@ TEST(StandInBankBot, EachPathOfTheDemoEndsWhereACustomerExpects)
     }
 }
 
+TEST(StandInBankBot, TheWebChannelsFormResultsAreReadByTheirIntentsToo)
+{
+    bank::Bank bank;
+    bank.handle({"POST",
+                 "/web/sendMsg",
+                 {},
+                 {},
+                 "sessionId=W1&textMessage=%E5%85%88%E4%B8%8D%E9%96%8B%E5%8D%A1&intent=openCard"
+                 "&secondBotIntent=cancelOpenCard&parameter=%7B%7D"});  // 先不開卡
+    const QJsonObject reply =
+        QJsonDocument::fromJson(bank.handle({"POST", "/web/getMsg", {}, {}, "sessionId=W1"}).body).object();
+    const QString envelope =
+        QJsonDocument::fromJson(reply.value("msg").toString().toUtf8()).object().value("content").toString();
+    EXPECT_THAT(envelope.toStdString(), testing::HasSubstr("之後想開卡時"));
+    EXPECT_THAT(envelope.toStdString(), Not(testing::HasSubstr("doOpenCardData")));
+}
+
 TEST(StandInBankBot, ReadsAmountsAsACustomerTypesThem)
 {
     const std::pair<const char *, const char *> cases[] = {
