@@ -506,8 +506,8 @@ QList<QJsonObject> Dialogue::transferDone()
     QJsonObject reply = done->envelope;
     QJsonArray content = reply.value("content").toArray();
     const QString serial = "TX" + QDateTime::currentDateTime().toString("yyyyMMddHHmmss");
-    const QString to = m_transfer->to.isEmpty() ? QString() : QString("至 %1，").arg(m_transfer->to);
-    content.replace(0, textItem(QString("轉帳成功！已從您的%1轉出%2 %3 元，%4交易序號 %5。")
+    const QString to = m_transfer->to.isEmpty() ? QString() : QString("至 %1").arg(m_transfer->to);
+    content.replace(0, textItem(QString("轉帳成功！已從您的%1 轉出%2 %3 元%4，交易序號 %5。")
                                     .arg(m_transfer->from, m_transfer->currency, m_transfer->amount, to, serial)));
     reply.insert("content", content);
     m_transfer.reset();

@@ -301,7 +301,7 @@ TEST(StandInBankBot, EachPathOfTheDemoEndsWhereACustomerExpects)
           {"(已輸入交易認證碼)",
            {{"intent", "transfer"}, {"secondBotIntent", "doCheckCode"}, {"validSuccess", "Y"}},
            "1",
-           "已從您的薪轉帳戶 0123-456-334455轉出新臺幣 3,000 元，至 004 臺灣銀行 11122233344"}}},
+           "已從您的薪轉帳戶 0123-456-334455 轉出新臺幣 3,000 元至 004 臺灣銀行 11122233344，"}}},
         {"transfer to a payee, cancelled at the confirmation",
          {{"約定帳戶", {}, "1", "form:doCommonAccountList"},
           {"(已選擇收款人)",

@@ -87,9 +87,17 @@ CustomTableView::CustomTableView(QWidget *parent, std::unique_ptr<FormController
     bottomLayout->addWidget(m_noticeLabel);
     bottomLayout->addWidget(m_remindLabel);
     bottomLayout->addStretch();
-    if (QWidget *row = m_controller->buildBottomRow())
-        bottomLayout->addWidget(row);
     m_warningLabel = paragraph({}, fonts::bodyR(), palette::Text::error);
+    if (QWidget *row = m_controller->buildBottomRow()) {
+        bottomLayout->addWidget(row);
+        // The warning under a check box comes and goes with it: its room stays, so that nothing moves, and the
+        // margins leave it that room.
+        QSizePolicy keepsRoom = m_warningLabel->sizePolicy();
+        keepsRoom.setRetainSizeWhenHidden(true);
+        m_warningLabel->setSizePolicy(keepsRoom);
+        m_warningLabel->setMinimumHeight(fonts::lineHeight(fonts::bodyR()));
+        bottomLayout->setContentsMargins(24, 8, 24, 8);
+    }
     bottomLayout->addWidget(m_warningLabel);
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(16);
