@@ -7,6 +7,7 @@
 #include "ui/overlays/prize_draw_view.h"
 #include "ui/web/web_view.h"
 
+#include <QApplication>
 #include <QFile>
 
 namespace kivra::test {
