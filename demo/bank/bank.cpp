@@ -93,7 +93,9 @@ const QMap<QString, QString> documents{
 Bank::Bank() : Bank(Options{}) {}
 
 Bank::Bank(Options options)
-    : m_options(std::move(options)), m_appChannelPath(randomHex(20) + '.' + randomHex(12) + "/api/")
+    : m_options(std::move(options)),
+      m_dialogue(m_options.replies),
+      m_appChannelPath(randomHex(20) + '.' + randomHex(12) + "/api/")
 {}
 
 QStringList Bank::paths()
@@ -174,7 +176,14 @@ BankReply Bank::answer(const BankRequest &request)
     }
     if (path == "/web/sendMsg") {
         const Items form = request.formItems();
-        sendMsg(BankRequest::valueOf(form, "textMessage").value_or(QString()), {});
+        // The web channel sends a form's intents beside its parameter, which is JSON text.
+        QJsonObject parameter =
+            QJsonDocument::fromJson(BankRequest::valueOf(form, "parameter").value_or(QString()).toUtf8()).object();
+        for (const char *key : {"intent", "secondBotIntent"}) {
+            if (const QString value = BankRequest::valueOf(form, key).value_or(QString()); !value.isEmpty())
+                parameter.insert(key, value);
+        }
+        sendMsg(BankRequest::valueOf(form, "textMessage").value_or(QString()), parameter);
         return reply(0, "");
     }
     // The login widget signs in on whichever channel the chat uses.
@@ -206,6 +215,7 @@ BankReply Bank::answer(const BankRequest &request)
 BankReply Bank::initSession(const BankRequest &)
 {
     const std::scoped_lock lock(m_mutex);
+    m_dialogue.restart();
     if (m_options.bot) {
         if (const std::optional<SampleReply> greeting = m_options.replies.named(greetingReply))
             enqueueLocked(greeting->envelope, {});
@@ -252,32 +262,11 @@ BankReply Bank::checkGetMsg(const QString &msgId)
 BankReply Bank::sendMsg(const QString &text, const QJsonObject &parameter)
 {
     const std::scoped_lock lock(m_mutex);
-    // A form's answer leads to the next step of its flow, as the real bot's would.
-    static const QMap<QString, QString> nextSteps{
-        {"chooseOutAccount", "account_enter"}, {"enterAccount", "transaction"}, {"doCheckCode", "transfer_done"}};
-    if (const QString step = nextSteps.value(parameter.value("secondBotIntent").toString()); !step.isEmpty()) {
-        if (const std::optional<SampleReply> next = m_options.replies.named(step); next && m_options.bot) {
-            enqueueLocked(next->envelope, {});
-            return reply(0, "success");
-        }
+    if (m_options.bot) {
+        for (const QJsonObject &envelope : m_dialogue.answer(text, parameter))
+            enqueueLocked(envelope, {});
     }
-    QString words = text;
-    for (const char *key : {"lText", "clText", "lAlt", "clAlt", "intent"}) {
-        if (words.isEmpty())
-            words = parameter.value(QLatin1String(key)).toString();
-    }
-    if (m_options.bot)
-        answerLocked(words);
     return reply(0, "success");
-}
-
-void Bank::answerLocked(const QString &text)
-{
-    std::optional<SampleReply> chosen = m_options.replies.answering(text);
-    if (!chosen)
-        chosen = m_options.replies.named(fallbackReply);
-    if (chosen)
-        enqueueLocked(chosen->envelope, {});
 }
 
 BankReply Bank::preEmailOtp(const BankRequest &request)

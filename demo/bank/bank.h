@@ -17,6 +17,7 @@
 //
 // All members may be called from any thread.
 
+#include "bank/dialogue.h"
 #include "bank/exchange.h"
 #include "bank/sample_replies.h"
 
@@ -131,13 +132,13 @@ private:
     BankReply appChannel(const BankRequest &request);
 
     void enqueueLocked(const QJsonObject &envelope, const DeliveryOptions &options);
-    void answerLocked(const QString &text);
     QJsonObject withOwnAddress(QJsonObject envelope) const;
     bool chanceLocked(double chance);
     std::optional<Fault> drawFaultLocked();
 
     mutable std::mutex m_mutex;
     Options m_options;
+    Dialogue m_dialogue;
     QString m_appChannelPath;
     QString m_ownAddress;
     QList<Delivery> m_queue;

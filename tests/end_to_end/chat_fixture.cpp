@@ -1,5 +1,6 @@
 #include "end_to_end/chat_fixture.h"
 
+#include "bank/sample_replies.h"
 #include "conversation/transfer_channel.h"
 #include "ui/chat/kivra_navigation_controller.h"
 #include "ui/chat/transcript_controller.h"
@@ -63,6 +64,14 @@ void ChatFixture::polls(int ticks)
         pumpFor(50ms);  // The acknowledgement.
         advance(2s);    // The typing dots, the answer and the scroll after it.
     }
+}
+
+void ChatFixture::deliverSample(const QString &name)
+{
+    bank->setBot(false);
+    bank->deliver(bank::SampleReplies::fromFolder(bank::SampleReplies::sourceFolder()).named(name)->envelope);
+    polls(1);
+    advance(1s);
 }
 
 void ChatFixture::say(const QString &text)

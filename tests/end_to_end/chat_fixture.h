@@ -46,6 +46,9 @@ public:
     /// Lets time pass as the chat polls: each 3 s tick's request and reply, and what follows them.
     void polls(int ticks = 1);
 
+    /// The bot falls silent and sends this sample reply; what it opens has slid up.
+    void deliverSample(const QString &name);
+
     /// Types through the real input bar and taps send, as a customer does.
     void say(const QString &text);
 

@@ -7,16 +7,7 @@
 namespace kivra::test {
 namespace {
 
-class FormsInTheChat : public ChatFixture {
-public:
-    void deliverSample(const QString &name)
-    {
-        bank->setBot(false);
-        bank->deliver(bank::SampleReplies::fromFolder(bank::SampleReplies::sourceFolder()).named(name)->envelope);
-        polls(1);
-        advance(1s);  // The sheet slides up.
-    }
-};
+class FormsInTheChat : public ChatFixture {};
 
 TEST_F(FormsInTheChat, AnAccountChosenInTheSheetIsSentAndTheSheetGoes)
 {

@@ -87,9 +87,17 @@ CustomTableView::CustomTableView(QWidget *parent, std::unique_ptr<FormController
     bottomLayout->addWidget(m_noticeLabel);
     bottomLayout->addWidget(m_remindLabel);
     bottomLayout->addStretch();
-    if (QWidget *row = m_controller->buildBottomRow())
-        bottomLayout->addWidget(row);
     m_warningLabel = paragraph({}, fonts::bodyR(), palette::Text::error);
+    if (QWidget *row = m_controller->buildBottomRow()) {
+        bottomLayout->addWidget(row);
+        // The warning under a check box comes and goes with it: its room stays, so that nothing moves, and the
+        // margins leave it that room.
+        QSizePolicy keepsRoom = m_warningLabel->sizePolicy();
+        keepsRoom.setRetainSizeWhenHidden(true);
+        m_warningLabel->setSizePolicy(keepsRoom);
+        m_warningLabel->setMinimumHeight(fonts::lineHeight(fonts::bodyR()));
+        bottomLayout->setContentsMargins(24, 8, 24, 8);
+    }
     bottomLayout->addWidget(m_warningLabel);
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(16);
@@ -115,6 +123,7 @@ CustomTableView::CustomTableView(QWidget *parent, std::unique_ptr<FormController
     m_closeBtn->addTouchUpInside([this] { closePressed(CloseButton::close); });
     m_bottomLeftBtn->addTouchUpInside([this] { closePressed(CloseButton::left); });
     m_bottomBtn->addTouchUpInside([this] { submitPressed(); });
+    m_bottomBtn->installEventFilter(this);
     connect(m_controller.get(), &FormController::chromeChanged, this, &CustomTableView::applyChrome);
     connect(m_controller.get(), &FormController::answerReady, this, &CustomTableView::deliver);
 
@@ -243,6 +252,8 @@ void CustomTableView::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Enter:
         if (m_bottomBtn->isVisible() && m_bottomBtn->isEnabled())
             submitPressed();
+        else if (m_bottomBtn->isVisible())
+            submitRefused();
         return;
     default:
         Box::keyPressEvent(event);
@@ -255,6 +266,22 @@ void CustomTableView::mousePressEvent(QMouseEvent *event)
     if (QWidget *focused = focusWidget(); focused && focused != this)
         setFocus();
     Box::mousePressEvent(event);
+}
+
+bool CustomTableView::eventFilter(QObject *watched, QEvent *event)
+{
+    // A tap on the main button while it cannot be used is a try all the same, which the form may answer.
+    if (watched == m_bottomBtn && event->type() == QEvent::MouseButtonPress && !m_bottomBtn->isEnabled())
+        submitRefused();
+    return Box::eventFilter(watched, event);
+}
+
+void CustomTableView::submitRefused()
+{
+    if (m_hasFinalAnswer || m_isLeaving)
+        return;
+    m_controller->submitRefused();
+    applyChrome();
 }
 
 void CustomTableView::submitPressed()

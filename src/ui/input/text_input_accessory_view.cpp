@@ -6,6 +6,7 @@
 
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QKeyEvent>
 
 namespace kivra {
 
@@ -17,11 +18,31 @@ constexpr QSize buttonSize{44, 44};
 constexpr int sideMargin = 8;
 constexpr int lineMargin = 8;  ///< Above and below the box, so that it never touches what lies around the bar.
 
-/// The text view, with room around its text that the placeholder shares.
+/// The text view, with room around its text that the placeholder shares. Enter sends, as the send button does;
+/// Shift+Enter breaks the line.
 class TypingTextView : public TextView {
 public:
     using TextView::setViewportMargins;
     using TextView::TextView;
+
+    std::function<void()> onEnter;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const bool isEnter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (!isEnter) {
+            TextView::keyPressEvent(event);
+            return;
+        }
+        if (event->modifiers() & Qt::ShiftModifier) {
+            textCursor().insertText(QStringLiteral("\n"));  // A new line, not the line separator that Shift gives.
+            ensureCursorVisible();
+        } else if (onEnter) {
+            onEnter();
+        }
+        event->accept();
+    }
 };
 
 Button *iconButton(const QString &image, const QString &name)
@@ -50,7 +71,7 @@ TextInputAccessoryView::TextInputAccessoryView(QWidget *parent)
     m_typingTextView->setCursorWidth(1);
     // A language for the input method to start in, where the customer has one.
     m_typingTextView->setInputMethodHints(Qt::ImhMultiLine);
-    m_typingTextView->setAccessibleDescription("輸入訊息，換行按 Enter，傳送請按傳送按鈕");
+    m_typingTextView->setAccessibleDescription("輸入訊息，按 Enter 傳送，Shift+Enter 換行");
     m_typintBgView->setLayout(column({m_typingTextView}));
 
     setLayout(row({m_optionsButton, m_typintBgView, m_sendButton},
@@ -59,6 +80,10 @@ TextInputAccessoryView::TextInputAccessoryView(QWidget *parent)
     layout()->setAlignment(m_sendButton, Qt::AlignBottom);
 
     m_sendButton->addTouchUpInside([this] { onPassClicked(); });
+    static_cast<TypingTextView *>(m_typingTextView)->onEnter = [this] {
+        if (m_sendButtonType == InputButtonType::send)  // An empty bar sends nothing and starts no recording.
+            onPassClicked();
+    };
     m_optionsButton->addTouchUpInside([this] { emit onOptionsButtonClicked(); });
     connect(m_typingTextView, &TextView::visibleTextChanged, this, &TextInputAccessoryView::textViewDidChange);
     m_typingTextView->setCurrentFont(fonts::body2L());  // Or an empty box would measure in another face.

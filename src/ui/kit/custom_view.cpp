@@ -4,6 +4,7 @@
 #include "ui/kit/stack.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 
 #include <algorithm>
 
@@ -69,6 +70,11 @@ void CustomView::remove()
 
 bool CustomView::event(QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape &&
+        m_escapeControl && m_escapeControl->isVisibleTo(this) && m_escapeControl->isEnabled()) {
+        m_escapeControl->click();
+        return true;
+    }
     const bool handled = Box::event(event);
     if (!event->isPointerEvent() || !isEnabled())
         return handled;

@@ -2,6 +2,7 @@
 
 #include "ui/kit/box.h"
 
+#include <QAbstractButton>
 #include <QPointer>
 
 namespace kivra {
@@ -18,12 +19,16 @@ public:
     /// Gives the focus back, hides at once, and deletes the view once its handlers have returned.
     void remove();
 
+    /// Esc taps this control, the view's own way out, whenever it is shown and usable; without one Esc does nothing.
+    void setEscapeControl(QAbstractButton *control) { m_escapeControl = control; }
+
 protected:
     bool event(QEvent *event) override;
     bool focusNextPrevChild(bool next) override;
 
 private:
     QPointer<QWidget> m_previousFocus;
+    QPointer<QAbstractButton> m_escapeControl;
 };
 
 /// Moves the focus to the next or previous view inside `container`, in the order in which they are stacked and laid

@@ -47,6 +47,7 @@ CommonBottomPopView::CommonBottomPopView(BottomPopType type, const DorvelContent
     Button *cancel = answerButton(content.closeBtnText.value_or(QString()), palette::clear);
     Button *confirm = answerButton(content.submitBtnText.value_or(QString()), palette::Contents::green1);
     cancel->addTouchUpInside([this] { answer(false); });
+    setEscapeControl(cancel);
     confirm->addTouchUpInside([this] { answer(true); });
 
     m_cipNotifyView->setLayout(

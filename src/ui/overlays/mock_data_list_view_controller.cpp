@@ -42,6 +42,7 @@ MockDataListViewController::MockDataListViewController(const QList<MockDataListM
     close->setTitleFont(fonts::bodyM());
     close->setFixedSize(64, NavigationController::barHeight);
     close->addTouchUpInside([this] { closeButtonAction(); });
+    setEscapeControl(close);
     auto *title = new Label("測試資料", fonts::h3());
     title->setAlignment(Qt::AlignHCenter);
     m_activityIndicatorView->loadGif("talk_loading");

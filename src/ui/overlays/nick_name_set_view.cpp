@@ -146,6 +146,7 @@ Box *NickNameSetView::makeUserView()
         else
             finish(NickNameExit::cancelled);
     });
+    setEscapeControl(m_cancelBtn);  // Skip or cancel; the start step that follows a skip has no way out but its own.
 
     view->setLayout(column({m_userLabel, gap(12), m_userEnterView, gap(6), m_userErrorLabel, gap(20),
                             row({{m_cancelBtn, 1}, {m_confirmBtn, 1}}, {.spacing = 12})},

@@ -55,6 +55,7 @@ PrizeDrawView::PrizeDrawView(qint64 lotteryCount, const QString &lotteryId, cons
     m_runButton->setAccessibleName(m_runButton->title());
 
     m_closeBtn->addTouchUpInside([this] { closePage(); });
+    setEscapeControl(m_closeBtn);  // Disabled while a draw runs, so that Esc cannot cancel it either.
     m_runButton->addTouchUpInside([this] { run(); });
 
     card->setLayout(column({row({stretch(), m_closeBtn}),

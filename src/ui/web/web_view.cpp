@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QWebChannel>
@@ -249,6 +250,14 @@ void WebView::reset()
 
 bool WebView::eventFilter(QObject *watched, QEvent *event)
 {
+    // Esc belongs to the sheet or page that holds the view, which closes as its own close control would; the
+    // engine would keep it.
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape &&
+        parentWidget()) {
+        QKeyEvent passed(QEvent::KeyPress, Qt::Key_Escape, static_cast<QKeyEvent *>(event)->modifiers());
+        QApplication::sendEvent(parentWidget(), &passed);
+        return true;
+    }
     if (event->type() != QEvent::Wheel || m_scrollEnabled || !parentWidget())
         return QWebEngineView::eventFilter(watched, event);
     // The page does not scroll, so the wheel belongs to whatever holds it. Qt passes only real wheel events on to

@@ -24,14 +24,31 @@ public:
     }
 };
 
+TEST_F(Consent, TheWarningComesWithATryToSendUntickedAndGoesWithTheTick)
+{
+    open(noticeForm(Kind::Notice, "notice"));
+    EXPECT_FALSE(sheet->bottomBtn()->isEnabled());
+    EXPECT_THAT(visibleTexts(sheet), Not(Contains("請勾選同意後再送出")));  // Nothing was tried yet.
+    click(sheet->bottomBtn());
+    EXPECT_THAT(visibleTexts(sheet), Contains("請勾選同意後再送出"));
+    EXPECT_THAT(answers, IsEmpty());
+    click(sheet, "我已詳閱上述注意事項");
+    EXPECT_THAT(visibleTexts(sheet), Not(Contains("請勾選同意後再送出")));
+    click(sheet, "我已詳閱上述注意事項");  // Unticked again: the try still stands.
+    EXPECT_THAT(visibleTexts(sheet), Contains("請勾選同意後再送出"));
+
+    open(noticeForm(Kind::Notice, "notice"));
+    sheet->setFocus();
+    press(Qt::Key_Return);  // A try from the keyboard counts as well.
+    EXPECT_THAT(visibleTexts(sheet), Contains("請勾選同意後再送出"));
+}
+
 TEST_F(Consent, ATickedBoxStaysTickedThroughLayoutsAndIsSent)
 {
     open(noticeForm(Kind::Notice, "notice"));
     EXPECT_FALSE(sheet->bottomBtn()->isEnabled());
-    EXPECT_THAT(visibleTexts(sheet), Contains("請勾選同意後再送出"));
     click(sheet, "我已詳閱上述注意事項");
     EXPECT_TRUE(sheet->bottomBtn()->isEnabled());
-    EXPECT_THAT(visibleTexts(sheet), Not(Contains("請勾選同意後再送出")));
     window->resize(375, 700);
     window->resize(375, 812);
     pumpEvents();
@@ -60,6 +77,7 @@ TEST_F(Consent, ANoticeThatMayBeDeclinedSendsFalseAndAReadOneOnlyCloses)
     EXPECT_TRUE(sheet->bottomBtn()->isEnabled());
     click(sheet->bottomBtn());
     EXPECT_THAT(onlyWire(), HasText(R"j("agree":false)j"));
+    EXPECT_THAT(visibleTexts(sheet), Not(Contains("請勾選同意後再送出")));  // Sending unticked is allowed here.
 
     record.isRead = true;
     open(ViewType{Kind::Notice, measured(record, *record.annoText)});

@@ -56,11 +56,19 @@ TEST_F(TrustAccount, DetailsThenNoticesReadAndTickedThenTheApplicationGoes)
     ASSERT_EQ(form()->page(), Page::noticeList);
     EXPECT_FALSE(sheet->bottomBtn()->isEnabled());
 
+    EXPECT_THAT(visibleTexts(sheet), Contains("請點選閱讀全文後勾選"));
     click(sheet, "同意 信託開戶約定事項");  // Must be read first: it opens.
     ASSERT_TRUE(waitUntil([&] { return form()->document()->hasReachedTheEnd(); }, 5s));
     EXPECT_EQ(requestsTo("/flow/DorvelBank/getDocumentFile"), 1);
     click(sheet->bottomBtn());
     EXPECT_EQ(form()->page(), Page::noticeList);
+    EXPECT_THAT(visibleTexts(sheet), Not(Contains("請點選閱讀全文後勾選")));  // Read and ticked: answered.
+    click(sheet, "同意 信託開戶約定事項");
+    EXPECT_THAT(visibleTexts(sheet), Contains("請點選閱讀全文後勾選"));
+    click(sheet, "同意 信託開戶約定事項");  // Ticking it again opens it again: it must be read.
+    ASSERT_EQ(form()->page(), Page::noticeContent);
+    ASSERT_TRUE(waitUntil([&] { return sheet->bottomBtn()->isEnabled(); }, 5s));
+    click(sheet->bottomBtn());
     read("個人資料蒐集告知事項");
     click(sheet->bottomLeftBtn());  // Back without agreeing: still unticked.
     EXPECT_FALSE(sheet->bottomBtn()->isEnabled());

@@ -26,13 +26,13 @@ public:
     QSignalSpy typed{bar, &TextInputAccessoryView::onTextTyping};
 };
 
-TEST_F(TextBar, ChineseAndEnglishTurnTheMicrophoneIntoSendAndOnlyTheButtonSends)
+TEST_F(TextBar, ChineseAndEnglishTurnTheMicrophoneIntoSendAndTheButtonSends)
 {
     EXPECT_EQ(bar->sendButtonType(), Type::microphone);
     EXPECT_EQ(bar->sendButton()->accessibleName(), "語音輸入");
     type("我想查餘額");
     EXPECT_EQ(bar->sendButtonType(), Type::send);
-    press(Qt::Key_Return);
+    press(Qt::Key_Return, Qt::ShiftModifier);
     type("balance");
     EXPECT_EQ(text(), "我想查餘額\nbalance");
     EXPECT_THAT(sent, IsEmpty());
@@ -43,6 +43,29 @@ TEST_F(TextBar, ChineseAndEnglishTurnTheMicrophoneIntoSendAndOnlyTheButtonSends)
     EXPECT_EQ(text(), "");
     EXPECT_TRUE(bar->typingTextView()->showsPlaceholder());
     EXPECT_EQ(bar->sendButtonType(), Type::microphone);
+}
+
+TEST_F(TextBar, EnterSendsShiftEnterBreaksTheLineAndAnEmptyBarIgnoresEnter)
+{
+    const QSignalSpy voice(bar, &TextInputAccessoryView::onVoiceButtonClicked);
+    press(Qt::Key_Return);
+    press(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_THAT(sent, IsEmpty());
+    EXPECT_THAT(voice, IsEmpty());  // Enter on an empty bar starts no recording.
+    EXPECT_EQ(text(), "");
+
+    type("轉帳");
+    press(Qt::Key_Return, Qt::ShiftModifier);
+    type("5000");
+    EXPECT_EQ(text(), "轉帳\n5000");
+    press(Qt::Key_Return);
+    EXPECT_THAT(sent, ElementsAre(QVariantList{"轉帳\n5000"}));
+    EXPECT_EQ(text(), "");
+    EXPECT_EQ(bar->sendButtonType(), Type::microphone);
+
+    type("匯率");
+    press(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_THAT(sent, SizeIs(2));
 }
 
 TEST_F(TextBar, WhatAnInputMethodIsComposingCountsAndIsSent)
@@ -99,10 +122,10 @@ TEST_F(TextBar, TheBoxGrowsLineByLineUpTo130ThenScrolls)
     const QSignalSpy heights(bar, &TextInputAccessoryView::onTextViewDidChange);
     const int oneLine = bar->height();
     EXPECT_NEAR(oneLine, 44 + 16, 2);
-    press(Qt::Key_Return);
+    press(Qt::Key_Return, Qt::ShiftModifier);
     EXPECT_GT(bar->height(), oneLine);
     for (int line = 0; line < 8; ++line)
-        press(Qt::Key_Return);
+        press(Qt::Key_Return, Qt::ShiftModifier);
     EXPECT_EQ(bar->height(), TextInputAccessoryView::textMaxHeight + 16);
     EXPECT_EQ(bar->typingTextView()->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
     press(Qt::Key_A, Qt::ControlModifier);

@@ -331,8 +331,13 @@ void TrustAccountForm::buildNoticeRows()
         auto *texts = new ChoiceRow(ChoiceRow::Mark::none);
         texts->layout()->setContentsMargins(0, 0, 0, 0);
         texts->body()->addWidget(paragraph(orEmpty(notice.noticeTitle), fonts::bodyL()));
-        if (!orEmpty(notice.display).isEmpty())
-            texts->body()->addWidget(paragraph(*notice.display, fonts::footNoteR(), palette::Text::error));
+        Label *remark = nullptr;
+        if (!orEmpty(notice.display).isEmpty()) {
+            remark = paragraph(*notice.display, fonts::footNoteR(), palette::Text::error);
+            texts->body()->addWidget(remark);
+            remark->setVisible(notice.isChecked != true);
+        }
+        m_noticeRemarks << remark;
         texts->setAccessibleName(orEmpty(notice.noticeTitle));
         texts->setAccessibleDescription("開啟文件");
         texts->addTouchUpInside([this, index] { openNotice(index); });
@@ -348,6 +353,9 @@ void TrustAccountForm::setChecked(int notice, bool checked)
     m_notices[notice].isChecked = checked;
     m_noticeChecks[notice]->setImage(Image::named(checked ? "common_checkbox_on" : "common_checkbox_off"));
     m_noticeChecks[notice]->setAccessibleDescription(checked ? "已勾選" : "未勾選");
+    // The remark, in the colour of errors, asks for the tick: once it is there the remark has been answered.
+    if (Label *remark = m_noticeRemarks.value(notice))
+        remark->setVisible(!checked);
     emit chromeChanged();
 }
 

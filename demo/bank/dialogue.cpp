@@ -1,0 +1,523 @@
+#include "bank/dialogue.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QLocale>
+#include <QMap>
+#include <QRegularExpression>
+
+namespace kivra::bank {
+
+namespace {
+
+using Envelopes = QList<QJsonObject>;
+
+/// The largest single transfer that the bank takes, in dollars.
+constexpr qint64 largestTransfer = 2'000'000;
+
+QJsonObject envelope(const QJsonArray &content)
+{
+    return {{"from", "bot"}, {"role", "bot"}, {"content", content}};
+}
+
+QJsonObject textItem(const QString &text)
+{
+    return {{"type", 1}, {"text", text}};
+}
+
+/// Quick replies: each sends its own words.
+QJsonObject quickReplies(const QStringList &words)
+{
+    QJsonArray links;
+    for (const QString &word : words)
+        links.append(QJsonObject{{"lAction", 2}, {"lText", word}, {"lAlt", word}});
+    return {{"type", 4}, {"lType", "quickReply"}, {"linkList", links}};
+}
+
+Envelopes say(const QString &text, const QStringList &replies = {})
+{
+    QJsonArray content{textItem(text)};
+    if (!replies.isEmpty())
+        content.append(quickReplies(replies));
+    return {envelope(content)};
+}
+
+QString field(const QJsonObject &object, const char *key)
+{
+    const QJsonValue value = object.value(QLatin1String(key));
+    return value.isDouble() ? QString::number(value.toInteger()) : value.toString();
+}
+
+/// Answers to a form's result, by the form's intent and second intent. Each says what happened and ends the flow,
+/// or names the sample reply that is the flow's next step.
+struct Outcome {
+    QString text;
+    QStringList replies = {};
+    QString next = {};  ///< A sample reply after the text.
+};
+
+const QMap<QString, Outcome> &outcomes()
+{
+    static const QMap<QString, Outcome> all{
+        {"remit/choosePurpose", {"已記下這筆匯款的性質，匯款將於今天營業時間內處理，完成後會通知您。", {"查詢餘額"}}},
+        {"remit/cancelPurpose", {"好的，已取消這筆匯款。還有其他需要幫忙的嗎？", {"常見問題"}}},
+        {"balance/cancelPick", {"好的，需要查詢時再跟我說一聲。"}},
+        {"eBill/cancelModifyEmail", {"好的，電子帳單的寄送信箱維持不變。"}},
+        {"openCard/cardData", {"開卡完成！您的信用卡現在就可以使用了。", {"刷卡優惠", "信用卡帳單"}}},
+        {"openCard/cancelOpenCard", {"好的，之後想開卡時，跟我說「開卡」就可以了。"}},
+        {"cardLimit/cardCheck", {"卡片驗證完成，您的額度調整申請已送出，審核結果會以簡訊通知您。"}},
+        {"cardLimit/cancelCardCheck", {"好的，已取消卡片驗證，額度維持不變。"}},
+        {"installment/cancelPlan", {"好的，本期帳單維持一次繳清。"}},
+        {"budgetPlan/agreeNotice", {"感謝您的同意，預算規劃已為您開啟，每月初會提醒您當月的花費。"}},
+        {"budgetPlan/disagreeNotice", {"好的，之後想使用預算規劃時再跟我說。"}},
+        {"notice/readMaintenance", {"感謝您的閱讀，維護期間造成不便，敬請見諒。"}},
+        {"openAccount/readTerms", {"感謝您閱讀約定條款，接著就可以線上申請數位帳戶了。", {"線上申辦"}}},
+        {"openAccount/closeTerms", {"好的，想再看約定條款時，跟我說「約定條款」就可以了。"}},
+        {"trust/readNotices", {"感謝您閱讀告知事項，接著請閱讀信託契約的重要事項。", {}, "pdf_viewer"}},
+        {"trust/agreeContract", {"已記下您同意信託契約的重要事項，接著就可以開立信託帳戶了。", {"信託開戶"}}},
+        {"trustOpen/submitApplication",
+         {"信託開戶申請已送出！審核約需 3 個工作天，結果會以 Email 通知您。", {"查詢餘額", "常見問題"}}},
+        {"trustOpen/cancelApplication", {"好的，已暫停信託開戶申請，您隨時可以再跟我說「信託開戶」。"}},
+        {"applyCard/closeApplyPage", {"好的，之後想申辦時再跟我說。"}},
+        {"cardPickup/cancelBranch", {"好的，之後想選取卡分行時，跟我說「領卡」就可以了。"}},
+        {"changeLimit/emailVerified", {"身份驗證完成！接著請上傳財力證明文件。", {}, "upload_documents"}},
+        {"changeLimit/cancelEmailVerify", {"好的，已取消身份驗證，這次的額度調整沒有送出。"}},
+        {"creditLimit/cancelUpload", {"好的，已取消上傳，這次的額度調整沒有送出。"}},
+        {"cipNotifyConfirm/cipNotify", {"已寄送驗證信到您的信箱，請於 30 分鐘內點選信中的連結完成確認。"}},
+        {"cipNotifyLater/cipNotify", {"好的，您隨時可以在「更多」更新聯絡資料。"}},
+        {"keepNickname/nickname", {"好的，暱稱維持不變。"}},
+    };
+    return all;
+}
+
+/// The assistant's menu items, by their code.
+const QMap<QString, QString> &menuItems()
+{
+    static const QMap<QString, QString> all{
+        {"03", "greeting"},    {"11", "offers"},           {"12", "installment"}, {"13", "greeting"},
+        {"14", "credit_bill"}, {"15", "card_tagged_rows"}, {"16", "branch"},
+    };
+    return all;
+}
+
+/// Answers to questions and buttons whose words the bot knows exactly: a text of its own, a sample reply, or both.
+struct Known {
+    QString sample;
+    QString text = {};
+    QStringList replies = {};
+};
+
+const QMap<QString, Known> &knownPhrases()
+{
+    static const QMap<QString, Known> all{
+        // The greeting's quick replies and the frequent questions.
+        {"branchHours", {"hours"}},
+        {"cardOffers", {"offers"}},
+        {"faqList", {"faq"}},
+        {"branchNearby", {"branch"}},
+        {"faq01",
+         {{},
+          "申請網路銀行很簡單：持身分證與存款帳戶，到任一分行臨櫃申請；或用晶片金融卡在官網線上申請，當天就能使用。",
+          {"常見問題"}}},
+        {"faq02", {{}, "忘記密碼時，請在登入頁點選「忘記密碼」，以身分證字號和簡訊驗證碼重新設定即可。", {"常見問題"}}},
+        {"faq03",
+         {{},
+          "約定轉帳每筆上限新臺幣 200 萬元，每日累計上限 300 萬元；非約定轉帳每筆 5 萬元、每日 10 萬元。",
+          {"轉帳", "常見問題"}}},
+        {"faq04",
+         {{},
+          "信用卡遺失時，請立即撥打 24 小時客服專線 (02) 2345-6789 掛失，掛失前 24 小時內的盜刷由本行負擔。",
+          {"真人客服"}}},
+        {"faqFeedbackGood", {{}, "感謝您的回饋，很高興能幫上忙！"}},
+        {"faqFeedbackFair", {{}, "感謝您的回饋，我們會繼續改進。"}},
+        {"faqFeedbackBad", {{}, "抱歉沒能幫上忙，您可以試試轉接真人客服。", {"真人客服"}}},
+        // The cards' buttons.
+        {"查詢交易明細", {"card_balance_rows"}},
+        {"資產明細", {"card_balance_rows"}},
+        {"外幣兌換", {"card_conversion"}},
+        {"重新試算", {"card_conversion", "已依最新匯率重新為您試算："}},
+        {"確認換匯", {"card_conversion_done"}},
+        {"外幣存款餘額", {"card_account_balance"}},
+        {"外幣 ATM 據點", {"forex_atm"}},
+        {"外幣分行", {"branch"}},
+        {"查詢帳單明細", {"credit_bill"}},
+        {"未出帳明細", {"credit_bill"}},
+        {"申請信貸", {"embedded_page"}},
+        {"申辦信用卡", {"embedded_page"}},
+        {"線上申辦", {"embedded_page"}},
+        {"定期定額", {"regular_query"}},
+        {"申請調整額度", {"email_code"}},
+        {"我要開數位帳戶", {"notice_terms"}},
+        {"常見問題", {"faq"}},
+        {"查詢外幣明細",
+         {{}, "您的外幣綜合存款近 30 天有 2 筆交易：5/17 換匯存入 USD 500.00、5/02 外幣轉出 USD 120.00。"}},
+        {"查詢存款明細",
+         {{},
+          "您的活期儲蓄存款近 3 筆交易：5/20 薪資轉入 NT$ 52,000、5/18 信用卡扣繳 NT$ 8,320、5/15 ATM 提款 NT$ "
+          "3,000。"}},
+        {"分行導航", {{}, "已為您開啟地圖導航，祝您一路順利。"}},
+        {"登錄海外回饋", {{}, "登錄成功！活動期間海外實體消費享 3% 現金回饋，回饋將於次月帳單折抵。"}},
+        {"繳信用卡費", {{}, "本期信用卡應繳金額將從您的活期儲蓄存款扣繳，完成後會以簡訊通知您。", {"信用卡帳單"}}},
+        {"申購基金", {{}, "申購基金需在網路銀行「基金 > 申購」完成風險屬性確認後下單，單筆最低新臺幣 3,000 元。"}},
+        {"基金詳情", {{}, "這檔基金近一年報酬率 +18.62%，風險等級 RR4，最新淨值 12.46，經理費每年 1.5%。"}},
+        {"信貸試算", {{}, "以貸款 50 萬元、7 年、年利率 2.68% 試算，每月約還款 6,530 元。"}},
+        {"外幣定存", {{}, "外幣定存可在網路銀行「外幣 > 定存」線上存入，美元一個月期年利率 4.8%。"}},
+        {"轉帳限額說明", {"", "約定轉帳每筆上限新臺幣 200 萬元；非約定轉帳每筆 5 萬元、每日 10 萬元。", {"轉帳"}}},
+        {"定存利息試算", {{}, "存入 10 萬元一年期定存，以年利率 1.7% 計算，到期可領利息約 1,700 元。"}},
+        {"匯率到價通知", {{}, "已為您設定美元到價通知：即期賣出匯率低於 32.00 時，會以推播通知您。"}},
+        {"股票下單", {{}, "下單請在證券 App 完成，交易時間為週一至週五 9:00 至 13:30。"}},
+        {"房貸專員", {{}, "已為您安排房貸專員，將於一個工作天內與您電話聯絡。"}},
+        {"預約理財顧問", {{}, "已為您預約理財顧問，專員將於一個工作天內與您聯絡，確認會面時間。"}},
+        {"無卡提款設定", {{}, "請在 App「帳戶 > 無卡提款」設定提款密碼，之後就能在本行 ATM 免卡提款。"}},
+        {"綁定行動支付", {{}, "請在手機的錢包 App 加入信用卡，並輸入簡訊驗證碼即可完成綁定。"}},
+        {"重寄電子對帳單", {{}, "已將本期電子對帳單重新寄送到您的信箱。", {"修改Email"}}},
+        {"存錢計畫", {{}, "存錢計畫每月自動從活期帳戶轉存，最低每月 1,000 元，可隨時調整或暫停。"}},
+        {"取消轉帳", {{}, "好的，已取消這筆轉帳。"}},
+    };
+    return all;
+}
+
+/// The entry of a sample form's lists whose `key` holds `value`, such as the account of a number.
+QJsonObject entryOf(const SampleReplies &replies, const QString &sample, const QStringList &lists, const char *key,
+                    const QString &value)
+{
+    const std::optional<SampleReply> form = replies.named(sample);
+    if (!form || value.isEmpty())
+        return {};
+    for (const QJsonValue item : form->envelope.value("content").toArray()) {
+        for (const QString &list : lists) {
+            for (const QJsonValue entry : item.toObject().value(list).toArray()) {
+                if (entry.toObject().value(QLatin1String(key)).toString() == value)
+                    return entry.toObject();
+            }
+        }
+    }
+    return {};
+}
+
+QString accountName(const SampleReplies &replies, const QString &number)
+{
+    const QJsonObject account = entryOf(replies, "account_list", {"accountList"}, "accountNumber", number);
+    return account.isEmpty() ? number : account.value("productName").toString() + ' ' + number;
+}
+
+QString payeeName(const SampleReplies &replies, const QString &number)
+{
+    const QJsonObject payee = entryOf(replies, "agreed_account",
+                                      {"accountListID", "accountListTransfer", "accountListCommon"}, "toActno", number);
+    return payee.isEmpty() ? number : payee.value("nickName").toString() + ' ' + number;
+}
+
+QString bankName(const SampleReplies &replies, const QString &code)
+{
+    const QJsonObject bank = entryOf(replies, "account_enter", {"bankList"}, "bankNo", code);
+    return bank.isEmpty() ? code : bank.value("displayLabel").toString();
+}
+
+/// Replaces the text of a card row with this label.
+void setRow(QJsonArray &rows, const QString &label, const QJsonObject &values)
+{
+    for (QJsonValueRef row : rows) {
+        QJsonObject object = row.toObject();
+        if (object.value("cLabel").toString() != label)
+            continue;
+        for (auto value = values.begin(); value != values.end(); ++value)
+            object.insert(value.key(), value.value());
+        row = object;
+    }
+}
+
+std::pair<QString, QString> split(const QString &account)
+{
+    const qsizetype space = account.lastIndexOf(' ');
+    return space < 0 ? std::pair(account, QString()) : std::pair(account.left(space), account.sliced(space + 1));
+}
+
+}  // namespace
+
+Dialogue::Dialogue(SampleReplies replies) : m_replies(std::move(replies)) {}
+
+void Dialogue::restart()
+{
+    m_transfer.reset();
+}
+
+QString Dialogue::amountOf(const QString &text)
+{
+    static const QRegularExpression amount(QRegularExpression::anchoredPattern(
+        QStringLiteral("\\s*(?:NT\\$|新臺幣|新台幣|臺幣|台幣)?\\s*([0-9][0-9,]{0,12})\\s*(萬|千)?\\s*元?\\s*")));
+    const QRegularExpressionMatch match = amount.match(text);
+    if (!match.hasMatch())
+        return {};
+    bool isNumber = false;
+    qint64 value = match.captured(1).remove(',').toLongLong(&isNumber);
+    if (!isNumber)
+        return {};
+    if (match.captured(2) == "萬")
+        value *= 10'000;
+    else if (match.captured(2) == "千")
+        value *= 1'000;
+    return value > 0 ? QLocale(QLocale::English).toString(value) : QString();
+}
+
+QList<QJsonObject> Dialogue::answer(const QString &text, const QJsonObject &parameter)
+{
+    const bool isLink = parameter.contains("lText") || parameter.contains("lAlt") || parameter.contains("clText") ||
+                        parameter.contains("clAlt");
+    if (isLink)
+        return tapped(parameter);
+    if (!field(parameter, "intent").isEmpty() || !field(parameter, "secondBotIntent").isEmpty() ||
+        parameter.contains("longitude"))
+        return formResult(text, parameter);
+    return said(text);
+}
+
+QList<QJsonObject> Dialogue::formResult(const QString &text, const QJsonObject &parameter)
+{
+    const QString intent = field(parameter, "intent");
+    const QString second = field(parameter, "secondBotIntent");
+    const QString key = intent + '/' + second;
+
+    if (intent == "transfer")
+        return transferResult(second, parameter);
+    // The survey ends the conversation: the chat starts a new one, whose greeting is the answer.
+    if (intent == "survey")
+        return {};
+    // A failed code, closing a list that was only read: the customer said nothing, and the form stays or goes.
+    if (intent == "sendSysMsg" || second == "closeVoiceCommand" || second == "closeAtmList")
+        return {};
+    if (intent == "commonIntent") {
+        if (second == "02")
+            return say("我可以幫您查詢餘額與匯率、轉帳、查信用卡帳單、找分行，也能回答常見問題。請點選下方的項目，或直"
+                       "接輸入您的問題。",
+                       {"查詢餘額", "外幣匯率", "轉帳", "信用卡帳單", "分行據點", "常見問題"});
+        if (second == "01")
+            return say("本行依個人資料保護法，於業務必要範圍內蒐集、處理及利用您的個人資料；您可隨時查詢、更正或請求停"
+                       "止利用。",
+                       {"通知設定"});
+        if (const QString name = menuItems().value(second); !name.isEmpty())
+            return sample(name);
+    }
+    if (intent == "locateCheck") {
+        if (field(parameter, "longitude").isEmpty() || field(parameter, "latitude").isEmpty())
+            return say("沒有取得您的位置，以下是本行的服務據點，您也可以告訴我您在哪一區。") + sample("branch");
+        return say("已找到離您最近的分行：") + sample("card_branch_info");
+    }
+    if (intent == "toAgent") {
+        const QString issue = field(parameter, "message").trimmed();
+        return say("已為您轉接真人客服，目前等候 1 人，請稍候。") +
+               say(issue.isEmpty()
+                       ? "您好，我是客服專員小安，請問有什麼可以協助您？"
+                       : QString("您好，我是客服專員小安，已看到您的問題：「%1」，我來為您處理。").arg(issue.left(60)));
+    }
+    if (intent == "doPrize")
+        return say("恭喜您抽中 100 元刷卡金！將於次月帳單自動折抵。");
+    if (intent == "setNickname" || intent == "updateNickname") {
+        const QString name = field(parameter, "nickname").left(20);
+        if (intent == "updateNickname")
+            return say(QString("好的，之後就叫您「%1」囉。").arg(name));
+        return say(QString("很高興認識您，%1！有什麼可以幫您的嗎？").arg(name),
+                   {"查詢餘額", "外幣匯率", "轉帳", "常見問題"});
+    }
+    if (key == "balance/pickAccount")
+        return say(QString("以下是「%1」的餘額：").arg(field(parameter, "accountName"))) +
+               sample("card_account_balance");
+    if (key == "eBill/modifyEmail")
+        return say(
+            QString("已將電子帳單的寄送信箱改為 %1，下期帳單起生效。").arg(field(parameter, "emailAddr").left(80)));
+    if (key == "installment/choosePlan")
+        return say(QString("已為您申辦帳單分期：分 %1 期，每期 %2 元，利率 %3，分期總額 %4 元。")
+                       .arg(field(parameter, "instNum"), field(parameter, "amount"), field(parameter, "rate"),
+                            field(parameter, "totalAmt")));
+    if (key == "cardPickup/chooseBranch")
+        return say(QString("已為您預約在「%1」領卡，卡片送達分行後會以簡訊通知您。").arg(field(parameter, "branch")));
+    if (key == "creditLimit/uploaded")
+        return say("已收到您的財力證明文件，將於 3 個工作天內完成審核，結果會以簡訊通知您。", {"查詢餘額"});
+    if (const auto found = outcomes().find(key); found != outcomes().end()) {
+        Envelopes answers = say(found->text, found->replies);
+        if (!found->next.isEmpty())
+            answers += sample(found->next);
+        return answers;
+    }
+    // A result that the bot does not know: it confirms what the customer sent, and opens nothing.
+    return text.isEmpty() ? Envelopes() : say("好的，已收到您的資料。");
+}
+
+QList<QJsonObject> Dialogue::transferResult(const QString &step, const QJsonObject &parameter)
+{
+    if (step.startsWith("cancel") || step == "closeDoCheckCode") {
+        m_transfer.reset();
+        return say("好的，已取消這筆轉帳。還有其他需要幫忙的嗎？", {"查詢餘額", "常見問題"});
+    }
+    if (!m_transfer)
+        m_transfer = Transfer{};
+    if (step == "chooseOutAccount") {
+        if (const QString account = field(parameter, "account"); !account.isEmpty())
+            m_transfer->from = accountName(m_replies, account);
+        m_transfer->step = Transfer::Step::payee;
+        return sample("account_enter");
+    }
+    if (step == "enterAccount" || step == "choosePayee") {
+        const QString account = field(parameter, "account");
+        m_transfer->to = step == "choosePayee"
+                             ? payeeName(m_replies, account)
+                             : QString("%1 %2").arg(bankName(m_replies, field(parameter, "bankCode")), account);
+        m_transfer->step = Transfer::Step::amount;
+        return say("請問要轉帳多少金額？請直接輸入數字，例如 5000。");
+    }
+    if (step == "doCheckCode") {
+        if (field(parameter, "validSuccess") != "Y") {
+            m_transfer.reset();
+            return say("交易認證沒有通過，這筆轉帳沒有完成。如需協助，請洽客服專線。", {"轉帳", "真人客服"});
+        }
+        return transferDone();
+    }
+    return say("好的，已收到您的資料。");
+}
+
+QList<QJsonObject> Dialogue::tapped(const QJsonObject &link)
+{
+    const QString intent = field(link.value("lParameter").toObject(), "intent");
+    QStringList words;
+    for (const char *key : {"lAlt", "clAlt", "lText", "clText"}) {
+        if (const QString word = field(link, key); !word.isEmpty() && !words.contains(word))
+            words << word;
+    }
+    if (!intent.isEmpty() && knownPhrases().contains(intent))
+        return phrase(intent);
+    for (const QString &word : words) {
+        if (Envelopes known = phrase(word); !known.isEmpty())
+            return known;
+    }
+    for (const QString &word : words) {
+        if (m_replies.answering(word))
+            return said(word);
+    }
+    // A silent send, such as "知道了" on a notice, asks for no answer.
+    if (link.value("lAction").toInteger() == 16 || link.value("clAction").toInteger() == 16)
+        return {};
+    return fallback();
+}
+
+QList<QJsonObject> Dialogue::said(const QString &words)
+{
+    if (m_transfer && m_transfer->step == Transfer::Step::amount) {
+        if (const QString amount = amountOf(words); !amount.isEmpty()) {
+            if (QString(amount).remove(',').toLongLong() > largestTransfer)
+                return say("單筆轉帳上限為新臺幣 2,000,000 元，請重新輸入金額。");
+            m_transfer->amount = amount;
+            m_transfer->step = Transfer::Step::confirmation;
+            return confirmation();
+        }
+        if (!m_replies.answering(words) && phrase(words).isEmpty())
+            return say("請輸入要轉帳的金額，例如 5000。");
+        m_transfer.reset();  // The customer asks for something else.
+    }
+    if (Envelopes known = phrase(words); !known.isEmpty())
+        return known;
+    if (const std::optional<SampleReply> chosen = m_replies.answering(words)) {
+        if (chosen->name == "account_list")
+            return startTransfer();
+        return {chosen->envelope};
+    }
+    return fallback();
+}
+
+QList<QJsonObject> Dialogue::phrase(const QString &words)
+{
+    const QString trimmed = words.trimmed();
+    if (trimmed == "確認轉帳" || trimmed == "確認外幣轉帳") {
+        if (trimmed == "確認外幣轉帳")
+            m_transfer = Transfer{.step = Transfer::Step::confirmation,
+                                  .from = "外幣綜合存款 012-48-123456-7",
+                                  .to = "王小明 012-48-765432-1",
+                                  .currency = "美元",
+                                  .amount = "1,500.00"};
+        if (!m_transfer || m_transfer->step != Transfer::Step::confirmation)
+            return say("目前沒有等待確認的轉帳。要開始一筆新的轉帳嗎？", {"轉帳"});
+        m_transfer->step = Transfer::Step::code;
+        return sample("transaction");
+    }
+    if (trimmed == "取消轉帳")
+        m_transfer.reset();
+    const auto found = knownPhrases().find(trimmed);
+    if (found == knownPhrases().end())
+        return {};
+    Envelopes answers = found->text.isEmpty() ? Envelopes() : say(found->text, found->replies);
+    if (!found->sample.isEmpty())
+        answers += sample(found->sample);
+    return answers;
+}
+
+QList<QJsonObject> Dialogue::sample(const QString &name) const
+{
+    const std::optional<SampleReply> reply = m_replies.named(name);
+    return reply ? Envelopes{reply->envelope} : fallback();
+}
+
+QList<QJsonObject> Dialogue::startTransfer()
+{
+    m_transfer = Transfer{};
+    return sample("account_list");
+}
+
+QList<QJsonObject> Dialogue::confirmation()
+{
+    const std::optional<SampleReply> card = m_replies.named("card_transfer_confirm");
+    if (!card)
+        return fallback();
+    QJsonObject reply = card->envelope;
+    QJsonArray content = reply.value("content").toArray();
+    QJsonObject strip = content.first().toObject();
+    QJsonArray cards = strip.value("cards").toArray();
+    QJsonObject first = cards.first().toObject();
+    QJsonArray rows = first.value("cTexts").toArray();
+    const auto [fromName, fromNumber] = split(m_transfer->from);
+    const auto [toName, toNumber] = split(m_transfer->to);
+    setRow(rows, "轉出帳號", {{"cText", fromName}, {"cDesc", fromNumber}});
+    setRow(rows, "轉帳金額",
+           {{"cUnit", m_transfer->currency == "美元" ? "USD" : "TWD"}, {"cAmount", m_transfer->amount}});
+    setRow(rows, "轉入帳號", {{"cText", toName}, {"cDesc", toNumber}});
+    first.insert("cTexts", rows);
+    QJsonArray buttons = first.value("cLinkList").toArray();
+    if (!buttons.isEmpty()) {
+        QJsonObject confirm = buttons.first().toObject();
+        confirm.insert("clAlt", "確認轉帳");
+        buttons.replace(0, confirm);
+    }
+    first.insert("cLinkList", buttons);
+    cards.replace(0, first);
+    strip.insert("cards", cards);
+    content.replace(0, strip);
+    content.prepend(textItem("請確認這筆轉帳的內容，確認後需要輸入交易認證碼。"));
+    reply.insert("content", content);
+    return {reply};
+}
+
+QList<QJsonObject> Dialogue::transferDone()
+{
+    const std::optional<SampleReply> done = m_replies.named("transfer_done");
+    if (!done)
+        return fallback();
+    if (!m_transfer || m_transfer->amount.isEmpty()) {
+        m_transfer.reset();
+        return {done->envelope};  // The code form came from the development list: the sample's own transfer.
+    }
+    QJsonObject reply = done->envelope;
+    QJsonArray content = reply.value("content").toArray();
+    const QString serial = "TX" + QDateTime::currentDateTime().toString("yyyyMMddHHmmss");
+    const QString to = m_transfer->to.isEmpty() ? QString() : QString("至 %1").arg(m_transfer->to);
+    content.replace(0, textItem(QString("轉帳成功！已從您的%1 轉出%2 %3 元%4，交易序號 %5。")
+                                    .arg(m_transfer->from, m_transfer->currency, m_transfer->amount, to, serial)));
+    reply.insert("content", content);
+    m_transfer.reset();
+    return {reply};
+}
+
+QList<QJsonObject> Dialogue::fallback() const
+{
+    const std::optional<SampleReply> reply = m_replies.named("fallback");
+    return reply ? Envelopes{reply->envelope} : Envelopes();
+}
+
+}  // namespace kivra::bank

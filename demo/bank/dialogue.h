@@ -1,0 +1,64 @@
+#pragma once
+
+// The stand-in bank's bot: what it answers to each message of the customer, as a bank's own bot would.
+//
+//     Dialogue bot(replies);
+//     bot.answer("轉帳", {});                                          // the account list
+//     bot.answer("(送出轉出帳號)", {{"intent", "transfer"}, {"secondBotIntent", "chooseOutAccount"}, ...});
+//
+// A message comes in one of three shapes, and each is answered in its own way:
+// - a form's result (the form's intent and second intent in the parameter): the next step of that flow, or a
+//   confirmation that ends it. A result is never read for keywords: its text is the form's own wording.
+// - a tapped link, quick reply or card button: its intent, then its words exactly, then its words' keywords.
+// - typed or spoken words: the step of a transfer that waits for them, the bot's known phrases, then the
+//   keywords of the sample replies, then the reply that asks the customer to say it another way.
+//
+// One customer talks to it at a time; a new session forgets the transfer under way.
+
+#include "bank/sample_replies.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+namespace kivra::bank {
+
+class Dialogue {
+public:
+    explicit Dialogue(SampleReplies replies);
+
+    /// The envelopes that answer one message, in order; none for a result that the customer did not say aloud.
+    QList<QJsonObject> answer(const QString &text, const QJsonObject &parameter);
+    /// A new session begins.
+    void restart();
+
+    /// The amount that a customer typed for a transfer, "5,000" for "5000元"; empty when the text is no amount.
+    static QString amountOf(const QString &text);
+
+private:
+    /// A transfer under way: what the customer chose so far.
+    struct Transfer {
+        enum class Step { outAccount, payee, amount, confirmation, code };
+        Step step = Step::outAccount;
+        QString from = "活期儲蓄存款 0123-456-789012";
+        QString to;
+        QString currency = "新臺幣";
+        QString amount;
+    };
+
+    QList<QJsonObject> formResult(const QString &text, const QJsonObject &parameter);
+    QList<QJsonObject> transferResult(const QString &step, const QJsonObject &parameter);
+    QList<QJsonObject> tapped(const QJsonObject &link);
+    QList<QJsonObject> said(const QString &words);
+    QList<QJsonObject> phrase(const QString &words);
+    QList<QJsonObject> sample(const QString &name) const;
+    QList<QJsonObject> startTransfer();
+    QList<QJsonObject> confirmation();
+    QList<QJsonObject> transferDone();
+    QList<QJsonObject> fallback() const;
+
+    SampleReplies m_replies;
+    std::optional<Transfer> m_transfer;
+};
+
+}  // namespace kivra::bank
