@@ -124,6 +124,8 @@ void ViewController::connectTranscript()
         layOut();
         m_transcript->scrollToBottom(true);
     });
+    // What floats above the bar changes the room at the end of the list.
+    connect(m_inputBar->baseAccessoryView(), &BaseAccessoryView::onContentSizeChanged, this, [this] { layOut(); });
     connect(list, &MessageCollectionView::faqReplyOptionTapped, this, &ViewController::handleClickedFaqReplyOption);
 
     // What the pages of web rows ask for.
@@ -469,6 +471,7 @@ void ViewController::handleResponse(const GenericContent &envelope, bool sendMes
     const DispatchPlan plan =
         planDispatch(envelope, m_session.isFromKivra, sendMessageImmediately, platform().scheduler->now());
     m_session.isFromKivra = plan.isFromKivra;
+    std::optional<RowId> firstRow;
     for (const DispatchEffect &step : plan.effects) {
         if (const auto *row = std::get_if<RowPlan>(&step)) {
             using Kind = RowPlan::Kind;
@@ -476,8 +479,11 @@ void ViewController::handleResponse(const GenericContent &envelope, bool sendMes
                 m_htmlRows->add(*row, TranscriptController::systemSender(plan.isFromKivra), plan.sentDate,
                                 sendMessageImmediately);
             else if (std::optional<MockMessage> message =
-                         m_transcript->messageFor(*row, plan.isFromKivra, plan.sentDate))
-                m_transcript->insertMessage(*message, sendMessageImmediately);
+                         m_transcript->messageFor(*row, plan.isFromKivra, plan.sentDate)) {
+                const RowId inserted = m_transcript->insertMessage(*message, sendMessageImmediately);
+                if (!firstRow)
+                    firstRow = inserted;
+            }
         } else if (const auto *menu = std::get_if<effect::ShowMenu>(&step)) {
             m_inputBar->showMenu(MenuType::showcase(MenuType::Horizontal{}, MenuType::Custom{menu->links}));
         } else if (const auto *call = std::get_if<effect::HostCall>(&step)) {
@@ -499,6 +505,9 @@ void ViewController::handleResponse(const GenericContent &envelope, bool sendMes
             console::log(line->text);
         }
     }
+    // A reply is in sight from its first frame, not half under the bar until the scroll below.
+    if (firstRow && sendMessageImmediately)
+        m_transcript->reveal(*firstRow);
     if (plan.scrollsLater) {
         after(envelopeScrollDelay, this, [this, count = plan.rowCount, conversation = m_conversation] {
             if (conversation == m_conversation)
@@ -584,7 +593,9 @@ void ViewController::layOut()
     bar->raise();
     const int bottom =
         bar->bottomStackView()->height() > 0 ? bar->bottomStackView()->height() : bar->intrinsicContentSize().height();
-    m_transcript->messageCollectionView()->setGeometry(0, 0, width(), std::max(0, height() - bottom));
+    MessageCollectionView *list = m_transcript->messageCollectionView();
+    list->setGeometry(0, 0, width(), std::max(0, height() - bottom));
+    list->setFloatingHeight(bar->topStackHeight());
 }
 
 void ViewController::clear()
