@@ -251,6 +251,13 @@ BankReply Bank::checkGetMsg(const QString &msgId)
 BankReply Bank::sendMsg(const QString &text, const QJsonObject &parameter)
 {
     const std::scoped_lock lock(m_mutex);
+    // A draw is answered with its prize, not taken for a wish to draw again.
+    if (parameter.value("action") == "prizeDraw" && m_options.bot) {
+        if (const std::optional<SampleReply> prize = m_options.replies.named("prize_draw_result")) {
+            enqueueLocked(prize->envelope, {});
+            return reply(0, "success");
+        }
+    }
     // A form's answer leads to the next step of its flow, as the real bot's would.
     static const QMap<QString, QString> nextSteps{
         {"chooseOutAccount", "account_enter"}, {"enterAccount", "transaction"}, {"doCheckCode", "transfer_done"}};
