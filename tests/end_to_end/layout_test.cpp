@@ -3,6 +3,7 @@
 #include "bank/sample_replies.h"
 #include "ui/chat/input_bar_controller.h"
 #include "ui/chat/transcript_controller.h"
+#include "ui/forms/custom_table_view.h"
 #include "ui/input/base_accessory_view.h"
 
 #include <QJsonArray>
@@ -85,7 +86,7 @@ public:
     {
         RecyclingList &rows = list()->list();
         rows.scrollTo(0);
-        pumpEvents();
+        pumpFor(500ms);  // The pages of web rows load.
         expectWellDrawn(*this, window.get(), picture + "_top");
         for (;;) {
             EXPECT_THAT(rowsPastTheEdge(), IsEmpty()) << picture.toStdString() << " at " << rows.offset();
@@ -167,12 +168,48 @@ TEST_F(ChatLayout, TheOpenChatFollowsTheWindowAsItNarrowsAndStaysCentredBeyondAP
     advance(1s);
     ASSERT_EQ(chat()->width(), 330);
     EXPECT_EQ(chat()->inputBar().baseAccessoryView()->width(), 330);
+    const auto pageWidths = [&] {
+        QList<int> widths;
+        for (const RowId row : list()->rows()) {
+            if (const auto *web = list()->message(row)->kind.as<kinds::Web>())
+                widths << qRound(web->item.size.width());
+        }
+        return widths;
+    };
+    ASSERT_THAT(pageWidths(), Not(IsEmpty()));
+    const auto isMeasuredAgain = [&] {
+        return std::ranges::all_of(pageWidths(), [](int width) { return width == WebMessageLayout::width(); });
+    };
+    for (int tick = 0; tick < 50 && !isMeasuredAgain(); ++tick) {
+        advance(100ms);
+        pumpFor(20ms);
+    }
+    EXPECT_TRUE(isMeasuredAgain()) << "The pages are measured again for the narrower screen";
     expectEveryRowInside("chat_resized_400_to_330");
 
     window->resize(600, 900);
     advance(1s);
     EXPECT_EQ(chat()->width(), 430);
     EXPECT_EQ(chat()->mapTo(window.get(), QPoint()).x(), (600 - 430) / 2);
+}
+
+TEST_F(ChatLayout, AnOpenSheetFollowsTheWindowAndStaysOverTheInputBar)
+{
+    window->resize(400, 700);
+    open();
+    say("分期");
+    polls(1);
+    window->resize(330, 700);
+    advance(1s);
+    const auto *sheet = visibleView<CustomTableView>(window.get());
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(inChat(sheet), chat()->rect());
+    QWidget *submit = findView(window.get(), "送出");
+    ASSERT_TRUE(submit);
+    const QPoint middle = submit->mapTo(window.get(), submit->rect().center());
+    const QWidget *onTop = window->childAt(middle);
+    EXPECT_TRUE(onTop == submit || submit->isAncestorOf(onTop)) << "The button lies under the input bar";
+    expectWellDrawn(*this, window.get(), "sheet_resized_400_to_330");
 }
 
 }  // namespace

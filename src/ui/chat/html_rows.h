@@ -2,8 +2,11 @@
 
 #include "conversation/dispatch_plan.h"
 #include "ui/chat/transcript_controller.h"
+#include "ui/kit/layout_tables.h"
 #include "ui/transcript/html_measurer.h"
 #include "ui/web/web_view_manager.h"
+
+#include <QSet>
 
 namespace kivra {
 
@@ -23,6 +26,9 @@ public:
 
     /// Measures what waits: after the history is shown, and when the customer scrolls.
     void handleUnloadWebMessages() { m_measurer.loadQueued(); }
+
+    /// Measures the pages of web rows again when the screen gives them another width; they keep their places.
+    void followWidth();
 
     /// Nothing of this conversation arrives any more.
     void clear();
@@ -46,6 +52,9 @@ private:
     std::map<RowId, MockMessage> m_pending;                  ///< By the row that holds the dots.
     QList<std::pair<QString, NoticesInput>> m_cacheNotices;  ///< Of a board, as they come in.
     bool m_batchIsHistory = false;
+    bool m_batchIsNew = false;  ///< Holds more than pages measured again.
+    QSet<RowId> m_measuredAgain;
+    int m_pageWidth = WebMessageLayout::width();
 };
 
 }  // namespace kivra

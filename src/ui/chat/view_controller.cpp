@@ -60,6 +60,7 @@ ViewController::ViewController(KivraChatBotVerifyDelegate &messageCore, QWidget 
     connectOverlays();
     connectVoiceAndLocation();
     m_transcript->messageCollectionView()->setCustomRows(m_cardRows);
+    m_inputBar->baseAccessoryView()->raise();  // Over the transcript, and under every sheet and overlay to come.
     connect(m_cardRows, &CardRows::linkTapped, this, &ViewController::didTapCard);
     connect(m_cardRows, &CardRows::annotationTapped, this, &ViewController::didTapCardNote);
     connect(m_htmlRows, &HtmlRows::webMessageMeasured, this, &ViewController::keepMeasuredPage);
@@ -544,6 +545,7 @@ void ViewController::insertCustomerText(const QString &text, const TextOrigin &o
 void ViewController::resizeEvent(QResizeEvent *)
 {
     layOut();
+    m_htmlRows->followWidth();
 }
 
 bool ViewController::eventFilter(QObject *watched, QEvent *event)
@@ -590,7 +592,6 @@ void ViewController::layOut()
     BaseAccessoryView *bar = m_inputBar->baseAccessoryView();
     const int barHeight = bar->sizeHint().height();
     bar->setGeometry(0, height() - barHeight, width(), barHeight);
-    bar->raise();
     const int bottom =
         bar->bottomStackView()->height() > 0 ? bar->bottomStackView()->height() : bar->intrinsicContentSize().height();
     MessageCollectionView *list = m_transcript->messageCollectionView();
