@@ -59,6 +59,30 @@ public:
         return past;
     }
 
+    /// The widths that the pages of web rows were measured at.
+    QList<int> pageWidths() const
+    {
+        QList<int> widths;
+        for (const RowId row : list()->rows()) {
+            if (const auto *web = list()->message(row)->kind.as<kinds::Web>())
+                widths << qRound(web->item.size.width());
+        }
+        return widths;
+    }
+
+    /// Waits a little for the pages to be measured for the screen's present width.
+    bool pagesFitTheScreen()
+    {
+        const auto fit = [&] {
+            return std::ranges::all_of(pageWidths(), [](int width) { return width == WebMessageLayout::width(); });
+        };
+        for (int tick = 0; tick < 50 && !fit(); ++tick) {
+            advance(100ms);
+            pumpFor(20ms);
+        }
+        return fit();
+    }
+
     /// A conversation with a bubble of each width: long texts both ways, a page, a card strip and a question list.
     void talk()
     {
@@ -95,6 +119,7 @@ public:
             rows.scrollTo(rows.offset() + rows.viewportLength() / 2);
             pumpEvents();
         }
+        advance(1s);  // The button that leads to the end fades away.
         expectWellDrawn(*this, window.get(), picture);
     }
 
@@ -168,23 +193,8 @@ TEST_F(ChatLayout, TheOpenChatFollowsTheWindowAsItNarrowsAndStaysCentredBeyondAP
     advance(1s);
     ASSERT_EQ(chat()->width(), 330);
     EXPECT_EQ(chat()->inputBar().baseAccessoryView()->width(), 330);
-    const auto pageWidths = [&] {
-        QList<int> widths;
-        for (const RowId row : list()->rows()) {
-            if (const auto *web = list()->message(row)->kind.as<kinds::Web>())
-                widths << qRound(web->item.size.width());
-        }
-        return widths;
-    };
     ASSERT_THAT(pageWidths(), Not(IsEmpty()));
-    const auto isMeasuredAgain = [&] {
-        return std::ranges::all_of(pageWidths(), [](int width) { return width == WebMessageLayout::width(); });
-    };
-    for (int tick = 0; tick < 50 && !isMeasuredAgain(); ++tick) {
-        advance(100ms);
-        pumpFor(20ms);
-    }
-    EXPECT_TRUE(isMeasuredAgain()) << "The pages are measured again for the narrower screen";
+    EXPECT_TRUE(pagesFitTheScreen()) << "The pages are measured again for the narrower screen";
     expectEveryRowInside("chat_resized_400_to_330");
 
     window->resize(600, 900);
@@ -210,6 +220,24 @@ TEST_F(ChatLayout, AnOpenSheetFollowsTheWindowAndStaysOverTheInputBar)
     const QWidget *onTop = window->childAt(middle);
     EXPECT_TRUE(onTop == submit || submit->isAncestorOf(onTop)) << "The button lies under the input bar";
     expectWellDrawn(*this, window.get(), "sheet_resized_400_to_330");
+}
+
+TEST_F(ChatLayout, AConversationSavedOnAWiderScreenComesBackMeasuredForTheNarrowerOne)
+{
+    window->resize(430, 700);
+    open();
+    talk();
+    ASSERT_THAT(pageWidths(), Not(IsEmpty()));
+    KivraChatBot::shared().closeSDK({});
+    advance(1s);
+
+    window->resize(320, 700);
+    KivraChatBot::shared().activeSDK();
+    advance(1s);
+    ASSERT_TRUE(chat());
+    ASSERT_THAT(pageWidths(), Not(IsEmpty()));
+    EXPECT_TRUE(pagesFitTheScreen());
+    expectEveryRowInside("chat_history_from_430_at_320");
 }
 
 }  // namespace

@@ -120,14 +120,14 @@ void HtmlRows::add(const RowPlan &row, const MockUser &sender, const QDateTime &
 
 void HtmlRows::followWidth()
 {
-    if (std::exchange(m_pageWidth, WebMessageLayout::width()) == m_pageWidth)
-        return;
+    // Rows of the history may have been measured for another width as well.
+    const int pageWidth = WebMessageLayout::width();
     const MessageCollectionView &list = *m_transcript.messageCollectionView();
     for (const RowId row : list.rows()) {
         const MockMessage *message = list.message(row);
         const auto *web = message ? message->kind.as<kinds::Web>() : nullptr;
         const auto *page = web ? std::get_if<QString>(&web->item.loadType) : nullptr;
-        if (!page || qRound(web->item.size.width()) == m_pageWidth || m_measuredAgain.contains(row))
+        if (!page || qRound(web->item.size.width()) == pageWidth || m_measuredAgain.contains(row))
             continue;
         m_measuredAgain.insert(row);
         m_measurer.measureMessage(*page,

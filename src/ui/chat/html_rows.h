@@ -2,7 +2,6 @@
 
 #include "conversation/dispatch_plan.h"
 #include "ui/chat/transcript_controller.h"
-#include "ui/kit/layout_tables.h"
 #include "ui/transcript/html_measurer.h"
 #include "ui/web/web_view_manager.h"
 
@@ -27,7 +26,8 @@ public:
     /// Measures what waits: after the history is shown, and when the customer scrolls.
     void handleUnloadWebMessages() { m_measurer.loadQueued(); }
 
-    /// Measures the pages of web rows again when the screen gives them another width; they keep their places.
+    /// Measures the pages of web rows again that were measured for another width than the screen's; they keep their
+    /// places meanwhile.
     void followWidth();
 
     /// Nothing of this conversation arrives any more.
@@ -54,7 +54,6 @@ private:
     bool m_batchIsHistory = false;
     bool m_batchIsNew = false;  ///< Holds more than pages measured again.
     QSet<RowId> m_measuredAgain;
-    int m_pageWidth = WebMessageLayout::width();
 };
 
 }  // namespace kivra

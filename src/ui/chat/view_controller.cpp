@@ -509,6 +509,8 @@ void ViewController::handleResponse(const GenericContent &envelope, bool sendMes
     // A reply is in sight from its first frame, not half under the bar until the scroll below.
     if (firstRow && sendMessageImmediately)
         m_transcript->reveal(*firstRow);
+    if (!sendMessageImmediately)
+        m_htmlRows->followWidth();  // The history's pages may have been measured on a screen of another width.
     if (plan.scrollsLater) {
         after(envelopeScrollDelay, this, [this, count = plan.rowCount, conversation = m_conversation] {
             if (conversation == m_conversation)
