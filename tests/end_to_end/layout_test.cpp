@@ -147,6 +147,17 @@ TEST_F(ChatLayout, TheNewestRowStaysAboveThePillsThatFloatOverTheEnd)
     ASSERT_GT(bar->topStackView()->height(), 0);
     EXPECT_LE(lastRow().bottom(), floatingTop()) << "the greeting's time lies under the pills";
     expectWellDrawn(*this, window.get(), "chat_end_with_pills");
+
+    bank->setBot(false);
+    say("謝謝");  // Sending takes the pills away; suggestions come as the customer types.
+    advance(1s);
+    click(window.get(), "鍵盤輸入");
+    advance(1s);
+    type("外幣");
+    advance(1s);
+    ASSERT_TRUE(findView(window.get(), "外幣匯率")) << "The suggestions show";
+    EXPECT_LE(lastRow().bottom(), floatingTop()) << "the customer's own words lie under the suggestions";
+    expectWellDrawn(*this, window.get(), "chat_end_with_suggestions");
 }
 
 TEST_F(ChatLayout, ANewReplyIsWhollyInSightFromItsFirstFrame)
