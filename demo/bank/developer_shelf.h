@@ -9,6 +9,7 @@
 //     DeveloperShelf shelf(bank);
 //     deployment.developerListAddress = shelf.listAddress().toString();
 
+#include "bank/prize_artwork.h"
 #include "bank/sample_replies.h"
 #include "bank/stand_in_bank.h"
 
@@ -27,11 +28,5 @@ public:
 private:
     QUrl m_listAddress;
 };
-
-/// A still picture of a wrapped prize, as PNG.
-QByteArray prizePicture();
-
-/// A silver scratch card that is scratched away to show the prize, as an animated GIF.
-QByteArray scratchAnimation();
 
 }  // namespace kivra::bank

@@ -311,7 +311,7 @@ QList<QJsonObject> Dialogue::formResult(const QString &text, const QJsonObject &
                        : QString("您好，我是客服專員小安，已看到您的問題：「%1」，我來為您處理。").arg(issue.left(60)));
     }
     if (intent == "doPrize")
-        return say("恭喜您抽中 100 元刷卡金！將於次月帳單自動折抵。");
+        return sample("prize_draw_result");
     if (intent == "setNickname" || intent == "updateNickname") {
         const QString name = field(parameter, "nickname").left(20);
         if (intent == "updateNickname")

@@ -1,7 +1,9 @@
 #include "end_to_end/chat_fixture.h"
 
-#include "bank/sample_replies.h"
+#include "bank/developer_shelf.h"
 #include "platform/location.h"
+#include "ui/kit/image_view.h"
+#include "ui/overlays/prize_draw_view.h"
 
 #include <QFile>
 
@@ -65,6 +67,36 @@ TEST_F(AroundTheChat, APositionIsSharedOnlyAfterTheCustomerAgrees)
     EXPECT_EQ(parameter.value("latitude"), "25.033");
     EXPECT_EQ(parameter.value("longitude"), "121.565");
     KivraChatBot::setStandIns({}, std::nullopt);
+}
+
+TEST_F(AroundTheChat, APrizeDrawScratchesItsCardAndEndsWithThePrizeInTheChat)
+{
+    const bank::DeveloperShelf pictures(bank);
+    open();
+    say("抽獎");
+    polls(1);
+    PrizeDrawView *draw = visibleView<PrizeDrawView>(window.get());
+    ASSERT_TRUE(draw);
+    ASSERT_TRUE(waitUntil([&] { return !draw->mainImgView()->isDownloading(); }));
+    EXPECT_EQ(draw->mainImgView()->image().size(), QSize(260, 180));
+    expectWellDrawn(*this, window.get(), "chat_prize_draw");
+
+    const qsizetype sent = sentMessages().size();
+    click(window.get(), "立即抽獎");
+    ASSERT_TRUE(waitUntil([&] { return draw->mainImgView()->isPlaying(); })) << "The scratch animation plays";
+    advance(1200ms);
+    expectWellDrawn(*this, window.get(), "chat_prize_draw_scratching");
+    advance(PrizeDrawView::drawDuration - 1200ms - 50ms);
+    expectWellDrawn(*this, window.get(), "chat_prize_draw_revealed");
+
+    advance(50ms);
+    EXPECT_FALSE(visibleView<PrizeDrawView>(window.get()));
+    ASSERT_TRUE(waitUntil([&] { return sentMessages().size() > sent; }));
+    EXPECT_EQ(sentMessages().last().value("parameter").toObject().value("action"), "prizeDraw");
+    polls(1);
+    EXPECT_THAT(bubbles().last(), HasText("恭喜你抽中"));
+    EXPECT_FALSE(visibleView<PrizeDrawView>(window.get())) << "The draw is over, not offered again";
+    expectWellDrawn(*this, window.get(), "chat_prize_draw_result");
 }
 
 }  // namespace

@@ -15,7 +15,10 @@ HtmlRows::HtmlRows(TranscriptController &transcript, QObject *parent) : QObject(
     connect(&m_measurer, &HtmlMeasurer::messageMeasured, this,
             [this](const MockMessage &row, qint64 optionIndex, const QString &contentId) {
                 m_pending[static_cast<RowId>(optionIndex)] = row;
+                if (m_measuredAgain.remove(static_cast<RowId>(optionIndex)))
+                    return;
                 m_batchIsHistory = false;
+                m_batchIsNew = true;
                 if (const auto *web = row.kind.as<kinds::Web>()) {
                     if (const auto *page = std::get_if<QString>(&web->item.loadType))
                         emit webMessageMeasured(contentId, *page, web->item.size);
@@ -30,6 +33,7 @@ HtmlRows::HtmlRows(TranscriptController &transcript, QObject *parent) : QObject(
             .settings = result.setting,
         };
         m_batchIsHistory = result.isHistory;
+        m_batchIsNew = true;
     });
     connect(&m_measurer, &HtmlMeasurer::exAnnotationMeasured, this,
             [this](const NoticesInput &notice, const measuring::AnnotationResult &result) {
@@ -37,6 +41,7 @@ HtmlRows::HtmlRows(TranscriptController &transcript, QObject *parent) : QObject(
                     {notice, result.model, result.date, result.setting, result.optionIndex, result.isHistory},
                     TranscriptController::systemSender(true), newIdentifier(), result.date, result.setting);
                 m_batchIsHistory = result.isHistory;
+                m_batchIsNew = true;
             });
     connect(&m_measurer, &HtmlMeasurer::rowsMeasured, this, &HtmlRows::applyBatch);
     connect(&m_measurer, &HtmlMeasurer::noticeMeasured, this,
@@ -113,18 +118,41 @@ void HtmlRows::add(const RowPlan &row, const MockUser &sender, const QDateTime &
     }
 }
 
+void HtmlRows::followWidth()
+{
+    // Rows of the history may have been measured for another width as well.
+    const int pageWidth = WebMessageLayout::width();
+    const MessageCollectionView &list = *m_transcript.messageCollectionView();
+    for (const RowId row : list.rows()) {
+        const MockMessage *message = list.message(row);
+        const auto *web = message ? message->kind.as<kinds::Web>() : nullptr;
+        const auto *page = web ? std::get_if<QString>(&web->item.loadType) : nullptr;
+        if (!page || qRound(web->item.size.width()) == pageWidth || m_measuredAgain.contains(row))
+            continue;
+        m_measuredAgain.insert(row);
+        m_measurer.measureMessage(*page,
+                                  {.sender = message->user,
+                                   .date = message->sentDate,
+                                   .settings = message->settings,
+                                   .optionIndex = static_cast<qint64>(row)},
+                                  true);
+    }
+}
+
 void HtmlRows::clear()
 {
     m_measurer.cancelAll();
     m_pending.clear();
     m_cacheNotices.clear();
+    m_measuredAgain.clear();
 }
 
 void HtmlRows::applyBatch()
 {
     for (const auto &[row, message] : std::exchange(m_pending, {}))
         m_transcript.messageCollectionView()->replaceMessage(row, message);
-    if (!m_batchIsHistory)
+    // A page measured again keeps the customer where they are reading.
+    if (!m_batchIsHistory && std::exchange(m_batchIsNew, false))
         after(scrollAfterBatch, this, [this] { m_transcript.scrollToBottom(true); });
 }
 

@@ -5,6 +5,8 @@
 #include "ui/transcript/html_measurer.h"
 #include "ui/web/web_view_manager.h"
 
+#include <QSet>
+
 namespace kivra {
 
 /// The rows whose HTML must be measured before they show: dots hold their place until a whole batch of results is
@@ -23,6 +25,10 @@ public:
 
     /// Measures what waits: after the history is shown, and when the customer scrolls.
     void handleUnloadWebMessages() { m_measurer.loadQueued(); }
+
+    /// Measures the pages of web rows again that were measured for another width than the screen's; they keep their
+    /// places meanwhile.
+    void followWidth();
 
     /// Nothing of this conversation arrives any more.
     void clear();
@@ -46,6 +52,8 @@ private:
     std::map<RowId, MockMessage> m_pending;                  ///< By the row that holds the dots.
     QList<std::pair<QString, NoticesInput>> m_cacheNotices;  ///< Of a board, as they come in.
     bool m_batchIsHistory = false;
+    bool m_batchIsNew = false;  ///< Holds more than pages measured again.
+    QSet<RowId> m_measuredAgain;
 };
 
 }  // namespace kivra

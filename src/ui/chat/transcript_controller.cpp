@@ -155,6 +155,11 @@ void TranscriptController::scrollToBottom(bool animated)
     m_view->scrollToBottom(animated);
 }
 
+void TranscriptController::reveal(RowId first)
+{
+    m_view->list().showRowNow(first);
+}
+
 void TranscriptController::clear()
 {
     m_view->clear();

@@ -37,6 +37,9 @@ public:
     void scrollToLast(int count);
     void scrollToBottom(bool animated = true);
 
+    /// Shows rows that have just been added at once: from the first of them, or the end if they are shorter.
+    void reveal(RowId first);
+
     /// Forgets every row.
     void clear();
 

@@ -60,6 +60,7 @@ ViewController::ViewController(KivraChatBotVerifyDelegate &messageCore, QWidget 
     connectOverlays();
     connectVoiceAndLocation();
     m_transcript->messageCollectionView()->setCustomRows(m_cardRows);
+    m_inputBar->baseAccessoryView()->raise();  // Over the transcript, and under every sheet and overlay to come.
     connect(m_cardRows, &CardRows::linkTapped, this, &ViewController::didTapCard);
     connect(m_cardRows, &CardRows::annotationTapped, this, &ViewController::didTapCardNote);
     connect(m_htmlRows, &HtmlRows::webMessageMeasured, this, &ViewController::keepMeasuredPage);
@@ -124,6 +125,8 @@ void ViewController::connectTranscript()
         layOut();
         m_transcript->scrollToBottom(true);
     });
+    // What floats above the bar changes the room at the end of the list.
+    connect(m_inputBar->baseAccessoryView(), &BaseAccessoryView::onContentSizeChanged, this, [this] { layOut(); });
     connect(list, &MessageCollectionView::faqReplyOptionTapped, this, &ViewController::handleClickedFaqReplyOption);
 
     // What the pages of web rows ask for.
@@ -469,6 +472,7 @@ void ViewController::handleResponse(const GenericContent &envelope, bool sendMes
     const DispatchPlan plan =
         planDispatch(envelope, m_session.isFromKivra, sendMessageImmediately, platform().scheduler->now());
     m_session.isFromKivra = plan.isFromKivra;
+    std::optional<RowId> firstRow;
     for (const DispatchEffect &step : plan.effects) {
         if (const auto *row = std::get_if<RowPlan>(&step)) {
             using Kind = RowPlan::Kind;
@@ -476,8 +480,11 @@ void ViewController::handleResponse(const GenericContent &envelope, bool sendMes
                 m_htmlRows->add(*row, TranscriptController::systemSender(plan.isFromKivra), plan.sentDate,
                                 sendMessageImmediately);
             else if (std::optional<MockMessage> message =
-                         m_transcript->messageFor(*row, plan.isFromKivra, plan.sentDate))
-                m_transcript->insertMessage(*message, sendMessageImmediately);
+                         m_transcript->messageFor(*row, plan.isFromKivra, plan.sentDate)) {
+                const RowId inserted = m_transcript->insertMessage(*message, sendMessageImmediately);
+                if (!firstRow)
+                    firstRow = inserted;
+            }
         } else if (const auto *menu = std::get_if<effect::ShowMenu>(&step)) {
             m_inputBar->showMenu(MenuType::showcase(MenuType::Horizontal{}, MenuType::Custom{menu->links}));
         } else if (const auto *call = std::get_if<effect::HostCall>(&step)) {
@@ -499,6 +506,11 @@ void ViewController::handleResponse(const GenericContent &envelope, bool sendMes
             console::log(line->text);
         }
     }
+    // A reply is in sight from its first frame, not half under the bar until the scroll below.
+    if (firstRow && sendMessageImmediately)
+        m_transcript->reveal(*firstRow);
+    if (!sendMessageImmediately)
+        m_htmlRows->followWidth();  // The history's pages may have been measured on a screen of another width.
     if (plan.scrollsLater) {
         after(envelopeScrollDelay, this, [this, count = plan.rowCount, conversation = m_conversation] {
             if (conversation == m_conversation)
@@ -535,6 +547,7 @@ void ViewController::insertCustomerText(const QString &text, const TextOrigin &o
 void ViewController::resizeEvent(QResizeEvent *)
 {
     layOut();
+    m_htmlRows->followWidth();
 }
 
 bool ViewController::eventFilter(QObject *watched, QEvent *event)
@@ -581,10 +594,11 @@ void ViewController::layOut()
     BaseAccessoryView *bar = m_inputBar->baseAccessoryView();
     const int barHeight = bar->sizeHint().height();
     bar->setGeometry(0, height() - barHeight, width(), barHeight);
-    bar->raise();
     const int bottom =
         bar->bottomStackView()->height() > 0 ? bar->bottomStackView()->height() : bar->intrinsicContentSize().height();
-    m_transcript->messageCollectionView()->setGeometry(0, 0, width(), std::max(0, height() - bottom));
+    MessageCollectionView *list = m_transcript->messageCollectionView();
+    list->setGeometry(0, 0, width(), std::max(0, height() - bottom));
+    list->setFloatingHeight(bar->topStackHeight());
 }
 
 void ViewController::clear()

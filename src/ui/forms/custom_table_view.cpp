@@ -5,6 +5,7 @@
 #include "ui/kit/button.h"
 #include "ui/kit/label.h"
 #include "ui/kit/scroll_view.h"
+#include "ui/kit/stack.h"
 
 #include <QBoxLayout>
 #include <QKeyEvent>
@@ -189,7 +190,7 @@ QRect CustomTableView::panelGeometry() const
 void CustomTableView::present()
 {
     m_isArriving = true;
-    setGeometry(parentWidget()->rect());
+    setFullConstraints(this, parentWidget())->activate();  // It follows the screen as the window changes.
     m_grayView->setGeometry(rect());
     m_grayView->hide();
     const QRect target = panelGeometry();

@@ -91,6 +91,9 @@ public:
     /// The line that the bottom stack shows, or null.
     QWidget *currentLine() const { return m_line; }
 
+    /// How far what the top stack holds rises above the bottom line when it is shown, even while it is slid away.
+    int topStackHeight() const;
+
     /// The two stacks' height.
     QSize intrinsicContentSize() const { return m_cacheIntrinsicContentSize; }
     void invalidateIntrinsicContentSize();
@@ -126,7 +129,6 @@ private:
     void selectLine(AccessoryViewTypes types);
     static void turnOffMicrophone(TextInputAccessoryView &textBar);
     QWidget *topView() const;
-    int topStackHeight() const;
     int bottomStackHeight() const;
     void adopt(QWidget *view, QWidget *holder);
     void layOut();

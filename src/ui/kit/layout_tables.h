@@ -7,6 +7,8 @@
 #include <QMargins>
 #include <QSize>
 
+#include <algorithm>
+
 namespace kivra {
 
 /// Margins in the order in which designs give them.
@@ -42,6 +44,8 @@ struct MessageLayout {
     static constexpr int lineHeightOfOne = 18;
     static constexpr int lineHeightOfOthers = 21;
     static int containerWidth() { return screen::width() - 2 * avatarInset - avatarWidth - avatarAndMessageSpacing; }
+    /// The widest bubble: labelMaxmumWidth, or less on a screen too narrow for it.
+    static int bubbleMaximumWidth() { return std::min(labelMaxmumWidth, containerWidth()); }
 };
 
 struct TemplateViewLayout {
@@ -59,10 +63,13 @@ struct PhotoMessageLayout {
 };
 
 struct WebMessageLayout {
-    static constexpr int containerWidth = MessageLayout::labelMaxmumWidth;
     static constexpr QMargins browserMargin = edgeInsets(8, 8, 14, 14);
-    static constexpr QSize size{
-        containerWidth - horizontal(MessageLayout::bubbleIncomingInsets) - horizontal(browserMargin), 0};
+    static int containerWidth() { return MessageLayout::bubbleMaximumWidth(); }
+    /// The width that a page is measured and shown at.
+    static int width()
+    {
+        return containerWidth() - horizontal(MessageLayout::bubbleIncomingInsets) - horizontal(browserMargin);
+    }
 };
 
 struct AnnotationLayout {

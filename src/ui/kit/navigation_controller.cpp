@@ -132,6 +132,9 @@ void NavigationController::pop()
 
 void NavigationController::resizeEvent(QResizeEvent *)
 {
+    // The chat follows the host's window for as long as it is shown.
+    if (m_state == State::presented)
+        screen::adopt(size());
     layOut();
 }
 

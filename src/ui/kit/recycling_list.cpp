@@ -62,6 +62,15 @@ void RecyclingList::reloadRow(RowId row)
     resizeRow(row);
 }
 
+void RecyclingList::reloadAll()
+{
+    for (const RowId row : m_cells.keys())
+        recycle(row);
+    for (Row &row : m_rows)
+        row.isMeasured = false;
+    setNeedsLayout();
+}
+
 void RecyclingList::layoutIfNeeded()
 {
     if (m_needsLayout)
@@ -72,6 +81,21 @@ void RecyclingList::scrollToRow(RowId row, bool animated)
 {
     if (const auto found = find(row); found != m_rows.end())
         scrollTo(found->start - m_rows.front().start, animated);
+}
+
+void RecyclingList::showRowNow(RowId row)
+{
+    layoutIfNeeded();
+    // Each move measures the rows that come near, which may move the end again.
+    for (int moves = 0; moves < 4; ++moves) {
+        const auto found = find(row);
+        if (found == m_rows.end())
+            return;
+        const int target = std::min(found->start - m_rows.front().start, maximumOffset());
+        if (target == offset())
+            return;
+        scrollTo(target);
+    }
 }
 
 int RecyclingList::contentLength() const

@@ -55,6 +55,9 @@ public:
     /// Measures the row again, and fills a cell for it anew.
     void reloadRow(RowId row);
 
+    /// The same for every row, as when the width that they are laid out for changes.
+    void reloadAll();
+
     /// Applies the changes now. Not from inside a cell's handler.
     void layoutIfNeeded();
 
@@ -67,6 +70,10 @@ public:
     QWidget *cellOf(RowId row) const { return m_cells.value(row); }
 
     void scrollToRow(RowId row, bool animated = false);
+
+    /// Applies the changes and brings the row's top to the top, or the end into sight if that is nearer, before
+    /// anything is drawn. Not from inside a cell's handler.
+    void showRowNow(RowId row);
 
     /// A waiting cell of that type, or else a new one made from the arguments.
     template <class Cell, class... Arguments>

@@ -10,13 +10,12 @@ std::optional<QSize> adopted;
 
 QSize fitted(QSize window)
 {
-    return window.expandedTo({375, 667}).boundedTo({430, 932});
+    return window.expandedTo({320, 568}).boundedTo({430, 932});
 }
 
 void adopt(QSize window)
 {
-    if (!adopted)
-        adopted = fitted(window);
+    adopted = fitted(window);
 }
 
 QSize size()

@@ -28,7 +28,9 @@ QSizeF textSizeIn(const QString &text, const QFont &font, double maximumWidth)
 
 QSizeF webSize(const MockMessage &message, const kinds::Web &web)
 {
-    return grown(web.item.size, bubbleInsets(message));
+    // A page measured for a wider screen keeps to this one's room.
+    const QSizeF size = grown(web.item.size, bubbleInsets(message));
+    return {std::min(size.width(), double(MessageLayout::containerWidth())), size.height()};
 }
 
 QSizeF photoSize(const kinds::Photo &photo)
@@ -118,7 +120,7 @@ QFont font()
 
 int maximumWidth()
 {
-    return MessageLayout::labelMaxmumWidth - horizontal(MessageLayout::bubbleIncomingInsets);
+    return MessageLayout::bubbleMaximumWidth() - horizontal(MessageLayout::bubbleIncomingInsets);
 }
 
 }  // namespace TextMessageLayout
@@ -152,7 +154,7 @@ QSizeF messageLabelSize(const MockMessage &message)
     const auto *text = message.kind.as<kinds::Text>();
     if (!text)
         return zero;
-    const int room = MessageLayout::labelMaxmumWidth - horizontal(bubbleInsets(message));
+    const int room = MessageLayout::bubbleMaximumWidth() - horizontal(bubbleInsets(message));
     const TextBlock block({{text->text, TextMessageLayout::font()}}, {.width = double(room)});
     // The lines as they are broken, not a height divided by a pitch: that adds a line to long texts.
     const int lines = block.lineCount();

@@ -209,7 +209,7 @@ double HtmlMeasurer::widthFor(RowKind kind)
 {
     switch (kind) {
     case RowKind::message:
-        return WebMessageLayout::size.width();
+        return WebMessageLayout::width();
     case RowKind::annotation:
         return AnnotationLayout::width();
     case RowKind::exAnnotation:

@@ -16,11 +16,8 @@ namespace kivra {
 MessageCollectionView::MessageCollectionView(QWidget *parent)
     : Box(palette::Contents::window, 0, parent), m_list(new RecyclingList(*this, Qt::Vertical, this))
 {
-    const int verticalInset = qRound(screen::width() * 0.10666666666666667);
-    m_list->setContentsMargins(MessageLayout::messageCollectionLeftInset, verticalInset,
-                               MessageLayout::messageCollectionLeftInset, verticalInset);
     m_list->setSpacing(MessageLayout::messageCollectionLineSpacing);
-    m_list->setOverscan(screen::height() / 2);
+    setInsets();
     m_list->setBackgroundColor(palette::Contents::window);
     m_list->setAccessibleName(u"對話"_qs);
     setLayout(column({m_list}));
@@ -106,6 +103,45 @@ void MessageCollectionView::setTypingIndicator(const std::optional<MockMessage> 
 void MessageCollectionView::scrollToBottom(bool animated)
 {
     m_list->scrollToEnd(animated);
+}
+
+void MessageCollectionView::setFloatingHeight(int height)
+{
+    if (std::exchange(m_floatingHeight, std::max(height, 0)) == m_floatingHeight)
+        return;
+    const bool wasAtEnd = m_list->isAtEnd();
+    setInsets();
+    if (wasAtEnd)
+        m_list->scrollToEnd(false);
+}
+
+void MessageCollectionView::resizeEvent(QResizeEvent *event)
+{
+    Box::resizeEvent(event);
+    // The screen's width sets each row's: rows measured for another are measured again, and the end stays in sight.
+    const int previous = std::exchange(m_laidOutWidth, width());
+    if (previous < 0 || previous == width())
+        return;
+    const bool wasAtEnd = m_list->isAtEnd();
+    setInsets();
+    for (Entry &each : m_entries)
+        each.attributes.reset();
+    if (m_typing)
+        m_typing->attributes.reset();
+    m_list->reloadAll();
+    if (wasAtEnd)
+        m_list->scrollToEnd(false);
+}
+
+void MessageCollectionView::setInsets()
+{
+    const int verticalInset = qRound(screen::width() * 0.10666666666666667);
+    // The last row's time must not lie under the pills, with a gap between as there is between rows.
+    const int endInset = std::max(
+        verticalInset, m_floatingHeight > 0 ? m_floatingHeight + MessageLayout::messageCollectionLineSpacing : 0);
+    m_list->setContentsMargins(MessageLayout::messageCollectionLeftInset, verticalInset,
+                               MessageLayout::messageCollectionLeftInset, endInset);
+    m_list->setOverscan(screen::height() / 2);
 }
 
 void MessageCollectionView::scrollToRow(RowId row, bool animated)

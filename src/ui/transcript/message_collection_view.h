@@ -52,6 +52,10 @@ public:
 
     void scrollToBottom(bool animated = false);
 
+    /// Keeps the end of the last row clear of views that float over the bottom of the list to that height. The end
+    /// stays in sight if it was.
+    void setFloatingHeight(int height);
+
     /// Brings the row's top to the top of the screen.
     void scrollToRow(RowId row, bool animated = false);
 
@@ -105,7 +109,12 @@ private:
     BaseChatViewCell *makeCell(RecyclingList &list, RowId row, const MockMessage &message);
     Entry *entry(RowId row);
 
+    void resizeEvent(QResizeEvent *event) override;
+    void setInsets();
+
     RecyclingList *m_list;
+    int m_floatingHeight = 0;
+    int m_laidOutWidth = -1;  ///< The width that the rows were measured for.
     CustomRows *m_customRows = nullptr;
     QList<RowId> m_order;
     QHash<RowId, Entry> m_entries;

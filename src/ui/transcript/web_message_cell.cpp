@@ -107,7 +107,7 @@ void WebMessageCell::giveBackWebView()
 
 void WebMessageCell::makeWebView()
 {
-    m_webView = WebViewManager::getWebView(WebMessageLayout::size.width());
+    m_webView = WebViewManager::getWebView(WebMessageLayout::width());
     m_webView->setParent(containerView());
     serveWebMessages(*m_webView,
                      [this]() -> WebMessageDelegate * { return m_webDelegate ? m_webDelegate() : nullptr; });

@@ -1,0 +1,255 @@
+#include "end_to_end/chat_fixture.h"
+
+#include "bank/sample_replies.h"
+#include "ui/chat/input_bar_controller.h"
+#include "ui/chat/transcript_controller.h"
+#include "ui/forms/custom_table_view.h"
+#include "ui/input/base_accessory_view.h"
+
+#include <QJsonArray>
+
+namespace kivra::test {
+namespace {
+
+/// Where the conversation's rows lie on the chat screen, and what floats over them.
+class ChatLayout : public ChatFixture {
+public:
+    MessageCollectionView *list() const { return chat()->transcript().messageCollectionView(); }
+
+    QRect inChat(const QWidget *view) const { return QRect(view->mapTo(chat(), QPoint()), view->size()); }
+
+    /// The top of the highest view that lies over the transcript: the input bar's line and what floats above it.
+    int floatingTop() const
+    {
+        const BaseAccessoryView *bar = chat()->inputBar().baseAccessoryView();
+        int top = inChat(list()).bottom() + 1;
+        for (const QWidget *part : {static_cast<const QWidget *>(bar->topStackView()),
+                                    static_cast<const QWidget *>(bar->bottomStackView())}) {
+            if (part->isVisible() && !part->size().isEmpty())
+                top = std::min(top, inChat(part).top());
+        }
+        return top;
+    }
+
+    /// The newest row that has a cell, typing dots aside.
+    QRect lastRow() const
+    {
+        const QList<RowId> &shown = list()->list().displayedRows();
+        for (auto row = shown.rbegin(); row != shown.rend(); ++row) {
+            if (*row != MessageCollectionView::typingRow)
+                return inChat(list()->cellOf(*row));
+        }
+        return {};
+    }
+
+    /// Every row that has a cell, with its bubble or card strip, that reaches past the chat's right edge.
+    QStringList rowsPastTheEdge() const
+    {
+        QStringList past;
+        for (const RowId row : list()->list().displayedRows()) {
+            const auto *cell = dynamic_cast<const BaseChatViewCell *>(list()->cellOf(row));
+            if (!cell)
+                continue;
+            for (const QWidget *part :
+                 {static_cast<const QWidget *>(cell), static_cast<const QWidget *>(cell->containerView())}) {
+                if (inChat(part).right() >= chat()->width())
+                    past << QString("row %1: %2 wide at %3").arg(row).arg(part->width()).arg(inChat(part).left());
+            }
+        }
+        return past;
+    }
+
+    /// The widths that the pages of web rows were measured at.
+    QList<int> pageWidths() const
+    {
+        QList<int> widths;
+        for (const RowId row : list()->rows()) {
+            if (const auto *web = list()->message(row)->kind.as<kinds::Web>())
+                widths << qRound(web->item.size.width());
+        }
+        return widths;
+    }
+
+    /// Waits a little for the pages to be measured for the screen's present width.
+    bool pagesFitTheScreen()
+    {
+        const auto fit = [&] {
+            return std::ranges::all_of(pageWidths(), [](int width) { return width == WebMessageLayout::width(); });
+        };
+        for (int tick = 0; tick < 50 && !fit(); ++tick) {
+            advance(100ms);
+            pumpFor(20ms);
+        }
+        return fit();
+    }
+
+    /// A conversation with a bubble of each width: long texts both ways, a page, a card strip and a question list.
+    void talk()
+    {
+        bank->setBot(false);
+        for (const QString sample : {"offers", "card_exchange_rate", "faq"})
+            deliver(sample);
+        polls(2);
+        say("我想問一下，海外刷卡的回饋是怎麼計算的？每個月的上限又是多少呢？");
+        bank->deliver(QJsonObject{
+            {"role", "bot"},
+            {"content", QJsonArray{QJsonObject{{"type", 1},
+                                               {"text", "海外消費的回饋以每筆入帳金額計算，每戶每月回饋上限為新臺幣 "
+                                                        "500 元，超過的部分不再回饋。"}}}}});
+        polls(2);
+        ASSERT_TRUE(waitUntil([&] {
+            advance(100ms);
+            return std::ranges::none_of(
+                list()->rows(), [&](RowId row) { return list()->message(row)->kind.is<kinds::TypingIndicator>(); });
+        })) << "The page is measured";
+        advance(2s);
+    }
+
+    /// Looks at the whole conversation, from its first row to its end.
+    void expectEveryRowInside(const QString &picture)
+    {
+        RecyclingList &rows = list()->list();
+        rows.scrollTo(0);
+        pumpFor(500ms);  // The pages of web rows load.
+        expectWellDrawn(*this, window.get(), picture + "_top");
+        for (;;) {
+            EXPECT_THAT(rowsPastTheEdge(), IsEmpty()) << picture.toStdString() << " at " << rows.offset();
+            if (rows.isAtEnd())
+                break;
+            rows.scrollTo(rows.offset() + rows.viewportLength() / 2);
+            pumpEvents();
+        }
+        advance(1s);  // The button that leads to the end fades away.
+        expectWellDrawn(*this, window.get(), picture);
+    }
+
+    void deliver(const QString &sample)
+    {
+        const std::optional<bank::SampleReply> reply =
+            bank::SampleReplies::fromFolder(bank::SampleReplies::sourceFolder()).named(sample);
+        ASSERT_TRUE(reply) << sample.toStdString();
+        bank->deliver(reply->envelope);
+    }
+};
+
+TEST_F(ChatLayout, TheNewestRowStaysAboveThePillsThatFloatOverTheEnd)
+{
+    open();
+    for (int question = 1; question <= 4; ++question) {  // Enough to scroll.
+        say(QString("第 %1 個問題").arg(question));
+        polls(1);
+    }
+    say("你好");  // The greeting ends with quick-reply pills.
+    polls(1);
+    const BaseAccessoryView *bar = chat()->inputBar().baseAccessoryView();
+    ASSERT_TRUE(list()->list().canScroll());
+    ASSERT_TRUE(bar->topStackView()->isVisible());
+    ASSERT_GT(bar->topStackView()->height(), 0);
+    EXPECT_LE(lastRow().bottom(), floatingTop()) << "the greeting's time lies under the pills";
+    expectWellDrawn(*this, window.get(), "chat_end_with_pills");
+
+    bank->setBot(false);
+    say("謝謝");  // Sending takes the pills away; suggestions come as the customer types.
+    advance(1s);
+    click(window.get(), "鍵盤輸入");
+    advance(1s);
+    type("外幣");
+    advance(1s);
+    ASSERT_TRUE(findView(window.get(), "外幣匯率")) << "The suggestions show";
+    EXPECT_LE(lastRow().bottom(), floatingTop()) << "the customer's own words lie under the suggestions";
+    expectWellDrawn(*this, window.get(), "chat_end_with_suggestions");
+}
+
+TEST_F(ChatLayout, ANewReplyIsWhollyInSightFromItsFirstFrame)
+{
+    open();
+    bank->setBot(false);
+    for (const QString sample : {"card_account_balance", "card_stock_quotes"}) {
+        const qsizetype before = list()->rows().size();
+        deliver(sample);
+        advance(TransferChannel::pollInterval);
+        // The first moment that the reply has a cell is the first frame that shows it.
+        ASSERT_TRUE(waitUntil([&] {
+            advance(10ms);
+            return list()->rows().size() > before && list()->cellOf(list()->rows().last()) &&
+                   list()->cellOf(list()->rows().last())->isVisible();
+        })) << sample.toStdString();
+        const QRect reply = lastRow();
+        EXPECT_GE(reply.top(), inChat(list()).top()) << sample.toStdString();
+        EXPECT_LE(reply.bottom(), floatingTop()) << sample.toStdString();
+        advance(2s);
+    }
+}
+
+class ChatWidth : public ChatLayout, public testing::WithParamInterface<int> {};
+
+TEST_P(ChatWidth, EveryBubbleAndCardLiesInsideTheChat)
+{
+    window->resize(GetParam(), 700);
+    open();
+    talk();
+    ASSERT_EQ(chat()->width(), GetParam());
+    EXPECT_EQ(chat()->inputBar().baseAccessoryView()->width(), GetParam());
+    expectEveryRowInside(QString("chat_width_%1").arg(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(PhoneWidths, ChatWidth, testing::Values(320, 350, 430));
+
+TEST_F(ChatLayout, TheOpenChatFollowsTheWindowAsItNarrowsAndStaysCentredBeyondAPhone)
+{
+    window->resize(400, 700);
+    open();
+    talk();
+    window->resize(330, 700);
+    advance(1s);
+    ASSERT_EQ(chat()->width(), 330);
+    EXPECT_EQ(chat()->inputBar().baseAccessoryView()->width(), 330);
+    ASSERT_THAT(pageWidths(), Not(IsEmpty()));
+    EXPECT_TRUE(pagesFitTheScreen()) << "The pages are measured again for the narrower screen";
+    expectEveryRowInside("chat_resized_400_to_330");
+
+    window->resize(600, 900);
+    advance(1s);
+    EXPECT_EQ(chat()->width(), 430);
+    EXPECT_EQ(chat()->mapTo(window.get(), QPoint()).x(), (600 - 430) / 2);
+}
+
+TEST_F(ChatLayout, AnOpenSheetFollowsTheWindowAndStaysOverTheInputBar)
+{
+    window->resize(400, 700);
+    open();
+    say("分期");
+    polls(1);
+    window->resize(330, 700);
+    advance(1s);
+    const auto *sheet = visibleView<CustomTableView>(window.get());
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(inChat(sheet), chat()->rect());
+    QWidget *submit = findView(window.get(), "送出");
+    ASSERT_TRUE(submit);
+    const QPoint middle = submit->mapTo(window.get(), submit->rect().center());
+    const QWidget *onTop = window->childAt(middle);
+    EXPECT_TRUE(onTop == submit || submit->isAncestorOf(onTop)) << "The button lies under the input bar";
+    expectWellDrawn(*this, window.get(), "sheet_resized_400_to_330");
+}
+
+TEST_F(ChatLayout, AConversationSavedOnAWiderScreenComesBackMeasuredForTheNarrowerOne)
+{
+    window->resize(430, 700);
+    open();
+    talk();
+    ASSERT_THAT(pageWidths(), Not(IsEmpty()));
+    KivraChatBot::shared().closeSDK({});
+    advance(1s);
+
+    window->resize(320, 700);
+    KivraChatBot::shared().activeSDK();
+    advance(1s);
+    ASSERT_TRUE(chat());
+    ASSERT_THAT(pageWidths(), Not(IsEmpty()));
+    EXPECT_TRUE(pagesFitTheScreen());
+    expectEveryRowInside("chat_history_from_430_at_320");
+}
+
+}  // namespace
+}  // namespace kivra::test
