@@ -84,4 +84,19 @@ QStringList ChatFixture::bubbles() const
     return texts;
 }
 
+QStringList ChatFixture::pages() const
+{
+    QStringList html;
+    ViewController *screen = chat();
+    if (!screen)
+        return html;
+    MessageCollectionView *list = screen->transcript().messageCollectionView();
+    for (RowId row : list->rows()) {
+        const auto *web = list->message(row)->kind.as<kinds::Web>();
+        if (const QString *page = web ? std::get_if<QString>(&web->item.loadType) : nullptr)
+            html << *page;
+    }
+    return html;
+}
+
 }  // namespace kivra::test

@@ -49,6 +49,9 @@ public:
     /// The texts of the transcript's text rows, from the top, the customer's marked "> ".
     QStringList bubbles() const;
 
+    /// The HTML of the transcript's measured pages, from the top.
+    QStringList pages() const;
+
     /// The body of each message that the bank received, as JSON.
     QList<QJsonObject> sentMessages() { return bank->sentMessages(); }
 

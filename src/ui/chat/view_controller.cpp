@@ -337,11 +337,8 @@ void ViewController::didTapCard(RowId, const Dependencies &tap, const DorvelCard
         m_webChannel.requestSendMsg(send->message, send->intent, send->secondBotIntent, send->parameter);
     if (plan->botText)
         m_transcript->insertSystemText(*plan->botText, m_session.isFromKivra);
-    if (plan->htmlAnswer) {
-        RowPlan answer{.kind = RowPlan::Kind::htmlToMeasure, .text = *plan->htmlAnswer, .isShowHead = true};
-        m_htmlRows->add(answer, TranscriptController::systemSender(m_session.isFromKivra), platform().scheduler->now(),
-                        true);
-    }
+    if (plan->htmlAnswer)
+        showHtmlAnswer(*plan->htmlAnswer);
     if (plan->clipboard || plan->share)  // Sharing offers the text for copying.
         QGuiApplication::clipboard()->setText(plan->clipboard.value_or(plan->share.value_or(QString())));
     if (plan->tracked) {
@@ -357,6 +354,23 @@ void ViewController::didTapCard(RowId, const Dependencies &tap, const DorvelCard
         if (plan->closesAfterOpening)
             dismissChat();
     }
+}
+
+void ViewController::showHtmlAnswer(const QString &html)
+{
+    const QDateTime now = platform().scheduler->now();
+    DorvelContent record;
+    record.type = 1;
+    record.text = html;
+    record.useHtml = true;
+    RowPlan answer{.kind = RowPlan::Kind::htmlToMeasure, .record = record, .text = html, .isShowHead = true};
+    m_htmlRows->add(answer, TranscriptController::systemSender(m_session.isFromKivra), now, true);
+    // Kept as the assistant's own words, so that the chat opened again shows the answer after the tap; its
+    // measurement is written to this record once it is known.
+    m_history.append({.from = "system",
+                      .showTime = now.toString(TransferGetMsg::showTimeFormat),
+                      .content = {record},
+                      .role = "system"});
 }
 
 void ViewController::didTapCardNote(RowId row, qsizetype cardIndex)
