@@ -68,3 +68,59 @@ TEST_F(FormsInTheChat, EachStepOfATransferLeadsToTheNext)
 
 }  // namespace
 }  // namespace kivra::test
+
+namespace kivra::test {
+namespace {
+
+/// The customer's bubbles, without their mark.
+QStringList customersWords(const QStringList &bubbles)
+{
+    QStringList words;
+    for (const QString &bubble : bubbles) {
+        if (bubble.startsWith("> "))
+            words << bubble.mid(2);
+    }
+    return words;
+}
+
+TEST_F(FormsInTheChat, AFormsWordsTravelInItsMessageAndOnlyAPickedCommandShowsAsTheCustomers)
+{
+    open();
+    deliverSample("account_list");
+    click(window.get(), "活期儲蓄存款");
+    click(window.get(), "確認轉出帳戶");
+    ASSERT_TRUE(waitUntil([&] { return sentMessages().size() == 1; }));
+    advance(1s);
+    deliverSample("transaction");
+    type("123456");
+    press(Qt::Key_Return);
+    press(Qt::Key_Return);
+    advance(1s);
+    ASSERT_TRUE(waitUntil([&] { return sentMessages().size() == 2; }));
+    EXPECT_EQ(sentMessages()[0].value("textMessage"), "(送出轉出帳號)");
+    EXPECT_EQ(sentMessages()[1].value("textMessage"), "(已輸入交易認證碼)");
+    advance(1s);
+    EXPECT_THAT(customersWords(bubbles()), IsEmpty());
+
+    // A command picked by its short name is shown in the customer's own words, and sent as the item alone.
+    deliverSample("voice_command");
+    click(window.get(), "查餘額");
+    ASSERT_TRUE(waitUntil([&] { return sentMessages().size() == 3; }));
+    const QJsonObject command = sentMessages()[2];
+    EXPECT_EQ(command.value("type"), "4");
+    EXPECT_FALSE(command.contains("textMessage"));
+    EXPECT_EQ(command.value("parameter").toObject().value("lAlt"), "查詢帳戶餘額");
+    advance(1s);
+    EXPECT_THAT(customersWords(bubbles()), ElementsAre("查詢帳戶餘額"));
+
+    KivraChatBot::shared().closeSDK({});
+    advance(1s);
+    KivraChatBot::shared().activeSDK();
+    advance(1s);
+    ASSERT_TRUE(chat());
+    EXPECT_THAT(customersWords(bubbles()), ElementsAre("查詢帳戶餘額"));
+    EXPECT_EQ(sentMessages().size(), 3);
+}
+
+}  // namespace
+}  // namespace kivra::test

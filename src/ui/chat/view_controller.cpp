@@ -205,10 +205,9 @@ void ViewController::connectOverlays()
 void ViewController::connectForms()
 {
     connect(m_forms, &FormCoordinator::sendWanted, this, [this](const FormAnswer &answer) {
-        if (answer.textMessage && !answer.textMessage->isEmpty())
-            insertCustomerText(*answer.textMessage, TextOrigin::echo());
-        else if (answer.link && answer.link->lText && !answer.link->lText->isEmpty())
-            insertCustomerText(*answer.link->lText, TextOrigin::echo());  // A picked command, in the customer's words.
+        // A form's words travel in the message alone; only a picked voice command is shown, as the customer's.
+        if (const std::optional<DorvelLinkList> &command = answer.link)
+            insertCustomerText(orEmpty(command->lAction == 1 ? command->lAlt : command->lText), TextOrigin::echo());
         m_channel.requestTransSendMsg(answer.textMessage, answer.type, false, answer.parameter);
     });
     connect(m_forms, &FormCoordinator::inputBarWanted, m_inputBar, &InputBarController::showSwitcher);
