@@ -122,5 +122,28 @@ TEST_F(FormsInTheChat, AFormsWordsTravelInItsMessageAndOnlyAPickedCommandShowsAs
     EXPECT_EQ(sentMessages().size(), 3);
 }
 
+TEST_F(FormsInTheChat, AClosedSurveyRatesNothingAndTheChatStillStartsAfresh)
+{
+    open();
+    deliverSample("survey");
+    click(window.get(), "關閉");
+    advance(1s);
+    ASSERT_TRUE(waitUntil([&] { return requestsTo("/flow/initSession") == 2; }));
+    pumpFor(100ms);
+    EXPECT_THAT(sentMessages(), IsEmpty());
+    EXPECT_THAT(bubbles(), IsEmpty());
+
+    // Answered, it rates both and starts afresh too.
+    deliverSample("survey");
+    click(window.get(), "送出");
+    advance(1s);
+    ASSERT_TRUE(waitUntil([&] { return sentMessages().size() == 1 && requestsTo("/flow/initSession") == 3; }));
+    const QJsonObject rank = sentMessages()[0].value("parameter").toObject();
+    EXPECT_FALSE(rank.value("rankScoreBot").toString().isEmpty());
+    EXPECT_FALSE(rank.value("rankScoreAgent").toString().isEmpty());
+    pumpFor(100ms);
+    EXPECT_THAT(bubbles(), IsEmpty());
+}
+
 }  // namespace
 }  // namespace kivra::test
