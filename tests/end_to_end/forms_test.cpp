@@ -145,5 +145,21 @@ TEST_F(FormsInTheChat, AClosedSurveyRatesNothingAndTheChatStillStartsAfresh)
     EXPECT_THAT(bubbles(), IsEmpty());
 }
 
+TEST_F(FormsInTheChat, ARefusedAddressMakesWayForTheNextOne)
+{
+    open();
+    deliverSample("modify_email");
+    type("mei.lin@example.c");
+    click(window.get(), "送出");
+    EXPECT_THAT(visibleTexts(window.get()), Contains("請輸入正確Email格式"));
+    click(window.get(), "請輸入Email");
+    EXPECT_THAT(visibleTexts(window.get()), Not(Contains("請輸入正確Email格式")));
+    type("mei.lin@example.com");
+    click(window.get(), "送出");
+    advance(1s);
+    ASSERT_TRUE(waitUntil([&] { return sentMessages().size() == 1; }));
+    EXPECT_EQ(sentMessages()[0].value("parameter").toObject().value("emailAddr"), "mei.lin@example.com");
+}
+
 }  // namespace
 }  // namespace kivra::test
