@@ -1,6 +1,7 @@
 #include "end_to_end/chat_fixture.h"
 
 #include "bank/sample_replies.h"
+#include "ui/kit/form_layout_tables.h"
 
 #include <QJsonDocument>
 
@@ -159,6 +160,20 @@ TEST_F(FormsInTheChat, ARefusedAddressMakesWayForTheNextOne)
     advance(1s);
     ASSERT_TRUE(waitUntil([&] { return sentMessages().size() == 1; }));
     EXPECT_EQ(sentMessages()[0].value("parameter").toObject().value("emailAddr"), "mei.lin@example.com");
+}
+
+TEST_F(FormsInTheChat, TheNoticeBoardsHeadersStandAtTheBoardsHeight)
+{
+    open();
+    deliverSample("multiple_notice");
+    ASSERT_TRUE(waitUntil([&] { return findView(window.get(), "費用說明") != nullptr; }));
+    advance(1s);
+    for (const QString &title : {u"個人資料蒐集告知"_qs, u"風險預告"_qs, u"費用說明"_qs}) {
+        SCOPED_TRACE(title.toStdString());
+        const QWidget *header = findView(window.get(), title);
+        ASSERT_TRUE(header);
+        EXPECT_EQ(header->height(), BudgetPlanConsentLayout::Height::header);
+    }
 }
 
 }  // namespace
