@@ -42,7 +42,7 @@ TEST_F(PagesAndChannels, APageInTheChatReachesEveryHandlerOfTheBridge)
     bank->deliver(envelope({QJsonObject{{"type", 1}, {"text", script}, {"useHtml", true}}}));
     polls(1);
     ASSERT_TRUE(waitUntil([&] { return sentMessages().size() >= 4; }));
-    pumpFor(300ms);
+    waitForAnswers();
     advance(1s);
 
     // Each request has a connection of its own, so they may arrive in any order.
@@ -76,7 +76,7 @@ TEST_F(PagesAndChannels, ASessionThatCannotStartShowsTheMaintenanceNotice)
     KivraChatBot::shared().activeSDK();
     advance(1s);
     ASSERT_TRUE(waitUntil([&] { return requestsTo("/flow/initSession") == 1; }));
-    pumpFor(200ms);
+    waitForAnswers();
     EXPECT_THAT(bubbles(), Contains(HasText("現在系統維護中")));
 }
 
@@ -130,7 +130,7 @@ TEST_F(PagesAndChannels, TheWebChannelStartsSendsAndFetches)
     KivraChatBot::shared().activeSDK();
     advance(1s);
     ASSERT_TRUE(waitUntil([&] { return requestsTo("/web/secApp/login") == 1 && requestsTo("/web/getMsg") >= 1; }));
-    pumpFor(200ms);
+    waitForAnswers();
     advance(1s);
     EXPECT_THAT(bubbles(), Contains(HasText("您好")));
     EXPECT_EQ(requestsTo("/flow/initSession"), 0);
@@ -138,10 +138,10 @@ TEST_F(PagesAndChannels, TheWebChannelStartsSendsAndFetches)
     advance(3s);  // The choice of keyboard or microphone.
     say("營業時間");
     ASSERT_TRUE(waitUntil([&] { return requestsTo("/web/sendMsg") == 1; }));
-    pumpFor(200ms);
+    waitForAnswers();
     advance(1s);
     ASSERT_TRUE(waitUntil([&] { return requestsTo("/web/getMsg") >= 2; }));
-    pumpFor(200ms);
+    waitForAnswers();
     advance(1s);
     EXPECT_THAT(bubbles().last(), HasText("營業時間"));
 }

@@ -1,10 +1,20 @@
 #include "end_to_end/chat_fixture.h"
 
 #include "conversation/transfer_channel.h"
+#include "net/exchange.h"
 #include "ui/chat/kivra_navigation_controller.h"
 #include "ui/chat/transcript_controller.h"
 
 namespace kivra::test {
+
+namespace {
+
+QList<Exchange *> exchangesInFlight()
+{
+    return qApp->findChildren<Exchange *>(Qt::FindDirectChildrenOnly);
+}
+
+}  // namespace
 
 ChatFixture::ChatFixture()
 {
@@ -53,9 +63,19 @@ void ChatFixture::polls(int ticks)
         advance(TransferChannel::pollInterval);
         EXPECT_TRUE(waitUntil([&] { return requestsTo("/flow/getMsg") > before; }));
         EXPECT_TRUE(waitUntil([&] { return !chat() || !chat()->channel().isPollInFlight(); }));
-        pumpFor(50ms);  // The acknowledgement.
-        advance(2s);    // The typing dots, the answer and the scroll after it.
+        // The acknowledgement reaches the bank before the next poll, which it would otherwise answer again.
+        EXPECT_TRUE(waitUntil([] {
+            return std::ranges::none_of(exchangesInFlight(), [](const Exchange *exchange) {
+                return exchange->url().path().endsWith("/checkGetMsg");
+            });
+        }));
+        advance(2s);  // The typing dots, the answer and the scroll after it.
     }
+}
+
+void ChatFixture::waitForAnswers()
+{
+    EXPECT_TRUE(waitUntil([] { return exchangesInFlight().isEmpty(); }));
 }
 
 void ChatFixture::say(const QString &text)

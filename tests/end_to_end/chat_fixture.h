@@ -43,6 +43,10 @@ public:
     /// Lets time pass as the chat polls: each 3 s tick's request and reply, and what follows them.
     void polls(int ticks = 1);
 
+    /// Turns the event loop, in real time, until the answer to every request in flight has been read, however long
+    /// a busy machine takes to carry them.
+    void waitForAnswers();
+
     /// Types through the real input bar and taps send, as a customer does.
     void say(const QString &text);
 
