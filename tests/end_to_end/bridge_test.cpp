@@ -88,36 +88,42 @@ TEST_F(PagesAndChannels, ALoginWidgetSignsInWithWhatTheDeploymentHasAndFetchesWh
         QString password;
         bank::Fault answer;
     };
-    // The login's answer waits a little, so that the widget's own acknowledgement is in before the fetch.
+    // The bank holds the login's answer back until the widget has been acknowledged and a message queued after it.
     const QList<Case> cases{
-        {"a login", "A123456789", "123456", {.delay = 300ms}},
-        {"no login", "", "", {.delay = 300ms}},
-        {"a refused login", "A123456789", "", {.delay = 300ms, .status = 401}},
+        {"a login", "A123456789", "123456", {.heldTicks = 1}},
+        {"no login", "", "", {.heldTicks = 1}},
+        {"a refused login", "A123456789", "", {.status = 401, .heldTicks = 1}},
     };
     open();
     bank->setBot(false);
     for (qsizetype index = 0; index < cases.size(); ++index) {
         const Case &c = cases[index];
         SCOPED_TRACE(c.name);
+        const QString widgetId = QString("W%1").arg(index + 1);
         const QString queued = QString("登入後的第 %1 則").arg(index + 1);
         const QString queuedId = QString("L%1").arg(index + 1);
         deployment().webLoginId = c.id;
         deployment().webLoginPassword = c.password;
         const qsizetype logins = requestsTo("/flow/secLogin/loginForWeb");
         bank->failNext("/flow/secLogin/loginForWeb", c.answer);
-        bank->deliver(envelope({QJsonObject{{"type", 12}, {"widget", "doSecLogin"}}}));
-        bank->deliver(envelope({QJsonObject{{"type", 1}, {"text", queued}}}), {.msgId = queuedId});
+        bank->deliver(envelope({QJsonObject{{"type", 12}, {"widget", "doSecLogin"}}}), {.msgId = widgetId});
         polls(1);
-        // No further poll: the login's own fetch brings the message queued behind it.
+        ASSERT_TRUE(waitUntil([&] {
+            return requestsTo("/flow/secLogin/loginForWeb") == logins + 1 && bank->acknowledged().contains(widgetId);
+        }));
+        bank->deliver(envelope({QJsonObject{{"type", 1}, {"text", queued}}}), {.msgId = queuedId});
+        bank->tick();
+        // No further poll: the login's own fetch brings the message queued while it was out.
         ASSERT_TRUE(waitUntil([&] { return bubbles().contains(queued); }));
-        const QList<bank::BankRequest> sent = bank->received("/flow/secLogin/loginForWeb");
-        ASSERT_EQ(sent.size(), logins + 1);
-        const QJsonObject login = QJsonDocument::fromJson(sent.last().body).object();
+        const QJsonObject login =
+            QJsonDocument::fromJson(bank->received("/flow/secLogin/loginForWeb").last().body).object();
         EXPECT_EQ(login.value("id"), c.id);
         EXPECT_EQ(login.value("password"), c.password);
         EXPECT_EQ(login.value("sessionId"), KivraChatBot::shared().getSessionId());
         ASSERT_TRUE(waitUntil([&] { return bank->acknowledged().contains(queuedId); }));
+        waitForAnswers();
         EXPECT_EQ(bubbles().count(queued), 1);
+        EXPECT_EQ(requestsTo("/flow/secLogin/loginForWeb"), logins + 1);
     }
     EXPECT_THAT(consoleLog, Not(Contains(HasText("123456\""))));
 }

@@ -86,7 +86,8 @@ void ChatFixture::say(const QString &text)
     }
     type(text);
     click(window.get(), "傳送");
-    advance(1s);  // The bubble follows the cleared bar.
+    advance(1s);       // The bubble follows the cleared bar.
+    waitForAnswers();  // The bank has heard it, and may have queued its reply.
 }
 
 QStringList ChatFixture::bubbles() const

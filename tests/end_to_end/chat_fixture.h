@@ -47,7 +47,7 @@ public:
     /// a busy machine takes to carry them.
     void waitForAnswers();
 
-    /// Types through the real input bar and taps send, as a customer does.
+    /// Types through the real input bar and taps send, as a customer does, until the bank has answered the send.
     void say(const QString &text);
 
     /// The texts of the transcript's text rows, from the top, the customer's marked "> ".
