@@ -5,6 +5,8 @@
 #include "ui/chat/kivra_navigation_controller.h"
 #include "ui/chat/transcript_controller.h"
 
+#include <QCoreApplication>
+
 namespace kivra::test {
 
 namespace {
