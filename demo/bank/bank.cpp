@@ -143,6 +143,8 @@ BankReply Bank::handle(const BankRequest &request)
     BankReply answered = answer(request);
     if (!fault)
         return answered;
+    if (fault->heldTicks > 0)
+        holdFor(fault->heldTicks);
     answered.delay = fault->drop ? neverAnswered : fault->delay;
     answered.cutShort = fault->cut;
     answered.trickle = fault->trickle;
@@ -419,14 +421,59 @@ bool Bank::chanceLocked(double chance)
 std::optional<Fault> Bank::drawFaultLocked()
 {
     Fault fault;
-    if (chanceLocked(m_weather->delayed))
+    if (chanceLocked(m_weather->delayed) && m_weather->longestHold > 0)
+        fault.heldTicks = std::uniform_int_distribution<int>(1, m_weather->longestHold)(m_random);
+    else if (chanceLocked(m_weather->delayed))
         fault.delay = std::chrono::milliseconds(
             std::uniform_int_distribution<qint64>(1, std::max<qint64>(m_weather->longestDelay.count(), 1))(m_random));
     fault.cut = chanceLocked(m_weather->cut);
     fault.garbled = !fault.cut && chanceLocked(m_weather->garbled);
-    if (fault.delay.count() == 0 && !fault.cut && !fault.garbled)
+    if (fault.delay.count() == 0 && fault.heldTicks == 0 && !fault.cut && !fault.garbled)
         return std::nullopt;
     return fault;
+}
+
+void Bank::holdFor(int ticks)
+{
+    std::unique_lock lock(m_mutex);
+    const qint64 due = m_ticks + ticks;
+    const qint64 releases = m_releases;
+    ++m_held;
+    m_ticked.wait(lock, [&] { return m_ticks >= due || m_releases > releases || m_isStopped; });
+    --m_held;
+}
+
+void Bank::tick()
+{
+    {
+        const std::scoped_lock lock(m_mutex);
+        ++m_ticks;
+    }
+    m_ticked.notify_all();
+}
+
+void Bank::releaseHeld()
+{
+    {
+        const std::scoped_lock lock(m_mutex);
+        ++m_releases;
+    }
+    m_ticked.notify_all();
+}
+
+int Bank::held() const
+{
+    const std::scoped_lock lock(m_mutex);
+    return m_held;
+}
+
+void Bank::stop()
+{
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_isStopped = true;
+    }
+    m_ticked.notify_all();
 }
 
 void Bank::setBot(bool answers)

@@ -27,6 +27,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -42,6 +43,7 @@ struct Fault {
     std::optional<int> status;             ///< In place of 200, with the usual body.
     bool garbled = false;                  ///< A body that is neither JSON nor UTF-8.
     std::optional<QByteArray> body;        ///< In place of the usual body.
+    int heldTicks = 0;                     ///< The answer waits until tick() has been called that often.
 };
 
 /// Faults that strike at random and in a repeatable order, for a long run on a bad line: each request to one of the
@@ -54,6 +56,9 @@ struct Weather {
     double garbled = 0;   ///< ...that it arrives garbled.
     double repeated = 0;  ///< ...that an acknowledged message is offered again, under the same id.
     std::chrono::milliseconds longestDelay{200};
+    /// When set, a delayed answer is held back for up to this many ticks of the caller's clock (see tick()) in
+    /// place of a delay in real time, so that how late it is does not depend on how busy the machine is.
+    int longestHold = 0;
 };
 
 struct DeliveryOptions {
@@ -102,6 +107,14 @@ public:
     void setBot(bool answers);
     /// Clear skies when nothing: the default.
     void setWeather(std::optional<Weather> weather);
+    /// One tick of the caller's clock, for the answers that are held back by ticks.
+    void tick();
+    /// Lets every answer that is held back go at once.
+    void releaseHeld();
+    /// Answers that are held back now.
+    int held() const;
+    /// Releases what is held, for good: the bank is closing.
+    void stop();
 
     // What arrived.
     QList<BankRequest> received(const QString &path = {}) const;
@@ -134,9 +147,15 @@ private:
     void enqueueLocked(const QJsonObject &envelope, const DeliveryOptions &options);
     QJsonObject withOwnAddress(QJsonObject envelope) const;
     bool chanceLocked(double chance);
+    void holdFor(int ticks);
     std::optional<Fault> drawFaultLocked();
 
     mutable std::mutex m_mutex;
+    std::condition_variable m_ticked;
+    qint64 m_ticks = 0;
+    qint64 m_releases = 0;
+    int m_held = 0;
+    bool m_isStopped = false;
     Options m_options;
     Dialogue m_dialogue;
     QString m_appChannelPath;

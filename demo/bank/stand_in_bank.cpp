@@ -40,6 +40,7 @@ StandInBank::StandInBank(Bank::Options options)
 
 StandInBank::~StandInBank()
 {
+    m_bank.stop();  // What is held back would keep the server's threads from ending.
     m_server->stop();
 }
 

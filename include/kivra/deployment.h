@@ -31,7 +31,7 @@ struct Deployment {
     /// The key of the speech-recognition service.
     QString speechKey;
 
-    /// The web channel's login. It is skipped unless both are set.
+    /// The web channel's login, sent as it is when a reply asks for it: empty parts are sent empty.
     QString webLoginId;
     QString webLoginPassword;
 

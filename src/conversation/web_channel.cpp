@@ -26,10 +26,11 @@ void WebChannel::initBotChat()
 
 void WebChannel::login()
 {
-    const Deployment &settings = deployment();
-    // Without both parts of a login there is nothing to sign in with: the bank has not set one up.
-    if (!m_login || settings.webLoginId.isEmpty() || settings.webLoginPassword.isEmpty())
+    if (!m_login)
         return;
+    // With what the deployment has, empty parts included: the bank decides, and whatever it answers, what it queued
+    // behind the login is fetched.
+    const Deployment &settings = deployment();
     m_login->post({settings.webLoginId, settings.webLoginPassword, m_session.aSessionId()}, this,
                   [this](const Result<KivraLogin::Output> &) { requestGetMsg(); });
 }

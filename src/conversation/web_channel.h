@@ -20,7 +20,7 @@ public:
 
     void initBotChat();
 
-    /// Signs in for the session, when the deployment has a login. Either way the answers are fetched after.
+    /// Signs in for the session with the deployment's login, as it stands; whatever the answer, fetches once after.
     void login();
 
     void requestSendMsg(const QString &message, const std::optional<QString> &intent = {},

@@ -42,7 +42,7 @@ TEST_F(PagesAndChannels, APageInTheChatReachesEveryHandlerOfTheBridge)
     bank->deliver(envelope({QJsonObject{{"type", 1}, {"text", script}, {"useHtml", true}}}));
     polls(1);
     ASSERT_TRUE(waitUntil([&] { return sentMessages().size() >= 4; }));
-    pumpFor(300ms);
+    waitForAnswers();
     advance(1s);
 
     // Each request has a connection of its own, so they may arrive in any order.
@@ -76,22 +76,55 @@ TEST_F(PagesAndChannels, ASessionThatCannotStartShowsTheMaintenanceNotice)
     KivraChatBot::shared().activeSDK();
     advance(1s);
     ASSERT_TRUE(waitUntil([&] { return requestsTo("/flow/initSession") == 1; }));
-    pumpFor(200ms);
+    waitForAnswers();
     EXPECT_THAT(bubbles(), Contains(HasText("現在系統維護中")));
 }
 
-TEST_F(PagesAndChannels, ALoginWidgetSignsInOnTheTransferChannelWhenTheBankHasALogin)
+TEST_F(PagesAndChannels, ALoginWidgetSignsInWithWhatTheDeploymentHasAndFetchesWhateverTheBankSays)
 {
-    deployment().webLoginId = "A123456789";
-    deployment().webLoginPassword = "123456";
+    struct Case {
+        const char *name;
+        QString id;
+        QString password;
+        bank::Fault answer;
+    };
+    // The bank holds the login's answer back until the widget has been acknowledged and a message queued after it.
+    const QList<Case> cases{
+        {"a login", "A123456789", "123456", {.heldTicks = 1}},
+        {"no login", "", "", {.heldTicks = 1}},
+        {"a refused login", "A123456789", "", {.status = 401, .heldTicks = 1}},
+    };
     open();
     bank->setBot(false);
-    bank->deliver(envelope({QJsonObject{{"type", 12}, {"widget", "doSecLogin"}}}));
-    polls(1);
-    ASSERT_TRUE(waitUntil([&] { return requestsTo("/flow/secLogin/loginForWeb") == 1; }));
-    const QJsonObject login =
-        QJsonDocument::fromJson(bank->received("/flow/secLogin/loginForWeb").first().body).object();
-    EXPECT_EQ(login.value("id"), "A123456789");
+    for (qsizetype index = 0; index < cases.size(); ++index) {
+        const Case &c = cases[index];
+        SCOPED_TRACE(c.name);
+        const QString widgetId = QString("W%1").arg(index + 1);
+        const QString queued = QString("登入後的第 %1 則").arg(index + 1);
+        const QString queuedId = QString("L%1").arg(index + 1);
+        deployment().webLoginId = c.id;
+        deployment().webLoginPassword = c.password;
+        const qsizetype logins = requestsTo("/flow/secLogin/loginForWeb");
+        bank->failNext("/flow/secLogin/loginForWeb", c.answer);
+        bank->deliver(envelope({QJsonObject{{"type", 12}, {"widget", "doSecLogin"}}}), {.msgId = widgetId});
+        polls(1);
+        ASSERT_TRUE(waitUntil([&] {
+            return requestsTo("/flow/secLogin/loginForWeb") == logins + 1 && bank->acknowledged().contains(widgetId);
+        }));
+        bank->deliver(envelope({QJsonObject{{"type", 1}, {"text", queued}}}), {.msgId = queuedId});
+        bank->tick();
+        // No further poll: the login's own fetch brings the message queued while it was out.
+        ASSERT_TRUE(waitUntil([&] { return bubbles().contains(queued); }));
+        const QJsonObject login =
+            QJsonDocument::fromJson(bank->received("/flow/secLogin/loginForWeb").last().body).object();
+        EXPECT_EQ(login.value("id"), c.id);
+        EXPECT_EQ(login.value("password"), c.password);
+        EXPECT_EQ(login.value("sessionId"), KivraChatBot::shared().getSessionId());
+        ASSERT_TRUE(waitUntil([&] { return bank->acknowledged().contains(queuedId); }));
+        waitForAnswers();
+        EXPECT_EQ(bubbles().count(queued), 1);
+        EXPECT_EQ(requestsTo("/flow/secLogin/loginForWeb"), logins + 1);
+    }
     EXPECT_THAT(consoleLog, Not(Contains(HasText("123456\""))));
 }
 
@@ -103,7 +136,7 @@ TEST_F(PagesAndChannels, TheWebChannelStartsSendsAndFetches)
     KivraChatBot::shared().activeSDK();
     advance(1s);
     ASSERT_TRUE(waitUntil([&] { return requestsTo("/web/secApp/login") == 1 && requestsTo("/web/getMsg") >= 1; }));
-    pumpFor(200ms);
+    waitForAnswers();
     advance(1s);
     EXPECT_THAT(bubbles(), Contains(HasText("您好")));
     EXPECT_EQ(requestsTo("/flow/initSession"), 0);
@@ -111,10 +144,10 @@ TEST_F(PagesAndChannels, TheWebChannelStartsSendsAndFetches)
     advance(3s);  // The choice of keyboard or microphone.
     say("營業時間");
     ASSERT_TRUE(waitUntil([&] { return requestsTo("/web/sendMsg") == 1; }));
-    pumpFor(200ms);
+    waitForAnswers();
     advance(1s);
     ASSERT_TRUE(waitUntil([&] { return requestsTo("/web/getMsg") >= 2; }));
-    pumpFor(200ms);
+    waitForAnswers();
     advance(1s);
     EXPECT_THAT(bubbles().last(), HasText("營業時間"));
 }

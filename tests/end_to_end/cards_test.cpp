@@ -2,6 +2,8 @@
 
 #include "bank/sample_replies.h"
 
+#include <QJsonArray>
+
 namespace kivra::test {
 namespace {
 
@@ -47,6 +49,40 @@ TEST_F(CardsInTheChat, AFeedbackRowOpensItsOptionsAndThanksTheCustomer)
     advance(1s);
     EXPECT_THAT(visibleTexts(window.get()), Contains("謝謝您的回饋，奇芙會繼續努力！"));
     EXPECT_THAT(visibleTexts(window.get()), Contains("營業時間"));  // The quick replies above the bar stay.
+}
+
+}  // namespace
+}  // namespace kivra::test
+
+namespace kivra::test {
+namespace {
+
+TEST_F(CardsInTheChat, AnAnswerShownInTheChatSendsNothingAndComesBackAfterTheTap)
+{
+    open();
+    bank->setBot(false);
+    const QJsonObject button{{"clText", "手續費說明"}, {"clAlt", "<p>跨行轉帳每筆手續費 15 元</p>"}, {"clAction", 10}};
+    const QJsonObject card{{"cWidth", "card"}, {"cTitle", "轉帳"}, {"cLinkList", QJsonArray{button}}};
+    bank->deliver(
+        {{"role", "bot"},
+         {"content", QJsonArray{QJsonObject{{"type", 2}, {"cType", "general"}, {"cards", QJsonArray{card}}}}}});
+    polls(1);
+    click(window.get(), "手續費說明");
+    ASSERT_TRUE(waitUntil([&] { return pages().size() == 1; }));
+    advance(2s);
+    EXPECT_EQ(bubbles().last(), "> 手續費說明");
+    EXPECT_THAT(pages().last(), HasText("跨行轉帳每筆手續費 15 元"));
+    EXPECT_THAT(sentMessages(), IsEmpty());
+
+    KivraChatBot::shared().closeSDK({});
+    advance(1s);
+    KivraChatBot::shared().activeSDK();
+    advance(1s);
+    ASSERT_TRUE(chat());
+    ASSERT_TRUE(waitUntil([&] { return pages().size() == 1; }));
+    EXPECT_EQ(bubbles().last(), "> 手續費說明");
+    EXPECT_THAT(pages().last(), HasText("跨行轉帳每筆手續費 15 元"));
+    EXPECT_THAT(sentMessages(), IsEmpty());
 }
 
 }  // namespace

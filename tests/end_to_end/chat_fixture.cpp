@@ -2,10 +2,22 @@
 
 #include "bank/sample_replies.h"
 #include "conversation/transfer_channel.h"
+#include "net/exchange.h"
 #include "ui/chat/kivra_navigation_controller.h"
 #include "ui/chat/transcript_controller.h"
 
+#include <QCoreApplication>
+
 namespace kivra::test {
+
+namespace {
+
+QList<Exchange *> exchangesInFlight()
+{
+    return qApp->findChildren<Exchange *>(Qt::FindDirectChildrenOnly);
+}
+
+}  // namespace
 
 ChatFixture::ChatFixture()
 {
@@ -61,8 +73,13 @@ void ChatFixture::polls(int ticks)
         advance(TransferChannel::pollInterval);
         EXPECT_TRUE(waitUntil([&] { return requestsTo("/flow/getMsg") > before; }));
         EXPECT_TRUE(waitUntil([&] { return !chat() || !chat()->channel().isPollInFlight(); }));
-        pumpFor(50ms);  // The acknowledgement.
-        advance(2s);    // The typing dots, the answer and the scroll after it.
+        // The acknowledgement reaches the bank before the next poll, which it would otherwise answer again.
+        EXPECT_TRUE(waitUntil([] {
+            return std::ranges::none_of(exchangesInFlight(), [](const Exchange *exchange) {
+                return exchange->url().path().endsWith("/checkGetMsg");
+            });
+        }));
+        advance(2s);  // The typing dots, the answer and the scroll after it.
     }
 }
 
@@ -74,6 +91,11 @@ void ChatFixture::deliverSample(const QString &name)
     advance(1s);
 }
 
+void ChatFixture::waitForAnswers()
+{
+    EXPECT_TRUE(waitUntil([] { return exchangesInFlight().isEmpty(); }));
+}
+
 void ChatFixture::say(const QString &text)
 {
     if (QWidget *keyboard = findView(window.get(), "鍵盤輸入"); keyboard && keyboard->isVisible()) {
@@ -82,7 +104,8 @@ void ChatFixture::say(const QString &text)
     }
     type(text);
     click(window.get(), "傳送");
-    advance(1s);  // The bubble follows the cleared bar.
+    advance(1s);       // The bubble follows the cleared bar.
+    waitForAnswers();  // The bank has heard it, and may have queued its reply.
 }
 
 QStringList ChatFixture::bubbles() const
@@ -98,6 +121,21 @@ QStringList ChatFixture::bubbles() const
             texts << (message->isFromUser() ? "> " : "") + text->text;
     }
     return texts;
+}
+
+QStringList ChatFixture::pages() const
+{
+    QStringList html;
+    ViewController *screen = chat();
+    if (!screen)
+        return html;
+    MessageCollectionView *list = screen->transcript().messageCollectionView();
+    for (RowId row : list->rows()) {
+        const auto *web = list->message(row)->kind.as<kinds::Web>();
+        if (const QString *page = web ? std::get_if<QString>(&web->item.loadType) : nullptr)
+            html << *page;
+    }
+    return html;
 }
 
 }  // namespace kivra::test

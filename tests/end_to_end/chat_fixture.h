@@ -49,11 +49,18 @@ public:
     /// The bot falls silent and sends this sample reply; what it opens has slid up.
     void deliverSample(const QString &name);
 
-    /// Types through the real input bar and taps send, as a customer does.
+    /// Turns the event loop, in real time, until the answer to every request in flight has been read, however long
+    /// a busy machine takes to carry them.
+    void waitForAnswers();
+
+    /// Types through the real input bar and taps send, as a customer does, until the bank has answered the send.
     void say(const QString &text);
 
     /// The texts of the transcript's text rows, from the top, the customer's marked "> ".
     QStringList bubbles() const;
+
+    /// The HTML of the transcript's measured pages, from the top.
+    QStringList pages() const;
 
     /// The body of each message that the bank received, as JSON.
     QList<QJsonObject> sentMessages() { return bank->sentMessages(); }

@@ -63,7 +63,7 @@ TEST_F(Conversation, AFailedSendSaysSoAndTheBubbleStays)
     bank->failNext("/flow/app/sendMsg", {.status = 500});
     say("轉帳");
     ASSERT_TRUE(waitUntil([&] { return requestsTo("/flow/app/sendMsg") == 1; }));
-    pumpFor(150ms);
+    waitForAnswers();
     advance(1s);
     EXPECT_THAT(bubbles(), Contains("> 轉帳"));
     EXPECT_EQ(bubbles().last(), "訊息發送失敗");

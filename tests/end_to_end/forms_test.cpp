@@ -1,6 +1,7 @@
 #include "end_to_end/chat_fixture.h"
 
 #include "bank/sample_replies.h"
+#include "ui/kit/form_layout_tables.h"
 
 #include <QJsonDocument>
 
@@ -55,6 +56,115 @@ TEST_F(FormsInTheChat, EachStepOfATransferLeadsToTheNext)
     polls(1);
     advance(1s);
     EXPECT_THAT(visibleTexts(window.get()), Contains("請輸入要轉入的帳號資訊"));
+}
+
+}  // namespace
+}  // namespace kivra::test
+
+namespace kivra::test {
+namespace {
+
+/// The customer's bubbles, without their mark.
+QStringList customersWords(const QStringList &bubbles)
+{
+    QStringList words;
+    for (const QString &bubble : bubbles) {
+        if (bubble.startsWith("> "))
+            words << bubble.mid(2);
+    }
+    return words;
+}
+
+TEST_F(FormsInTheChat, AFormsWordsTravelInItsMessageAndOnlyAPickedCommandShowsAsTheCustomers)
+{
+    open();
+    deliverSample("account_list");
+    click(window.get(), "活期儲蓄存款");
+    click(window.get(), "確認轉出帳戶");
+    ASSERT_TRUE(waitUntil([&] { return sentMessages().size() == 1; }));
+    advance(1s);
+    deliverSample("transaction");
+    type("123456");
+    press(Qt::Key_Return);
+    press(Qt::Key_Return);
+    advance(1s);
+    ASSERT_TRUE(waitUntil([&] { return sentMessages().size() == 2; }));
+    EXPECT_EQ(sentMessages()[0].value("textMessage"), "(送出轉出帳號)");
+    EXPECT_EQ(sentMessages()[1].value("textMessage"), "(已輸入交易認證碼)");
+    advance(1s);
+    EXPECT_THAT(customersWords(bubbles()), IsEmpty());
+
+    // A command picked by its short name is shown in the customer's own words, and sent as the item alone.
+    deliverSample("voice_command");
+    click(window.get(), "查餘額");
+    ASSERT_TRUE(waitUntil([&] { return sentMessages().size() == 3; }));
+    const QJsonObject command = sentMessages()[2];
+    EXPECT_EQ(command.value("type"), "4");
+    EXPECT_FALSE(command.contains("textMessage"));
+    EXPECT_EQ(command.value("parameter").toObject().value("lAlt"), "查詢帳戶餘額");
+    advance(1s);
+    EXPECT_THAT(customersWords(bubbles()), ElementsAre("查詢帳戶餘額"));
+
+    KivraChatBot::shared().closeSDK({});
+    advance(1s);
+    KivraChatBot::shared().activeSDK();
+    advance(1s);
+    ASSERT_TRUE(chat());
+    EXPECT_THAT(customersWords(bubbles()), ElementsAre("查詢帳戶餘額"));
+    EXPECT_EQ(sentMessages().size(), 3);
+}
+
+TEST_F(FormsInTheChat, AClosedSurveyRatesNothingAndTheChatStillStartsAfresh)
+{
+    open();
+    deliverSample("survey");
+    click(window.get(), "關閉");
+    advance(1s);
+    ASSERT_TRUE(waitUntil([&] { return requestsTo("/flow/initSession") == 2; }));
+    pumpFor(100ms);
+    EXPECT_THAT(sentMessages(), IsEmpty());
+    EXPECT_THAT(bubbles(), IsEmpty());
+
+    // Answered, it rates both and starts afresh too.
+    deliverSample("survey");
+    click(window.get(), "送出");
+    advance(1s);
+    ASSERT_TRUE(waitUntil([&] { return sentMessages().size() == 1 && requestsTo("/flow/initSession") == 3; }));
+    const QJsonObject rank = sentMessages()[0].value("parameter").toObject();
+    EXPECT_FALSE(rank.value("rankScoreBot").toString().isEmpty());
+    EXPECT_FALSE(rank.value("rankScoreAgent").toString().isEmpty());
+    pumpFor(100ms);
+    EXPECT_THAT(bubbles(), IsEmpty());
+}
+
+TEST_F(FormsInTheChat, ARefusedAddressMakesWayForTheNextOne)
+{
+    open();
+    deliverSample("modify_email");
+    type("mei.lin@example.c");
+    click(window.get(), "送出");
+    EXPECT_THAT(visibleTexts(window.get()), Contains("請輸入正確Email格式"));
+    click(window.get(), "請輸入Email");
+    EXPECT_THAT(visibleTexts(window.get()), Not(Contains("請輸入正確Email格式")));
+    type("mei.lin@example.com");
+    click(window.get(), "送出");
+    advance(1s);
+    ASSERT_TRUE(waitUntil([&] { return sentMessages().size() == 1; }));
+    EXPECT_EQ(sentMessages()[0].value("parameter").toObject().value("emailAddr"), "mei.lin@example.com");
+}
+
+TEST_F(FormsInTheChat, TheNoticeBoardsHeadersStandAtTheBoardsHeight)
+{
+    open();
+    deliverSample("multiple_notice");
+    ASSERT_TRUE(waitUntil([&] { return findView(window.get(), "費用說明") != nullptr; }));
+    advance(1s);
+    for (const QString &title : {u"個人資料蒐集告知"_qs, u"風險預告"_qs, u"費用說明"_qs}) {
+        SCOPED_TRACE(title.toStdString());
+        const QWidget *header = findView(window.get(), title);
+        ASSERT_TRUE(header);
+        EXPECT_EQ(header->height(), BudgetPlanConsentLayout::Height::header);
+    }
 }
 
 }  // namespace

@@ -17,7 +17,8 @@ TEST_P(Gallery, EverySampleReplyIsWellDrawn)
     bank->setBot(false);
     bank->deliver(sample->envelope);
     polls(1);
-    pumpFor(200ms);  // Pictures and pages that load.
+    waitForAnswers();  // Pictures that load.
+    pumpFor(200ms);    // Pages that load.
     advance(2s);
     expectWellDrawn(*this, window.get(), "reply_" + GetParam());
 }

@@ -28,7 +28,7 @@ TEST_F(AroundTheChat, TheIntroductionHoldsThePollUntilItIsDone)
     click(window.get(), "開始體驗奇芙");
     advance(1s);
     ASSERT_TRUE(waitUntil([&] { return requestsTo("/flow/getMsg") >= 1; }));
-    pumpFor(200ms);
+    waitForAnswers();
     advance(2s);
     EXPECT_THAT(bubbles(), Contains(HasText("您好")));
 }

@@ -2,6 +2,7 @@
 
 #include "bank/sample_replies.h"
 #include "conversation/transfer_channel.h"
+#include "net/exchange.h"
 #include "ui/chat/transcript_controller.h"
 #include "ui/kit/button.h"
 
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QWheelEvent>
 #include <random>
 
@@ -37,11 +39,16 @@ public:
     }
 
     /// Between the frames of an animation, what was deferred, laid out or deleted runs as a turn of the loop would
-    /// run it, but the window is drawn and the sockets are read only once a second of virtual time.
+    /// run it, but the window is drawn and the sockets are read only once a second of virtual time. The line carries
+    /// answers as fast as the machine does, but never later than a few of those reads, except those that the bank
+    /// holds back for a number of reads: so how late an answer may be is counted on the chat's clock, and a busy
+    /// machine cannot starve the run.
     void settle() override
     {
         if (scheduler->elapsed() - m_lastTurn >= 1s) {
             m_lastTurn = scheduler->elapsed();
+            bank->tick();
+            waitForTheLine();
             pumpEvents();
             return;
         }
@@ -49,6 +56,36 @@ public:
             for (const QEvent::Type type : {QEvent::MetaCall, QEvent::LayoutRequest, QEvent::DeferredDelete})
                 QCoreApplication::sendPostedEvents(nullptr, type);
         }
+    }
+
+    /// What the chat asked `readsToAnswer` reads ago has had that many seconds of the chat's time: unless the bank
+    /// holds it back, it is waited for and read now, however long the machine takes to carry it.
+    void waitForTheLine()
+    {
+        ++m_reads;
+        m_asked.removeIf([](const Asked &asked) { return asked.exchange.isNull(); });
+        for (Exchange *exchange : qApp->findChildren<Exchange *>(Qt::FindDirectChildrenOnly)) {
+            if (std::ranges::none_of(m_asked, [&](const Asked &asked) { return asked.exchange == exchange; }))
+                m_asked.append({exchange, m_reads});
+        }
+        QElapsedTimer waited;
+        waited.start();
+        const auto overdue = [&] {
+            return std::ranges::count_if(m_asked, [&](const Asked &asked) {
+                return !asked.exchange.isNull() && m_reads - asked.read >= readsToAnswer;
+            });
+        };
+        if (!waitUntil([&] { return overdue() <= bank->held(); }))
+            ++m_unsettledLines;
+        m_waitedForTheLine += Duration(waited.elapsed());
+    }
+
+    void leave()
+    {
+        KivraChatBot::shared().closeSDK({});
+        // What the line held back for the chat that has gone arrives now, to nobody; so no answer is held back
+        // longer than the chat lives.
+        bank->releaseHeld();
     }
 
     /// The number drawn from [low, high].
@@ -152,7 +189,7 @@ public:
     void leaveOrReturn()
     {
         if (chat()) {
-            KivraChatBot::shared().closeSDK({});
+            leave();
         } else {
             KivraChatBot::shared().activeSDK();
         }
@@ -214,6 +251,15 @@ public:
     std::mt19937 random{20261229};
     bank::SampleReplies samples = bank::SampleReplies::fromFolder(bank::SampleReplies::sourceFolder());
     Duration m_lastTurn{};
+    static constexpr int readsToAnswer = 8;  ///< Well inside a request's time-out and a few polls long.
+    struct Asked {
+        QPointer<Exchange> exchange;
+        qint64 read = 0;  ///< When it was first seen.
+    };
+    QList<Asked> m_asked;  ///< The requests in flight.
+    qint64 m_reads = 0;
+    Duration m_waitedForTheLine{};
+    int m_unsettledLines = 0;
     int delivered = 0;
     int passings = 0;
 };
@@ -229,12 +275,13 @@ TEST_F(RandomCustomer, TenThousandStepsOnABadLineCrashHangAndRepeatNothing)
                       .cut = 0.05,
                       .garbled = 0.05,
                       .repeated = 0.15,
-                      .longestDelay = 40ms});
+                      .longestHold = 8});
     QElapsedTimer slowest;
     Duration longestStep{};
     for (int step = 0; step < steps; ++step) {
         SCOPED_TRACE(step);
         slowest.start();
+        const Duration waitedBefore = m_waitedForTheLine;
         const int action = draw(0, 99);
         if (!chat()) {
             if (action < 30)
@@ -255,7 +302,8 @@ TEST_F(RandomCustomer, TenThousandStepsOnABadLineCrashHangAndRepeatNothing)
             pumpFor(std::chrono::milliseconds(draw(1, 5)));  // Replies on their way arrive.
         }
         advance(std::chrono::milliseconds(chance(0.01) ? draw(5'000, 40'000) : draw(0, 600)));
-        longestStep = std::max(longestStep, Duration(slowest.elapsed()));
+        // The time spent waiting for the line is the bank's and the machine's, not the chat's.
+        longestStep = std::max(longestStep, Duration(slowest.elapsed()) - (m_waitedForTheLine - waitedBefore));
         if (step % 50 == 0 || step == steps - 1) {
             ASSERT_THAT(idsShownTwice(), IsEmpty());
             ASSERT_THAT(answersSentTwice(), IsEmpty());
@@ -266,8 +314,11 @@ TEST_F(RandomCustomer, TenThousandStepsOnABadLineCrashHangAndRepeatNothing)
     }
     EXPECT_LT(longestStep, 5s) << "a step hung";
 
+    EXPECT_EQ(m_unsettledLines, 0) << "the line did not settle within its patience";
+
     // The line clears, and the chat still talks.
     bank->setWeather(std::nullopt);
+    bank->releaseHeld();
     if (!chat()) {
         KivraChatBot::shared().activeSDK();
         advance(1s);
@@ -281,7 +332,7 @@ TEST_F(RandomCustomer, TenThousandStepsOnABadLineCrashHangAndRepeatNothing)
     EXPECT_THAT(bubbles(), Contains("雨過天晴"));
     EXPECT_THAT(idsShownTwice(), IsEmpty());
     EXPECT_THAT(answersSentTwice(), IsEmpty());
-    // How much arrives depends on how fast the bank answers in real time; this only shows that the run did its work.
+    // The line keeps the chat's time, so this is the same on a busy machine; it shows that the run did its work.
     EXPECT_GT(passings, 10);
     EXPECT_GT(sentMessages().size(), 50);
 }

@@ -139,18 +139,18 @@ TEST_F(Secrets, NoFlowLeavesATokenACardACheckCodeOrAOneTimeCodeInTheConsoleOrAFi
 
     bank->deliver({{"role", "bot"}, {"content", QJsonArray{QJsonObject{{"type", 12}, {"widget", "doSecLogin"}}}}});
     polls(1);
-    pumpFor(200ms);
+    waitForAnswers();
     say(u"謝謝"_qs);
     polls(1);
 
     deliverSample("email_code");
     ASSERT_TRUE(waitUntil([&] { return requestsTo("/flow/DorvelBank/sendPreEmailOTP") == 1; }));
-    pumpFor(100ms);
+    waitForAnswers();
     advance(1s);
     type(emailCode);
     click(window.get(), "送出");
     ASSERT_TRUE(waitUntil([&] { return requestsTo("/flow/DorvelBank/sendEmailVerifyCode") == 1; }));
-    pumpFor(100ms);
+    waitForAnswers();
     advance(1s);
 
     KivraChatBot::shared().closeSDK({});

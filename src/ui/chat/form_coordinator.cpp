@@ -1,6 +1,19 @@
 #include "ui/chat/form_coordinator.h"
 
+#include <QJsonObject>
+
 namespace kivra {
+
+namespace {
+
+/// A survey tells the bank something only with both of its ratings: closing it gives neither.
+bool givesBothRatings(const FormAnswer &survey)
+{
+    const QJsonObject rank = survey.parameter.parameter.toObject();
+    return !rank.value("rankScoreBot").toString().isEmpty() && !rank.value("rankScoreAgent").toString().isEmpty();
+}
+
+}  // namespace
 
 FormCoordinator::FormCoordinator(QWidget &screen, FormServices &services, KivraChatBotVerifyDelegate &messageCore,
                                  QObject *parent)
@@ -39,7 +52,8 @@ void FormCoordinator::handle(const FormAnswer &answer)
         break;
     case Road::survey:
         takeSheetAway([this, answer] {
-            emit sendWanted(answer);
+            if (givesBothRatings(answer))
+                emit sendWanted(answer);
             emit conversationEnded();
         });
         break;

@@ -208,10 +208,9 @@ void ViewController::connectOverlays()
 void ViewController::connectForms()
 {
     connect(m_forms, &FormCoordinator::sendWanted, this, [this](const FormAnswer &answer) {
-        if (answer.textMessage && !answer.textMessage->isEmpty())
-            insertCustomerText(*answer.textMessage, TextOrigin::echo());
-        else if (answer.link && answer.link->lText && !answer.link->lText->isEmpty())
-            insertCustomerText(*answer.link->lText, TextOrigin::echo());  // A picked command, in the customer's words.
+        // A form's words travel in the message alone; only a picked voice command is shown, as the customer's.
+        if (const std::optional<DorvelLinkList> &command = answer.link)
+            insertCustomerText(orEmpty(command->lAction == 1 ? command->lAlt : command->lText), TextOrigin::echo());
         m_channel.requestTransSendMsg(answer.textMessage, answer.type, false, answer.parameter);
     });
     connect(m_forms, &FormCoordinator::inputBarWanted, m_inputBar, &InputBarController::showSwitcher);
@@ -340,11 +339,8 @@ void ViewController::didTapCard(RowId, const Dependencies &tap, const DorvelCard
         m_webChannel.requestSendMsg(send->message, send->intent, send->secondBotIntent, send->parameter);
     if (plan->botText)
         m_transcript->insertSystemText(*plan->botText, m_session.isFromKivra);
-    if (plan->htmlAnswer) {
-        RowPlan answer{.kind = RowPlan::Kind::htmlToMeasure, .text = *plan->htmlAnswer, .isShowHead = true};
-        m_htmlRows->add(answer, TranscriptController::systemSender(m_session.isFromKivra), platform().scheduler->now(),
-                        true);
-    }
+    if (plan->htmlAnswer)
+        showHtmlAnswer(*plan->htmlAnswer);
     if (plan->clipboard || plan->share)  // Sharing offers the text for copying.
         QGuiApplication::clipboard()->setText(plan->clipboard.value_or(plan->share.value_or(QString())));
     if (plan->tracked) {
@@ -360,6 +356,23 @@ void ViewController::didTapCard(RowId, const Dependencies &tap, const DorvelCard
         if (plan->closesAfterOpening)
             dismissChat();
     }
+}
+
+void ViewController::showHtmlAnswer(const QString &html)
+{
+    const QDateTime now = platform().scheduler->now();
+    DorvelContent record;
+    record.type = 1;
+    record.text = html;
+    record.useHtml = true;
+    RowPlan answer{.kind = RowPlan::Kind::htmlToMeasure, .record = record, .text = html, .isShowHead = true};
+    m_htmlRows->add(answer, TranscriptController::systemSender(m_session.isFromKivra), now, true);
+    // Kept as the assistant's own words, so that the chat opened again shows the answer after the tap; its
+    // measurement is written to this record once it is known.
+    m_history.append({.from = "system",
+                      .showTime = now.toString(TransferGetMsg::showTimeFormat),
+                      .content = {record},
+                      .role = "system"});
 }
 
 void ViewController::didTapCardNote(RowId row, qsizetype cardIndex)

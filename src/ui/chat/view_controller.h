@@ -91,6 +91,7 @@ private:
     void sendNormal(const QString &text, const TransferSendMsg::Parameters::Normal &parameter);
     void didTapCard(RowId row, const Dependencies &tap, const DorvelCard &card);
     void didTapCardNote(RowId row, qsizetype cardIndex);
+    void showHtmlAnswer(const QString &html);
 
     KivraChatBotVerifyDelegate &m_messageCore;
     // The devices of this chat: the host may put others in place for the next one.

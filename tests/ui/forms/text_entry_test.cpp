@@ -64,7 +64,7 @@ TEST_F(TextEntry, TheHostsAnswerGivesTheOutcome)
     EXPECT_EQ(sends, 0);
 }
 
-TEST_F(TextEntry, ABadAddressKeepsWhatWasTypedAndAcceptsChineseInput)
+TEST_F(TextEntry, ABadAddressIsTypedAfreshAndChineseInputIsAccepted)
 {
     open(Kind::ModifyEmail, "modify_email");
     type("mei.lin@example.c");
@@ -72,12 +72,14 @@ TEST_F(TextEntry, ABadAddressKeepsWhatWasTypedAndAcceptsChineseInput)
     EXPECT_THAT(answers, IsEmpty());
     EXPECT_THAT(visibleTexts(sheet), Contains("請輸入正確Email格式"));
     click(form()->field());
-    EXPECT_EQ(form()->field()->text(), "mei.lin@example.c");
+    EXPECT_EQ(form()->field()->text(), "");
+    EXPECT_THAT(visibleTexts(sheet), Not(Contains("請輸入正確Email格式")));
+    EXPECT_FALSE(sheet->bottomBtn()->isEnabled());
     compose("林");
     type("林");
-    EXPECT_EQ(form()->field()->text(), "mei.lin@example.c林");
+    EXPECT_EQ(form()->field()->text(), "林");
     press(Qt::Key_Backspace);
-    type("om");
+    type("mei.lin@example.com");
     click(sheet->bottomBtn());
     ASSERT_EQ(answers.size(), 1);
     EXPECT_THAT(wire(answers[0]), HasText(R"("emailAddr":"mei.lin@example.com")"));

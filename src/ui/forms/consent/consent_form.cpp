@@ -115,10 +115,14 @@ void ConsentForm::buildRows(QVBoxLayout *rows, QWidget *)
     for (const DorvelNoticeContent &notice : content().noticeContentList.value_or(QList<DorvelNoticeContent>())) {
         const QString key = notice.identifierKey.value;
         const QString effect = orEmpty(notice.openEffect);
+        // A title of one line in a header of the board's own height, underlined, above its notice.
         auto *header = new ChoiceRow(ChoiceRow::Mark::none);
-        header->body()->addWidget(paragraph(orEmpty(notice.noticeTitle), fonts::bodyM()));
+        header->setFixedHeight(BudgetPlanConsentLayout::Height::header);
+        header->layout()->setContentsMargins(24, 0, 24, 0);
+        header->body()->addWidget(new Label(orEmpty(notice.noticeTitle), fonts::bodyM()));
         header->setAccessibleName(orEmpty(notice.noticeTitle));
         rows->addWidget(header);
+        rows->addWidget(separatorLine());
         QString html;
         for (const auto &[entryKey, input] : *notices) {
             if (entryKey == key)
@@ -127,7 +131,6 @@ void ConsentForm::buildRows(QVBoxLayout *rows, QWidget *)
         Label *body = noticeText(html);
         body->setVisible(m_opening.value(key));
         rows->addWidget(body);
-        rows->addWidget(separatorLine());
         if (effect == "0") {
             header->setUsable(false);
             continue;

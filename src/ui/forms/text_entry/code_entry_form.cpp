@@ -103,8 +103,8 @@ void CodeEntryForm::textEdited(const QString &text)
 
 void CodeEntryForm::editingBegan()
 {
-    // A refused code is typed afresh; a refused address stays, to be mended.
-    if (m_checkState == CheckState::error && isTransaction() && !m_field->text().isEmpty()) {
+    // A refused code or address is typed afresh: what follows would otherwise join the refused text.
+    if (m_checkState == CheckState::error && !m_field->text().isEmpty()) {
         m_field->clear();
         m_checkMark->hide();
     }
