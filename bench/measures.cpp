@@ -378,7 +378,7 @@ bool opensForm(const Envelope &envelope)
         plan.effects, [](const DispatchEffect &step) { return std::holds_alternative<effect::OpenForm>(step); });
 }
 
-QJsonObject measureForms(Host &host)
+QJsonObject measureForms(Host &host, const QString &bankAddress)
 {
     constexpr int repeats = 3;
     host.open();
@@ -389,7 +389,7 @@ QJsonObject measureForms(Host &host)
     QJsonObject result;
     for (int repeat = 0; repeat < repeats; ++repeat) {
         for (const QString &name : sampleNames()) {
-            const Envelope envelope = sample(name);
+            const Envelope envelope = sample(name, bankAddress);
             if (!opensForm(envelope))
                 continue;
             const CustomTableView *before = forms->customTableView();
@@ -431,6 +431,8 @@ QJsonObject measureForms(Host &host)
                     if (shownPage) {
                         figures.insert("inkAtStop", inkShare(shownPage));
                         keepPicture(shownPage, "form-" + name);
+                    } else {
+                        keepPicture(forms->customTableView(), "form-without-content-" + name);
                     }
                 }
             }
@@ -504,7 +506,7 @@ QJsonObject runChild(const QString &name, const QStringList &arguments, const QS
     if (name == "rest")
         return measureRest(host, argument);
     if (name == "forms")
-        return measureForms(host);
+        return measureForms(host, QUrl(bank).adjusted(QUrl::RemovePath | QUrl::RemoveQuery).toString());
     if (name == "rounds")
         return measureRounds(host, argument.toInt());
     qFatal("No measurement is called %s", qPrintable(name));
