@@ -91,8 +91,9 @@ std::optional<QJsonObject> openUntilShown(Host &host)
                 if (inkShare(web->webView()) >= leastInk) {
                     pagesWithInk.insert(row);
                     pageWithInkPainted = frame;
-                } else
+                } else {
                     keepPicture(web->webView(), QString("blank-page-%1").arg(++blankFrames));
+                }
             }
         }
         const bool allShown = !rows.isEmpty() && std::ranges::all_of(rows, [&](RowId row) {
