@@ -151,7 +151,7 @@ double pssMegabytes();
 /// other program on the machine maps the same file, and so come and go as those programs do.
 double privateMegabytes(const QByteArray &kind);
 /// The unique set: the pages that no other process has, clean and dirty, which is what ending them all would give
-/// back. Unlike the PSS it does not move when other programs map the same files.
+/// back. Its clean part, like the PSS, still moves as other programs map the same files or stop.
 double uniqueMegabytes();
 double cpuSeconds();
 int threadCount();

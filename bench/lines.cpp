@@ -177,7 +177,7 @@ Line openLine(Runner &runner)
                 .arg(ms(value))
                 .arg(first.size())
                 .arg(ms(measured(again)), ms(measured(plain))),
-            value >= 0 && value <= 60,
+            reaches(figureOf(first), 60),
             QJsonObject{{"first", toArray(first)}, {"again", toArray(again)}, {"plainHost", toArray(plain)}}};
 }
 
@@ -257,8 +257,8 @@ Line restoreLine(Runner &runner, const QString &kind, double withSlideTarget, do
             QString("restoring 1,000 %1: `activeSDK` to every row on screen painted%2, with the slide and less its "
                     "own frames")
                 .arg(kind == "texts" ? "texts" : "mixed rows", hasPages ? ", web pages with their content" : ""),
-            withSlideTarget > 0 ? QString("%1 with the slide, %2 without").arg(ms(withSlideTarget), ms(withoutTarget))
-                                : QString("%1 without the slide").arg(ms(withoutTarget)),
+            withSlideTarget > 0 ? QString("%1 ms with the slide, %2 ms without").arg(withSlideTarget).arg(withoutTarget)
+                                : QString("%1 ms without the slide").arg(withoutTarget),
             result,
             (withSlideTarget <= 0 || reaches(with, withSlideTarget)) && reaches(without, withoutTarget) &&
                 inked == runs.size(),
