@@ -5,6 +5,7 @@
 #include "content/dorvel_content_type.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 
 namespace kivra::bench {
 
@@ -39,12 +40,16 @@ QString chineseText(std::mt19937 &random)
     return pool.mid(start, length);
 }
 
-Envelope sample(const QString &name)
+Envelope sample(const QString &name, const QString &bankAddress)
 {
     const std::optional<bank::SampleReply> reply = samples().named(name);
     if (!reply)
         qFatal("The sample reply %s is missing", qPrintable(name));
-    return json::decode<Envelope>(reply->envelope);
+    if (bankAddress.isEmpty())
+        return json::decode<Envelope>(reply->envelope);
+    QByteArray text = QJsonDocument(reply->envelope).toJson(QJsonDocument::Compact);
+    text.replace("{bank}", bankAddress.toUtf8());
+    return json::decode<Envelope>(QJsonDocument::fromJson(text).object());
 }
 
 QStringList sampleNames()

@@ -14,8 +14,9 @@ Envelope textEnvelope(const QString &text);
 /// A text in Chinese of 10 to 80 characters.
 QString chineseText(std::mt19937 &random);
 
-/// The sample reply, as the library decodes it.
-Envelope sample(const QString &name);
+/// The sample reply, as the library decodes it; with the address of the bank that serves its pages, as the stand-in
+/// bank sends it.
+Envelope sample(const QString &name, const QString &bankAddress = {});
 
 /// Every sample reply by name.
 QStringList sampleNames();

@@ -27,7 +27,7 @@ bool BenchApplication::notify(QObject *receiver, QEvent *event)
     // A frame is whatever the event loop hands out that paints: an update request, an exposure, or a repaint inside
     // some other event's handling. Other threads deliver their own events through here as well; they paint nothing,
     // and counting them would corrupt the depth that this thread keeps.
-    if (QThread::currentThread() != thread())
+    if (QThread::currentThread() != thread() || quiet > 0)
         return QApplication::notify(receiver, event);
     const bool isOutermost = m_depth == 0;
     if (isOutermost) {
@@ -39,13 +39,18 @@ bool BenchApplication::notify(QObject *receiver, QEvent *event)
     --m_depth;
     if (event->type() == QEvent::Paint && receiver->isWidgetType())
         m_painted.push_back(static_cast<QWidget *>(receiver));
-    if (isOutermost && !m_painted.empty()) {
+    if (!isOutermost)
+        return result;
+    const Clock::time_point began = m_frameStart;
+    if (!m_painted.empty()) {
         if (recordsFrameCosts)
-            frameCosts.push_back(msSince(m_frameStart));
+            frameCosts.push_back(msSince(began));
         const std::vector<QWidget *> painted = std::exchange(m_painted, {});
         if (onFrame)
             onFrame(painted);
     }
+    if (afterEvent)
+        afterEvent(began);
     return result;
 }
 
@@ -84,12 +89,56 @@ bool isWithin(const QWidget *widget, const QWidget *view)
     return widget && view && (widget == view || view->isAncestorOf(widget));
 }
 
+bool isWhollyShown(const QWidget *widget)
+{
+    if (!widget || !widget->isVisible())
+        return false;
+    QRect shown = widget->rect();
+    for (const QWidget *each = widget; !each->isWindow(); each = each->parentWidget()) {
+        shown = shown.translated(each->pos()) & each->parentWidget()->rect();
+        if (shown.size() != widget->size())
+            return false;
+    }
+    return true;
+}
+
+double inkShare(QWidget *widget)
+{
+    const Clock::time_point start = Clock::now();
+    ++app().quiet;
+    const QImage image = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    --app().quiet;
+    QHash<QRgb, qsizetype> colours;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            ++colours[line[x]];
+    }
+    qsizetype background = 0;
+    for (const qsizetype count : std::as_const(colours))
+        background = std::max(background, count);
+    const auto pixels = static_cast<double>(image.width()) * image.height();
+    app().lookingMs += msSince(start);
+    return pixels > 0 ? 1 - static_cast<double>(background) / pixels : 0;
+}
+
+void keepPicture(QWidget *widget, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("KIVRA_BENCH_PICTURES");
+    if (folder.isEmpty() || !widget)
+        return;
+    ++app().quiet;
+    widget->grab().save(QDir(folder).filePath(name + ".png"));
+    --app().quiet;
+}
+
 std::optional<Clock::time_point> waitForPaint(const std::function<bool(QWidget *)> &isWanted, Milliseconds patience)
 {
     std::optional<Clock::time_point> done;
     auto previous = std::exchange(app().onFrame, [&](const std::vector<QWidget *> &painted) {
+        const Clock::time_point frame = Clock::now();  // Before any look at what it painted.
         if (!done && std::ranges::any_of(painted, isWanted))
-            done = Clock::now();
+            done = frame;
     });
     waitUntil([&] { return done.has_value(); }, patience);
     app().onFrame = std::move(previous);
@@ -245,6 +294,15 @@ ViewController *Host::chat() const
     return nullptr;
 }
 
+NavigationController *Host::navigation() const
+{
+    for (auto *controller : m_window->findChildren<KivraNavigationController *>()) {
+        if (controller->isPresented())
+            return controller;
+    }
+    return nullptr;
+}
+
 namespace {
 
 /// This process and those below it.
@@ -288,32 +346,6 @@ double statusField(qint64 pid, const QByteArray &file, const QByteArray &key)
 
 }  // namespace
 
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return -1;
-    std::ranges::sort(values);
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
-double percentile(std::vector<double> values, double share)
-{
-    if (values.empty())
-        return -1;
-    std::ranges::sort(values);
-    const auto index = static_cast<size_t>(std::ceil(share * static_cast<double>(values.size())));
-    return values[std::clamp<size_t>(index, 1, values.size()) - 1];
-}
-
-QJsonArray toArray(const std::vector<double> &values)
-{
-    QJsonArray array;
-    for (const double value : values)
-        array.append(value);
-    return array;
-}
-
 double pssMegabytes()
 {
     double kilobytes = 0;
@@ -327,6 +359,15 @@ double privateMegabytes(const QByteArray &kind)
     double kilobytes = 0;
     for (const qint64 pid : family())
         kilobytes += statusField(pid, "smaps_rollup", kind);
+    return kilobytes / 1024;
+}
+
+double uniqueMegabytes()
+{
+    double kilobytes = 0;
+    for (const qint64 pid : family())
+        kilobytes +=
+            statusField(pid, "smaps_rollup", "Private_Clean:") + statusField(pid, "smaps_rollup", "Private_Dirty:");
     return kilobytes / 1024;
 }
 

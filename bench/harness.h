@@ -4,6 +4,7 @@
 // the saved history it restores, and the figures of the process.
 
 #include "bank/stand_in_bank.h"
+#include "bench/report.h"
 #include "conversation/chat_history.h"
 
 #include <QApplication>
@@ -17,8 +18,9 @@
 #include <vector>
 
 namespace kivra {
+class NavigationController;
 class ViewController;
-}
+}  // namespace kivra
 
 namespace kivra::bench {
 
@@ -39,6 +41,13 @@ public:
 
     /// Runs after each frame, with the widgets that it painted.
     std::function<void(const std::vector<QWidget *> &painted)> onFrame;
+    /// Runs after each event that the event loop hands out, painting or not, with the time that its handling began.
+    std::function<void(Clock::time_point began)> afterEvent;
+
+    /// While it is above zero, what is painted is not a frame: the bench itself is drawing a widget to look at it.
+    int quiet = 0;
+    /// How long the bench has spent drawing widgets to look at them.
+    double lookingMs = 0;
 
     /// How long each frame took, from its start to the end of the flush, while recordsFrameCosts is set: kept for
     /// every frame of a whole run, the list would itself grow the memory that the rounds measure.
@@ -70,6 +79,19 @@ std::optional<Clock::time_point> waitForPaint(const std::function<bool(QWidget *
 
 /// Whether the widget is the view or lies inside it.
 bool isWithin(const QWidget *widget, const QWidget *view);
+
+/// Whether the whole of the widget is on screen: inside its window and inside every view around it, which clip it.
+bool isWhollyShown(const QWidget *widget);
+
+/// Draws the widget as it stands (a web view with its page) and answers the share of its pixels that are not its
+/// background, the colour that most of them have: 0 for a blank view. The drawing is not counted as a frame.
+double inkShare(QWidget *widget);
+
+/// A view counts as showing content from this share of ink: a line of text in a web row is several times more.
+inline constexpr double leastInk = 0.002;
+
+/// Writes a picture of the widget to the folder that KIVRA_BENCH_PICTURES names, if it names one.
+void keepPicture(QWidget *widget, const QString &name);
 
 /// One saved envelope of history.
 using Envelope = ChatHistory::Envelope;
@@ -111,6 +133,8 @@ public:
 
     /// The chat screen while it is shown.
     ViewController *chat() const;
+    /// What slides the chat in and out, while it is shown.
+    NavigationController *navigation() const;
 
     QWidget &window() { return *m_window; }
     bank::StandInBank *bank() { return m_bank.get(); }
@@ -120,22 +144,15 @@ private:
     std::unique_ptr<QWidget> m_window;
 };
 
-/// How long the chat takes to slide in: the design's own delay, which the figures leave out. The slide lasts 350 ms
-/// and is one frame (16 ms) into its run at its first frame.
-inline constexpr double slideMs = 350 - 16;
-
-/// The middle value, or -1 of none.
-double median(std::vector<double> values);
-/// The value that this share of the values does not exceed, or -1 of none.
-double percentile(std::vector<double> values, double share);
-QJsonArray toArray(const std::vector<double> &values);
-
 // The figures of this process and of every process below it, such as the web engine's.
 double pssMegabytes();
 /// Pages that no other process shares, of one kind: "Private_Dirty:" for what the processes wrote (their heaps, where
 /// a leak shows), "Private_Clean:" for pages read from files, such as the fonts, which count as private only while no
 /// other program on the machine maps the same file, and so come and go as those programs do.
 double privateMegabytes(const QByteArray &kind);
+/// The unique set: the pages that no other process has, clean and dirty, which is what ending them all would give
+/// back. Its clean part, like the PSS, still moves as other programs map the same files or stop.
+double uniqueMegabytes();
 double cpuSeconds();
 int threadCount();
 int descriptorCount();

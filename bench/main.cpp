@@ -6,8 +6,8 @@
 // Each measurement runs in a child process of its own (kivra-bench --child NAME ...), against one stand-in bank that
 // this process runs.
 #include "bench/harness.h"
+#include "bench/lines.h"
 #include "bench/measures.h"
-#include "bench/report.h"
 
 #include "conversation/chat_session.h"
 #include "ui/chat/transcript_controller.h"
@@ -34,6 +34,11 @@ QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+long long nanoseconds(std::optional<Clock::time_point> time)
+{
+    return time ? std::chrono::duration_cast<std::chrono::nanoseconds>(time->time_since_epoch()).count() : -1LL;
+}
+
 enum class StartWith { nothing, text, bubble };
 
 /// The two sides of the start-up ratio: the same program, the same libraries, an empty window or the chat with one
@@ -54,13 +59,18 @@ int runStart(int argc, char **argv, StartWith with, const QString &bankUrl, cons
                    .trustsBank = false,
                    .returningCustomer = customer});
         host.open();
+        // The frame in which the whole bubble is on screen: the chat slides in from below, and its first frames show
+        // only the top of it. A frame that only moves what was painted before paints nothing inside it.
         const kivra::RowId first = host.chat()->transcript().messageCollectionView()->rows().value(0);
+        std::optional<Clock::time_point> firstPainted;
         painted = waitForPaint([&](QWidget *widget) {
-            return isWithin(widget, host.chat()->transcript().messageCollectionView()->cellOf(first));
+            const QWidget *cell = host.chat()->transcript().messageCollectionView()->cellOf(first);
+            if (!firstPainted && isWithin(widget, cell))
+                firstPainted = Clock::now();
+            return firstPainted && isWhollyShown(cell);
         });
-        std::printf("%lld\n",
-                    painted ? std::chrono::duration_cast<std::chrono::nanoseconds>(painted->time_since_epoch()).count()
-                            : -1LL);
+        // When the whole bubble was on screen, and when the first part of it was.
+        std::printf("%lld %lld\n", nanoseconds(painted), nanoseconds(firstPainted));
         std::fflush(stdout);
         std::_Exit(0);  // What comes after the frame is not measured.
     }
@@ -70,9 +80,7 @@ int runStart(int argc, char **argv, StartWith with, const QString &bankUrl, cons
         (new QLabel(QStringLiteral("您好，我是智能助理，很高興為您服務。"), &window))->move(24, 120);
     window.show();
     painted = waitForPaint([&](QWidget *widget) { return isWithin(widget, &window); });
-    std::printf("%lld\n",
-                painted ? std::chrono::duration_cast<std::chrono::nanoseconds>(painted->time_since_epoch()).count()
-                        : -1LL);
+    std::printf("%lld\n", nanoseconds(painted));
     std::fflush(stdout);
     std::_Exit(0);
 }

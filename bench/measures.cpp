@@ -14,6 +14,7 @@
 #include "ui/forms/custom_table_view.h"
 #include "ui/forms/document/document_view.h"
 #include "ui/kit/image_view.h"
+#include "ui/kit/navigation_controller.h"
 #include "ui/transcript/web_message_cell.h"
 #include "ui/web/web_view.h"
 
@@ -34,18 +35,6 @@ MessageCollectionView &transcriptOf(const Host &host)
     return *host.chat()->transcript().messageCollectionView();
 }
 
-QList<WebMessageCell *> webCellsOnScreen(const Host &host)
-{
-    QList<WebMessageCell *> cells;
-    RecyclingList &list = transcriptOf(host).list();
-    for (const RowId row : list.displayedRows()) {
-        auto *cell = dynamic_cast<WebMessageCell *>(list.cellOf(row));
-        if (cell && cell->isVisible() && cell->geometry().intersects(list.rect()))
-            cells << cell;
-    }
-    return cells;
-}
-
 /// Brings the last row into view at once, in place of the scroll that follows a message a little later.
 void showEnd(const Host &host)
 {
@@ -54,49 +43,103 @@ void showEnd(const Host &host)
     transcriptOf(host).list().layoutIfNeeded();
 }
 
-/// Opens the chat over the saved history and answers the milliseconds until its last row is painted, with the web
-/// rows on screen showing their pages; the slide-in is left out. Nothing when it never is.
-std::optional<double> openUntilLastRowPainted(Host &host, QJsonObject *details = nullptr)
+/// Which rows of the transcript are on screen now.
+QList<RowId> rowsOnScreen(const Host &host)
 {
-    std::optional<RowId> last;
-    bool lastPainted = false;
-    QSet<QWidget *> pagesPainted;
-    std::optional<Clock::time_point> done;
+    QList<RowId> rows;
+    RecyclingList &list = transcriptOf(host).list();
+    for (const RowId row : list.displayedRows()) {
+        const QWidget *cell = list.cellOf(row);
+        if (cell && cell->isVisible() && cell->geometry().intersects(list.rect()))
+            rows << row;
+    }
+    return rows;
+}
+
+/// Opens the chat over the saved history and waits for the frame from which the customer sees it all: the slide
+/// over, every row on screen painted, and each web page on screen painted with its content, which a grab of the page
+/// in the frame that painted it shows. Answers, in milliseconds from `activeSDK`, that frame ("withSlide"), the
+/// slide's own span in this run ("slide", from `activeSDK`'s return, where it starts, to the turn of the event loop
+/// that ends it), and the first less the second ("ms"); nothing when it never comes.
+std::optional<QJsonObject> openUntilShown(Host &host)
+{
+    QSet<RowId> painted;
+    QSet<RowId> pagesWithInk;
+    int blankFrames = 0;  // That painted a loaded page with nothing on it yet.
+    std::optional<Clock::time_point> loadedPagePainted, pageWithInkPainted;
+    std::optional<Clock::time_point> slideStart, slideEnd, done;
     // Watching from before the call: a frame may be drawn inside it.
-    app().onFrame = [&](const std::vector<QWidget *> &painted) {
-        if (done || !host.chat() || transcriptOf(host).rows().isEmpty())
-            return;
-        if (!last)
-            last = transcriptOf(host).rows().last();
-        QWidget *lastCell = transcriptOf(host).cellOf(*last);
-        lastPainted = lastPainted || std::ranges::any_of(painted, [&](QWidget *w) { return isWithin(w, lastCell); });
-        bool pagesShown = true;
-        for (WebMessageCell *cell : webCellsOnScreen(host)) {
-            if (!cell->isShowingPage() || !cell->webView()) {
-                pagesShown = false;
-                continue;
-            }
-            if (std::ranges::any_of(painted, [&](QWidget *w) { return isWithin(w, cell->webView()); }))
-                pagesPainted.insert(cell->webView());
-            pagesShown = pagesShown && pagesPainted.contains(cell->webView());
-        }
-        if (lastPainted && pagesShown)
-            done = Clock::now();
+    app().afterEvent = [&](Clock::time_point began) {
+        if (slideStart && !slideEnd && !(host.navigation() && host.navigation()->isSliding()))
+            slideEnd = began;
     };
+    app().onFrame = [&](const std::vector<QWidget *> &widgets) {
+        const Clock::time_point frame = Clock::now();  // Before any look at what it painted.
+        if (done || !host.chat())
+            return;
+        const QList<RowId> rows = rowsOnScreen(host);
+        for (const RowId row : rows) {
+            QWidget *cell = transcriptOf(host).cellOf(row);
+            if (!std::ranges::any_of(widgets, [&](QWidget *widget) { return isWithin(widget, cell); }))
+                continue;
+            painted.insert(row);
+            auto *web = dynamic_cast<WebMessageCell *>(cell);
+            if (web && web->isShowingPage() && !pagesWithInk.contains(row) &&
+                std::ranges::any_of(widgets, [&](QWidget *widget) { return isWithin(widget, web->webView()); })) {
+                if (!loadedPagePainted)
+                    loadedPagePainted = frame;
+                if (inkShare(web->webView()) >= leastInk) {
+                    pagesWithInk.insert(row);
+                    pageWithInkPainted = frame;
+                } else {
+                    keepPicture(web->webView(), QString("blank-page-%1").arg(++blankFrames));
+                }
+            }
+        }
+        const bool allShown = !rows.isEmpty() && std::ranges::all_of(rows, [&](RowId row) {
+            return painted.contains(row) &&
+                   (!dynamic_cast<WebMessageCell *>(transcriptOf(host).cellOf(row)) || pagesWithInk.contains(row));
+        });
+        if (slideEnd && allShown)
+            done = frame;
+    };
+    app().lookingMs = 0;
     const Clock::time_point start = Clock::now();
     host.open();
     const double opened = msSince(start);
-    if (!last && host.chat() && !transcriptOf(host).rows().isEmpty())
-        last = transcriptOf(host).rows().last();
+    if (host.navigation() && host.navigation()->isSliding())
+        slideStart = Clock::now();
     waitUntil([&] { return done.has_value(); }, std::chrono::seconds(60));
     app().onFrame = {};
-    if (!done)
+    app().afterEvent = {};
+    if (!done || !slideStart || !slideEnd)
         return std::nullopt;
-    if (details) {
-        details->insert("untilShown", opened);
-        details->insert("withSlide", Milliseconds(*done - start).count());
+
+    // What the customer has on screen as the clock stops: each page's share of ink, looked at again.
+    QJsonArray inkAtStop;
+    int pages = 0;
+    for (const RowId row : rowsOnScreen(host)) {
+        if (auto *web = dynamic_cast<WebMessageCell *>(transcriptOf(host).cellOf(row))) {
+            inkAtStop.append(inkShare(web->webView()));
+            keepPicture(web->webView(), QString("page-%1").arg(++pages));
+        }
     }
-    return Milliseconds(*done - start).count() - slideMs;
+    keepPicture(&host.window(), "restored");
+    const auto since = [&](std::optional<Clock::time_point> time) {
+        return time ? Milliseconds(*time - start).count() : -1;
+    };
+    const double withSlide = Milliseconds(*done - start).count();
+    const double slide = Milliseconds(*slideEnd - *slideStart).count();
+    return QJsonObject{{"ms", withSlide - slide},
+                       {"withSlide", withSlide},
+                       {"slide", slide},
+                       {"untilShown", opened},
+                       {"rowsOnScreen", rowsOnScreen(host).size()},
+                       {"inkAtStop", inkAtStop},
+                       {"blankPageFrames", blankFrames},
+                       {"loadedPagePainted", since(loadedPagePainted)},
+                       {"pagesPainted", since(pageWithInkPainted)},
+                       {"lookingMs", app().lookingMs}};
 }
 
 /// A history that was shown before: its HTML rows carry their measured pages.
@@ -150,10 +193,7 @@ QJsonObject measureRestore(Host &host, const QString &kind, int count, const QSt
 {
     std::mt19937 random(count);
     host.saveHistory(kind == "texts" ? texts(count, random) : mixed(count, random, measuredHtml(htmlFile)));
-    QJsonObject result;
-    const std::optional<double> restored = openUntilLastRowPainted(host, &result);
-    result.insert("ms", restored.value_or(-1));
-    return result;
+    return openUntilShown(host).value_or(QJsonObject{{"ms", -1}, {"withSlide", -1}, {"slide", -1}});
 }
 
 // Restores the HTML row as it first arrives, lets the chat measure its page, and keeps the envelope as the history
@@ -188,9 +228,10 @@ QJsonObject measureAppend(Host &host)
     QJsonObject result;
     bank::Bank replies(bank::Bank::Options{.bot = false});
     std::mt19937 random(7);
-    for (const int present : {10, 1000}) {
+    // 10 against 1,000 for the append line; 100, 1,000 and 10,000 for how it grows.
+    for (const int present : {10, 100, 1000, 10000}) {
         host.saveHistory(texts(present, random));
-        if (!openUntilLastRowPainted(host))
+        if (!openUntilShown(host))
             qFatal("The history was not shown");
         awaitGreeting(host);
         ChatHistory saved;
@@ -274,7 +315,7 @@ QJsonObject measureScroll(Host &host, const QString &htmlFile)
 {
     std::mt19937 random(1000);
     host.saveHistory(mixed(1000, random, measuredHtml(htmlFile)));
-    if (!openUntilLastRowPainted(host))
+    if (!openUntilShown(host))
         qFatal("The history was not shown");
     awaitGreeting(host);
     std::vector<double> costs, stripCosts, cpuCosts;
@@ -295,23 +336,26 @@ QJsonObject measureScroll(Host &host, const QString &htmlFile)
             {"cpuP99", percentile(cpuCosts, 0.99)}};
 }
 
-QJsonObject measureMemory(Host &host, const QString &kind, const QString &htmlFile)
+QJsonObject measureMemory(Host &host, const QString &kind, int count, const QString &htmlFile)
 {
     std::mt19937 random(1000);
-    host.saveHistory(kind == "texts" ? texts(1000, random) : mixed(1000, random, measuredHtml(htmlFile)));
-    if (!openUntilLastRowPainted(host))
+    host.saveHistory(kind == "texts" ? texts(count, random) : mixed(count, random, measuredHtml(htmlFile)));
+    if (!openUntilShown(host))
         qFatal("The history was not shown");
     awaitGreeting(host);
     wheelThrough(host, 200, nullptr, nullptr);
     pumpFor(std::chrono::seconds(3));
-    return {{"pss", pssMegabytes()}, {"processes", processCount()}};
+    return {{"unique", uniqueMegabytes()},
+            {"pss", pssMegabytes()},
+            {"privateDirty", privateMegabytes("Private_Dirty:")},
+            {"processes", processCount()}};
 }
 
 QJsonObject measureRest(Host &host, const QString &htmlFile)
 {
     std::mt19937 random(1000);
     host.saveHistory(mixed(1000, random, measuredHtml(htmlFile)));
-    if (!openUntilLastRowPainted(host))
+    if (!openUntilShown(host))
         qFatal("The history was not shown");
     pumpFor(std::chrono::seconds(5));
     QJsonArray shares;
@@ -335,7 +379,7 @@ bool opensForm(const Envelope &envelope)
         plan.effects, [](const DispatchEffect &step) { return std::holds_alternative<effect::OpenForm>(step); });
 }
 
-QJsonObject measureForms(Host &host)
+QJsonObject measureForms(Host &host, const QString &bankAddress)
 {
     constexpr int repeats = 3;
     host.open();
@@ -346,7 +390,7 @@ QJsonObject measureForms(Host &host)
     QJsonObject result;
     for (int repeat = 0; repeat < repeats; ++repeat) {
         for (const QString &name : sampleNames()) {
-            const Envelope envelope = sample(name);
+            const Envelope envelope = sample(name, bankAddress);
             if (!opensForm(envelope))
                 continue;
             const CustomTableView *before = forms->customTableView();
@@ -360,21 +404,37 @@ QJsonObject measureForms(Host &host)
                 std::chrono::seconds(5));
             const CustomTableView *sheet = forms->customTableView();
             QJsonObject figures{{"sheet", painted ? Milliseconds(*painted - start).count() : -1}};
-            // A page inside the sheet: its first frame with content.
+            // A page inside the sheet: the first frame that paints it with content, which a look at the page
+            // in that frame shows.
             if (sheet && painted) {
                 const QList<QWebEngineView *> pages = sheet->findChildren<QWebEngineView *>();
                 const QList<DocumentView *> documents = sheet->findChildren<DocumentView *>();
-                const auto isPage = [&](QWidget *widget) {
-                    if (std::ranges::any_of(pages, [&](QWebEngineView *view) {
-                            return view->isVisible() && widget != view && isWithin(widget, view);
-                        }))
-                        return true;
-                    return dynamic_cast<ImageView *>(widget) &&
-                           std::ranges::any_of(documents, [&](DocumentView *view) { return isWithin(widget, view); });
+                QWidget *shownPage = nullptr;
+                const auto pageOf = [&](QWidget *widget) -> QWidget * {
+                    for (QWebEngineView *view : pages) {
+                        if (view->isVisible() && widget != view && isWithin(widget, view))
+                            return view;
+                    }
+                    const bool isDocument =
+                        dynamic_cast<ImageView *>(widget) &&
+                        std::ranges::any_of(documents, [&](DocumentView *view) { return isWithin(widget, view); });
+                    return isDocument ? widget : nullptr;
+                };
+                const auto isPageWithInk = [&](QWidget *widget) {
+                    QWidget *page = pageOf(widget);
+                    if (page && inkShare(page) >= leastInk)
+                        shownPage = page;
+                    return shownPage != nullptr;
                 };
                 if (!pages.isEmpty() || name.contains("pdf")) {
-                    const std::optional<Clock::time_point> page = waitForPaint(isPage, std::chrono::seconds(10));
+                    const std::optional<Clock::time_point> page = waitForPaint(isPageWithInk, std::chrono::seconds(10));
                     figures.insert("page", page ? Milliseconds(*page - start).count() : -1);
+                    if (shownPage) {
+                        figures.insert("inkAtStop", inkShare(shownPage));
+                        keepPicture(shownPage, "form-" + name);
+                    } else {
+                        keepPicture(forms->customTableView(), "form-without-content-" + name);
+                    }
                 }
             }
             QJsonArray runs = result.value(name).toArray();
@@ -443,11 +503,11 @@ QJsonObject runChild(const QString &name, const QStringList &arguments, const QS
     if (name == "scroll")
         return measureScroll(host, argument);
     if (name == "memory")
-        return measureMemory(host, argument, arguments.value(1));
+        return measureMemory(host, argument, arguments.value(1).toInt(), arguments.value(2));
     if (name == "rest")
         return measureRest(host, argument);
     if (name == "forms")
-        return measureForms(host);
+        return measureForms(host, QUrl(bank).adjusted(QUrl::RemovePath | QUrl::RemoveQuery).toString());
     if (name == "rounds")
         return measureRounds(host, argument.toInt());
     qFatal("No measurement is called %s", qPrintable(name));

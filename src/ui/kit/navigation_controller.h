@@ -59,6 +59,8 @@ public:
 
     /// From present() until dismiss().
     bool isPresented() const { return m_state == State::presented; }
+    /// While it slides in or away.
+    bool isSliding() const { return m_slide.isRunning(); }
 
     /// Takes the page over. The completion runs after the slide, or at once while the controller is not presented.
     void push(Page *page, const Callback &completion = {});
