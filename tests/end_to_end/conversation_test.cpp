@@ -134,6 +134,9 @@ TEST_F(Conversation, NothingIsPolledAfterTheChatHasClosed)
     open();
     KivraChatBot::shared().closeSDK({});
     advance(1s);
+    // A poll sent before the close may still be on its way to the bank: count once it has been answered or given up.
+    waitForAnswers();
+    pumpFor(100ms);
     const qsizetype polled = requestsTo("/flow/getMsg");
     advance(30s);
     pumpFor(100ms);
