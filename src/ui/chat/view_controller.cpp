@@ -431,6 +431,9 @@ void ViewController::viewDidLoad()
     m_session.start();
     for (const TransferGetMsg::Content &envelope : m_history.checkHadHistory())
         handleResponse(envelope, false);
+    // Once for the whole history, whose pages may have been measured on a screen of another width: each look is a
+    // walk over every row.
+    m_htmlRows->followWidth();
     m_htmlRows->handleUnloadWebMessages();
     startChannel();
     m_idle.restart();
@@ -522,8 +525,6 @@ void ViewController::handleResponse(const GenericContent &envelope, bool sendMes
     // A reply is in sight from its first frame, not half under the bar until the scroll below.
     if (firstRow && sendMessageImmediately)
         m_transcript->reveal(*firstRow);
-    if (!sendMessageImmediately)
-        m_htmlRows->followWidth();  // The history's pages may have been measured on a screen of another width.
     if (plan.scrollsLater) {
         after(envelopeScrollDelay, this, [this, count = plan.rowCount, conversation = m_conversation] {
             if (conversation == m_conversation)
