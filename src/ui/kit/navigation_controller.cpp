@@ -62,8 +62,9 @@ void NavigationController::present(QWidget *window)
     showOver(window);
     layOut();
     showTopPage();
-    // Its first frame already shows it coming in: from nothing, that frame would be spent on an empty backdrop.
-    slide(0, 1, frameInterval, [this] {
+    // Its first frame already shows it coming in, two frames along, which is as far as the first row of the chat
+    // must come to be whole on screen: from nothing, that frame would be spent on an empty backdrop.
+    slide(0, 1, 2 * frameInterval, [this] {
         if (isPresented())
             topPage()->viewDidAppear();
     });
