@@ -6,6 +6,7 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <numeric>
 #include <unordered_map>
 
 namespace kivra {
@@ -73,7 +74,10 @@ AttributedText cut(const AttributedText &runs, qsizetype length)
     AttributedText kept;
     for (const TextAttributes &run : runs) {
         kept << run;
-        kept.last().text.truncate(length);
+        QString &text = kept.last().text;
+        text.truncate(length);
+        if (text.size() == length && !text.isEmpty() && text.back().isHighSurrogate())
+            text.chop(1);  // Not half of a character.
         length -= run.text.size();
         if (length <= 0)
             break;
@@ -98,9 +102,14 @@ TextBlock::TextBlock(const AttributedText &runs, const TextLimits &limits)
 {
     if (std::ranges::all_of(runs, [](const TextAttributes &run) { return run.text.isEmpty(); }))
         return;
-    if (const auto position = breakLines(runs, limits)) {
+    const qsizetype length =
+        std::accumulate(runs.begin(), runs.end(), qsizetype(0),
+                        [](qsizetype sum, const TextAttributes &run) { return sum + run.text.size(); });
+    const AttributedText shown = length > maximumLaidOutCharacters ? cut(runs, maximumLaidOutCharacters) : runs;
+    m_isElided = length > maximumLaidOutCharacters;
+    if (const auto position = breakLines(shown, limits)) {
         m_isElided = true;
-        breakLines(cut(runs, *position), limits);
+        breakLines(cut(shown, *position), limits);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "ui/transcript/calculators.h"
 
+#include "content/page_bounds.h"
 #include "ui/kit/layout_tables.h"
 #include "ui/kit/text_block.h"
 
@@ -28,7 +29,7 @@ QSizeF textSizeIn(const QString &text, const QFont &font, double maximumWidth)
 
 QSizeF webSize(const MockMessage &message, const kinds::Web &web)
 {
-    return grown(web.item.size, bubbleInsets(message));
+    return grown(boundedPageSize(web.item.size, WebMessageLayout::size.width()), bubbleInsets(message));
 }
 
 QSizeF photoSize(const kinds::Photo &photo)
@@ -53,7 +54,7 @@ QSizeF annotationSize(const AnnoModel &model)
 {
     constexpr int titleHeight = AnnotationLayout::titleSize.height();
     return {static_cast<double>(AnnotationLayout::containerWidth()),
-            model.isOpen ? model.size.height() + titleHeight : titleHeight};
+            model.isOpen ? boundedPageSize(model.size).height() + titleHeight : titleHeight};
 }
 
 QSizeF annotationTwoSize(const AnnoModel &model)
