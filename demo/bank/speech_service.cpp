@@ -107,9 +107,10 @@ void SpeechService::State::accept(QWebSocket *socket)
         const qsizetype before = heard - audio.size();
         if (heard >= options.finalBytes) {
             *stage = 2;
+            const bool huge = fault && fault->kind == SpeechFault::Kind::hugeFinal;
             QJsonObject done{{"signal", "end"},
                              {"type", "speech_end"},
-                             {"content", options.sentence},
+                             {"content", huge ? QString(fault->count, u'說') : options.sentence},
                              {"confidence", "0.92"},
                              {"alternatives", options.alternatives}};
             reply(compact(done));
@@ -117,8 +118,19 @@ void SpeechService::State::accept(QWebSocket *socket)
             const auto shown = static_cast<qsizetype>(options.sentence.size() * heard / options.finalBytes);
             const QString partial = options.sentence.left(std::max<qsizetype>(1, shown));
             garble();
-            reply(compact(
-                {{"content", partial}, {"fixed_content", partial}, {"type", "asr_result"}, {"is_fake", false}}));
+            const auto interim = [&](const QString &text) {
+                reply(
+                    compact({{"content", text}, {"fixed_content", text}, {"type", "asr_result"}, {"is_fake", false}}));
+            };
+            const bool isFirst = before < options.interimBytes;
+            if (isFirst && fault && fault->kind == SpeechFault::Kind::floodInterims) {
+                for (qsizetype index = 0; index < fault->count; ++index)
+                    interim(partial + QString::number(index));
+            } else if (isFirst && fault && fault->kind == SpeechFault::Kind::hugeInterim) {
+                interim(QString(fault->count, u'說'));
+            } else {
+                interim(partial);
+            }
             if (fault && fault->kind == SpeechFault::Kind::dropMidSentence) {
                 *stage = 2;
                 socket->flush();  // The interim result leaves; the closing handshake never does.

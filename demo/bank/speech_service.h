@@ -34,10 +34,14 @@ struct SpeechFault {
         dropMidSentence,  ///< Cuts the connection, without a closing handshake, after the first interim result.
         malformedFrames,  ///< Sends frames that are no replies before and between the real ones.
         stallReading,     ///< Stops reading for a while once the audio begins, so that the client cannot write.
+        floodInterims,    ///< Sends `count` interim results at once in place of the first, and goes on as usual.
+        hugeInterim,      ///< Sends an interim result of `count` characters in place of the first.
+        hugeFinal,        ///< Ends the session with a sentence of `count` characters.
     };
 
     Kind kind = Kind::closeAtStart;
     std::chrono::milliseconds stall{10'000};  ///< For stallReading.
+    qsizetype count = 0;                      ///< For floodInterims, hugeInterim and hugeFinal.
 };
 
 /// What the service saw of one session.

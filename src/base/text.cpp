@@ -27,6 +27,15 @@ QString decimalText(double value)
     return text.contains('.') || !std::isfinite(value) ? text : text + ".0";
 }
 
+QString cutText(const QString &text, qsizetype length)
+{
+    if (text.size() <= length)
+        return text;
+    if (length > 0 && text.at(length - 1).isHighSurrogate())
+        --length;
+    return text.left(std::max<qsizetype>(length, 0)) + QChar(0x2026);
+}
+
 QString newIdentifier()
 {
     // In bytes: the text's case mapping would cost more than the rest of a restored row's identifier.

@@ -21,6 +21,10 @@ bool isValidEmail(const QString &text);
 /// The shortest text that reads back as the same number, always with a fraction: "14.0", "22.4".
 QString decimalText(double value);
 
+/// At most `length` characters of the text, never half of a pair of surrogates; a text that was cut ends in an
+/// ellipsis after them.
+QString cutText(const QString &text, qsizetype length);
+
 /// A new random UUID in upper case, without braces.
 QString newIdentifier();
 

@@ -1,5 +1,7 @@
 #include "content/anno_model.h"
 
+#include "content/page_bounds.h"
+
 namespace kivra {
 
 QSizeF json::Codec<QSizeF>::decode(const QJsonValue &value)
@@ -7,7 +9,7 @@ QSizeF json::Codec<QSizeF>::decode(const QJsonValue &value)
     const auto sides = json::decode<QList<double>>(value);
     if (sides.size() < 2)
         throw Error("expected a width and a height");
-    return {sides[0], sides[1]};
+    return boundedPageSize({sides[0], sides[1]});  // From the bank, or saved before sizes were bounded.
 }
 
 }  // namespace kivra

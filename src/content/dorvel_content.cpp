@@ -1,6 +1,7 @@
 #include "content/dorvel_content.h"
 
 #include "content/content_code.h"
+#include "content/page_bounds.h"
 #include "content/sorter.h"
 #include "content/widget.h"
 
@@ -8,6 +9,17 @@ namespace kivra {
 
 KIVRA_DEFINE_LARGE_RECORD(DorvelContent);
 KIVRA_DEFINE_CODEC(DorvelContent);
+
+void DorvelContent::didDecode()
+{
+    if (!htmlHeight && !htmlWidth)
+        return;
+    const QSizeF size = boundedPageSize({htmlWidth.value_or(0), htmlHeight.value_or(0)});
+    if (htmlWidth)
+        htmlWidth = static_cast<float>(size.width());
+    if (htmlHeight)
+        htmlHeight = static_cast<float>(size.height());
+}
 
 DorvelContent DorvelContent::fromText(const QString &message)
 {

@@ -169,6 +169,10 @@ struct DorvelContent {
                branchList, pdfData, lotteryCount, lotteryId, mainImg, scratchImg, checkBoxText, checkNoticeText,
                canDoNotAgree, showCloseBtn)
 
+    /// Holds the page's size to the bounds of every page: it comes from the bank, or from a history saved before
+    /// there were bounds.
+    void didDecode();
+
     /// A text message that the chat makes for itself.
     static DorvelContent fromText(const QString &message);
 

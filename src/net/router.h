@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/background.h"
 #include "net/downloads.h"
 #include "net/http_request.h"
 #include "net/streams_handler.h"
@@ -71,7 +72,18 @@ public:
     {
         send({RequestT::baseURL(), RequestT::path(), RequestT::httpMethod, RequestT::httpHeaders(),
               RequestT::task(urlParameters, bodyParameters)},
-             receiver, [completion = std::move(completion)](const Result<QByteArray> &body) {
+             receiver,
+             [router = QPointer<RouterBase>(this), receiver = QPointer<QObject>(receiver),
+              completion = std::move(completion)](const Result<QByteArray> &body) {
+                 if (body && body->size() > decodedApartAbove) {
+                     runInBackground(
+                         receiver, [bytes = *body] { return parse(bytes); },
+                         [router, completion](const Result<Output> &result) {
+                             if (router && completion)
+                                 completion(result);
+                         });
+                     return;
+                 }
                  const Result<Output> result = body ? parse(*body) : body.error();
                  if (completion)
                      completion(result);
@@ -79,6 +91,10 @@ public:
     }
 
 private:
+    /// Decoding is pure work, and a reply of megabytes takes the GUI thread a tenth of a second or more: a reply
+    /// larger than this is decoded on another thread. The bank's usual replies are far smaller, and keep their order.
+    static constexpr qsizetype decodedApartAbove = 256 * 1024;
+
     static Result<Output> parse(const QByteArray &body)
     {
         try {

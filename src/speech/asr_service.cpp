@@ -62,11 +62,17 @@ void AsrService::connectSocket()
         return;
     }
     m_socket = new QWebSocket(originOf(url), QWebSocketProtocol::VersionLatest, this);
+    m_socket->setMaxAllowedIncomingFrameSize(maximumReplyBytes);
+    m_socket->setMaxAllowedIncomingMessageSize(maximumReplyBytes);
     connect(m_socket, &QWebSocket::connected, this, [this] {
         m_connectTimer.stop();
         sendFirstMsgToSocket();
     });
-    connect(m_socket, &QWebSocket::disconnected, this, [this] { onDisconnected(m_socketError); });
+    connect(m_socket, &QWebSocket::disconnected, this, [this] {
+        if (m_socket && m_socket->closeCode() == QWebSocketProtocol::CloseCodeTooMuchData)
+            m_onclose = false;  // Ended on a reply too large to read: the customer hears that recognition failed.
+        onDisconnected(m_socketError);
+    });
     connect(m_socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
             [this](QAbstractSocket::SocketError error) {
                 m_socketError = WebSocketError{WebSocketError::Kind::socket, m_socket->errorString(), error};
@@ -149,8 +155,12 @@ void AsrService::covertString(const QString &text)
         startRecording();
     } else if (reply.signal == "end" || reply.type == "speech_end") {
         asrStop();
-        if (reply.content && !reply.content->isEmpty())
+        if (reply.content && reply.content->size() > maximumSentenceLength) {
+            console::log(u"The speech service heard a sentence too long to be the customer's; it is not sent."_qs);
+            countFailure();
+        } else if (reply.content && !reply.content->isEmpty()) {
             emit asrCompletion(reply);
+        }
     } else if (!reply.content || !reply.content->isEmpty()) {
         emit getAsrMessage(reply);
     }
@@ -205,18 +215,24 @@ void AsrService::onAudioLevel(float level)
 void AsrService::onDisconnected(const std::optional<WebSocketError> &error)
 {
     detachSocket();
-    if (m_onclose) {
+    if (m_onclose)
         m_onclose = false;
-    } else if (m_retryCount < 1) {
+    else
+        countFailure();
+    asrStop();
+    if (error && error->kind == WebSocketError::Kind::writeTimeout)
+        emit websocketTimeout(*error);
+}
+
+void AsrService::countFailure()
+{
+    if (m_retryCount < 1) {
         emit failToConnect(tryLaterNotice);
         ++m_retryCount;
     } else {
         emit failToConnect(useKeyboardNotice);
         emit disableMicrophoneButton();
     }
-    asrStop();
-    if (error && error->kind == WebSocketError::Kind::writeTimeout)
-        emit websocketTimeout(*error);
 }
 
 void AsrService::detachSocket()

@@ -34,6 +34,14 @@ public:
     static constexpr Duration writeTimeout = 3s;    ///< For a frame to leave, once handed over.
     static constexpr Duration levelDelay = 500ms;
 
+    /// The longest sentence taken as the customer's: some two minutes of speech, where the service ends a sentence
+    /// after two seconds of silence. A longer final result is not what the customer said: it is not sent, and the
+    /// customer hears that recognition failed, as when the service cannot be reached.
+    static constexpr qsizetype maximumSentenceLength = 500;
+    /// The largest reply of the service: a sentence and a few alternatives, each within the sentence's length, take a
+    /// few kilobytes. A larger frame ends the session before it is read.
+    static constexpr qint64 maximumReplyBytes = 64 * 1024;
+
     static constexpr char tryLaterNotice[] = "很抱歉，目前語音辦識異常，請稍後再試。";
     static constexpr char useKeyboardNotice[] = "很抱歉，目前語音辦識異常，請改用鍵盤輸入文字吧！";
 
@@ -89,6 +97,8 @@ private:
     void onAudioLevel(float level);
     void startRecording();
     void onDisconnected(const std::optional<WebSocketError> &error);
+    /// Tells the customer that recognition failed: to try later the first time, to type from then on.
+    void countFailure();
     void detachSocket();
     void handedOver(qsizetype payloadSize);
     void written(qint64 bytes);

@@ -1,4 +1,6 @@
 #include "content/dorvel_content.h"
+#include "content/page_bounds.h"
+#include "content/text_bounds.h"
 #include "platform/cache_manager.h"
 #include "support/fixture.h"
 #include "support/paths.h"
@@ -185,6 +187,44 @@ TEST_F(ContentRecords, AMenuGroupIsAsHighAsItsLastLineAndRemembersIt)
     EXPECT_EQ(group.listHeight(), 154);
     CacheManager::shared().clearCache();
     EXPECT_EQ(group.listHeight(), 64);
+}
+
+}  // namespace
+}  // namespace kivra::test
+
+namespace kivra::test {
+namespace {
+
+TEST(Bounds, AMessageKeepsItsTextsWithinReadingAndItsDocumentWhole)
+{
+    const QString endless(maximumContentTextLength + 5, u'字');
+    const QString pdf(maximumContentTextLength * 3, 'A');
+    const QString emoji = QString(maximumContentTextLength - 1, 'a') + u"😀"_qs;  // Its pair would be cut in two.
+    const QJsonValue bounded = boundedTexts(
+        QJsonObject{{"content", QJsonArray{QJsonObject{{"type", 1}, {"text", endless}, {"pdfData", pdf}},
+                                           QJsonObject{{"cards", QJsonArray{QJsonObject{{"cTitle", emoji}}}}}, "短"}}});
+    const QJsonArray content = bounded.toObject().value("content").toArray();
+    EXPECT_EQ(content[0].toObject().value("text").toString(), endless.left(maximumContentTextLength) + u'…');
+    EXPECT_EQ(content[0].toObject().value("pdfData").toString(), pdf);
+    const QString title = content[1].toObject().value("cards").toArray()[0].toObject().value("cTitle").toString();
+    EXPECT_EQ(title, QString(maximumContentTextLength - 1, 'a') + u'…');
+    EXPECT_EQ(content[2].toString(), "短");
+}
+
+TEST(Bounds, APageSizeFromTheBankOrAnOldHistoryIsHeldToWhatCanBePainted)
+{
+    const auto sizes = [](const QByteArray &record) {
+        const DorvelContent content = json::decodeBytes<DorvelContent>(record);
+        return std::pair(content.htmlWidth, content.htmlHeight);
+    };
+    EXPECT_EQ(sizes(R"({"type":1,"htmlHeight":1e7,"htmlWidth":1e7})"),
+              std::pair(std::optional(float(maximumPageWidth)), std::optional(float(maximumPageHeight))));
+    EXPECT_EQ(sizes(R"({"type":1,"htmlHeight":-3,"htmlWidth":240})"),
+              std::pair(std::optional(240.0f), std::optional(0.0f)));
+    EXPECT_EQ(sizes(R"({"type":1,"htmlHeight":120})"), std::pair(std::optional<float>(), std::optional(120.0f)));
+    EXPECT_EQ(
+        json::decodeBytes<AnnoModel>(R"({"title":"","content":"","isOpen":true,"useHtml":true,"size":[240,5e6]})").size,
+        QSizeF(240, maximumPageHeight));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ public:
         file.close();
         KivraChatBot::setStandIns(file.fileName(), std::nullopt);
         KivraChatBot::shared().voiceApiUrl = speech.url().toString();
+        KivraChatBot::shared().customerData = {};  // A host that offers voice, whatever the last test's did.
         deployment().speechKey = "qz.lorvem.bnt.wyx";
     }
 
@@ -64,6 +65,67 @@ TEST_F(Speaking, AHostThatOffersNoVoiceGreysTheMicrophone)
     advance(1s);
     EXPECT_NE(chat()->inputBar().baseAccessoryView()->accessoryTypes(), AccessoryViewTypes::voice);
     EXPECT_FALSE(platform().microphone->isOpen());
+}
+
+}  // namespace
+}  // namespace kivra::test
+
+namespace kivra::test {
+namespace {
+
+/// The longest that the window may go without answering: it answers within 100 ms, and the rest is room for a
+/// machine that runs many tests at once.
+constexpr Duration stallBound = 300ms;
+
+/// Plays a voice session from the tap on the microphone until it ends, at the pace of the wall clock.
+void speakUntilDone(Speaking &test, bank::SpeechService &speech)
+{
+    const qsizetype before = speech.sessions().size();
+    click(test.window.get(), "語音輸入");
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            test.advance(20ms);
+            const QList<bank::SpeechSession> sessions = speech.sessions();
+            return sessions.size() > before && sessions.last().closed;
+        },
+        30s));
+    pumpFor(200ms);
+    test.advance(1s);
+}
+
+TEST_F(Speaking, AFloodOfInterimResultsOrAHugeOneLeavesTheWindowAnswering)
+{
+    open();
+    bank->setBot(false);
+    speech.failNext({.kind = bank::SpeechFault::Kind::floodInterims, .count = 20'000});
+    StallProbe flood;
+    speakUntilDone(*this, speech);
+    EXPECT_LT(flood.longest(), stallBound);
+    ASSERT_TRUE(waitUntil([&] { return !sentMessages().isEmpty(); }));
+    EXPECT_EQ(sentMessages().last().value("textMessage"), "我想查詢帳戶餘額");  // The session went on as usual.
+
+    advance(1s);
+    speech.failNext({.kind = bank::SpeechFault::Kind::hugeInterim, .count = 20'000'000});
+    StallProbe huge;
+    speakUntilDone(*this, speech);
+    EXPECT_LT(huge.longest(), stallBound);
+    EXPECT_EQ(sentMessages().size(), 1);
+    EXPECT_EQ(bubbles().last(), AsrService::tryLaterNotice);
+}
+
+TEST_F(Speaking, ASentenceLongerThanAnyoneSpeaksIsNotSentAndTheCustomerHearsSo)
+{
+    open();
+    bank->setBot(false);
+    for (const qsizetype length : {qsizetype(1'000), qsizetype(1'000'000)}) {
+        SCOPED_TRACE(length);
+        speech.failNext({.kind = bank::SpeechFault::Kind::hugeFinal, .count = length});
+        speakUntilDone(*this, speech);
+        EXPECT_THAT(sentMessages(), IsEmpty());
+        EXPECT_THAT(bubbles().last(), HasText("很抱歉，目前語音辦識異常"));
+        for (const QString &text : bubbles())
+            EXPECT_FALSE(text.startsWith("> 說"));
+    }
 }
 
 }  // namespace

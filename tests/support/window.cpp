@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QWindow>
 #include <QtTest/qtestkeyboard.h>
 #include <QtTest/qtestmouse.h>
@@ -190,6 +192,35 @@ void expectWellDrawn(const Fixture &fixture, QWidget *view, const QString &name)
     }
     for (const QString &fault : pictureFaults(view, picture))
         ADD_FAILURE() << name << ": " << fault;
+}
+
+struct StallProbe::State {
+    QTimer timer;
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 longest = 0;
+};
+
+StallProbe::StallProbe() : m_state(std::make_unique<State>())
+{
+    State &state = *m_state;
+    state.timer.setTimerType(Qt::PreciseTimer);
+    state.timer.setInterval(5);
+    QObject::connect(&state.timer, &QTimer::timeout, [&state] {
+        const qint64 now = state.clock.elapsed();
+        state.longest = std::max(state.longest, now - state.last);
+        state.last = now;
+    });
+    state.clock.start();
+    state.timer.start();
+}
+
+StallProbe::~StallProbe() = default;
+
+Duration StallProbe::longest() const
+{
+    // Up to the present, in case the stall has not ended with a tick yet.
+    return Duration(std::max(m_state->longest, m_state->clock.elapsed() - m_state->last));
 }
 
 }  // namespace kivra::test

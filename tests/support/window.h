@@ -51,6 +51,21 @@ void type(const QString &text);
 void compose(const QString &unfinishedText);
 void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {});
 
+/// How long the GUI thread went without turning its event loop, in real time, while the probe lived: the longest
+/// that input would have waited for an answer.
+class StallProbe {
+public:
+    StallProbe();
+    ~StallProbe();
+    Q_DISABLE_COPY_MOVE(StallProbe)
+
+    Duration longest() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
 /// Saves `gallery/<name>.png` in the build folder. Fails when a text is cut off without an ellipsis, runs into
 /// another text or over artwork outside the room that it leaves, a named image was missing, nothing is drawn, or a
 /// sheet, card or page shows nothing in its body.

@@ -155,7 +155,10 @@ struct HttpsServer::State {
                                           [](size_t, size_t, httplib::DataSink &) { return false; });
             return;
         }
-        if (reply.pieceSize <= 0 && reply.pieceDelay.count() == 0) {
+        // The server compresses what the client accepts, and takes seconds over a reply of megabytes; with its
+        // length declared, such a reply goes as it is, as fast as a real bank's would.
+        constexpr qsizetype compressedAtMost = 1024 * 1024;
+        if (reply.pieceSize <= 0 && reply.pieceDelay.count() == 0 && reply.body.size() <= compressedAtMost) {
             response.set_content(text(reply.body), text(reply.contentType));
             return;
         }

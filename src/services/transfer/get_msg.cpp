@@ -1,10 +1,12 @@
 #include "services/transfer/get_msg.h"
 
+#include "content/text_bounds.h"
+
 namespace kivra::TransferGetMsg {
 
 void Msg::didDecode()
 {
-    content = json::decodeBytes<Content>(contentText.toUtf8());
+    content = json::decode<Content>(boundedTexts(json::parse(contentText.toUtf8())));
 }
 
 void Output::didDecode()

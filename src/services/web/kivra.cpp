@@ -1,5 +1,6 @@
 #include "services/web/kivra.h"
 
+#include "content/text_bounds.h"
 #include "settings/settings.h"
 
 namespace kivra {
@@ -12,7 +13,8 @@ QString KivraRequest::path()
 Kivra::Output KivraResponse::parse(const QByteArray &jsonData)
 {
     return loggingDecodeFailure("KivraResponse", [&] {
-        return json::decodeBytes<Kivra::Output>(json::decodeBytes<KivraBase>(jsonData).msg.toUtf8());
+        const QByteArray message = json::decodeBytes<KivraBase>(jsonData).msg.toUtf8();
+        return json::decode<Kivra::Output>(boundedTexts(json::parse(message)));
     });
 }
 

@@ -2,10 +2,12 @@
 
 #include "base/text.h"
 #include "content/dorvel_content_type.h"
+#include "content/page_bounds.h"
 #include "platform/platform.h"
 #include "ui/cards/card_bodies.h"
 #include "ui/cards/card_plan.h"
 #include "ui/input/kivra_menu_view.h"
+#include "ui/kit/layout_tables.h"
 
 namespace kivra {
 
@@ -80,9 +82,11 @@ std::optional<MockMessage> TranscriptController::messageFor(const RowPlan &row, 
         message.kind = MessageKind::text(row.text);
         return message;
     case Kind::web:
-        message.kind =
-            kinds::Web{MockWebInfo{row.record.htmlString.value_or(QString()),
-                                   QSizeF(row.record.htmlWidth.value_or(0), row.record.htmlHeight.value_or(0))}};
+        // The size comes from the bank or from a saved history, which may hold one from before sizes were bounded.
+        // Its width is not narrowed to this screen's: a page measured on a wider one is told by it, and measured again.
+        message.kind = kinds::Web{
+            MockWebInfo{row.record.htmlString.value_or(QString()),
+                        boundedPageSize({row.record.htmlWidth.value_or(0), row.record.htmlHeight.value_or(0)})}};
         return message;
     case Kind::photo:
         message.kind = kinds::Photo{MediaItem{imageTypeOf(row.picture), {ImageType::photo, {}}, photoSize}};

@@ -1,6 +1,7 @@
 #include "ui/chat/view_controller.h"
 
 #include "base/console.h"
+#include "content/page_bounds.h"
 #include "conversation/card_actions.h"
 #include "conversation/location_check.h"
 #include "platform/cache_manager.h"
@@ -18,6 +19,7 @@
 #include "ui/input/optional_view.h"
 #include "ui/kit/button.h"
 #include "ui/kit/label.h"
+#include "ui/kit/layout_tables.h"
 #include "ui/kit/tap_gesture.h"
 #include "ui/overlays/overlay_presenter.h"
 #include "ui/voice/location_consent.h"
@@ -651,8 +653,9 @@ void ViewController::keepMeasuredPage(const QString &contentId, const QString &p
     m_history.updateRecords([&](DorvelContent &record) {
         if (record.identifierKey.value != contentId)
             return false;
-        record.htmlHeight = static_cast<float>(size.height());
-        record.htmlWidth = static_cast<float>(size.width());
+        const QSizeF kept = boundedPageSize(size, WebMessageLayout::width());
+        record.htmlHeight = static_cast<float>(kept.height());
+        record.htmlWidth = static_cast<float>(kept.width());
         record.htmlString = page;
         return true;
     });

@@ -6,6 +6,7 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <numeric>
 #include <unordered_map>
 
 namespace kivra {
@@ -73,7 +74,10 @@ AttributedText cut(const AttributedText &runs, qsizetype length)
     AttributedText kept;
     for (const TextAttributes &run : runs) {
         kept << run;
-        kept.last().text.truncate(length);
+        QString &text = kept.last().text;
+        text.truncate(length);
+        if (text.size() == length && !text.isEmpty() && text.back().isHighSurrogate())
+            text.chop(1);  // Not half of a character.
         length -= run.text.size();
         if (length <= 0)
             break;
@@ -117,18 +121,26 @@ TextBlock::TextBlock(const AttributedText &runs, const TextLimits &limits)
 {
     if (std::ranges::all_of(runs, [](const TextAttributes &run) { return run.text.isEmpty(); }))
         return;
-    if (const auto position = breakLines(runs, limits)) {
+    const qsizetype length =
+        std::accumulate(runs.begin(), runs.end(), qsizetype(0),
+                        [](qsizetype sum, const TextAttributes &run) { return sum + run.text.size(); });
+    const AttributedText shown = length > maximumLaidOutCharacters ? cut(runs, maximumLaidOutCharacters) : runs;
+    m_isElided = length > maximumLaidOutCharacters;
+    if (const auto position = breakLines(shown, limits)) {
         m_isElided = true;
-        breakLines(cut(runs, *position), limits);
+        breakLines(cut(shown, *position), limits);
         return;
     }
-    keepNoCharacterAlone(runs, limits);
+    keepNoCharacterAlone(shown, limits);
 }
 
 void TextBlock::keepNoCharacterAlone(const AttributedText &runs, const TextLimits &limits)
 {
     // A paragraph's last ideograph alone on a line reads as a slip: the line before gives up a character to it.
     // The line count may not grow beyond the limits for that.
+    // Each mend lays the text out again, so a long text (a page of short paragraphs from the bank) keeps its lines.
+    if (lineCount() > maximumLinesMendedForOrphans)
+        return;
     const QString text = m_layout->text();
     const int before = lineCount();
     for (int index = 1; index < lineCount(); ++index) {

@@ -12,6 +12,14 @@ class QTextLayout;
 
 namespace kivra {
 
+/// The most characters of one text that are broken into lines and drawn: some 250 lines of a bubble, ten minutes of
+/// reading. Breaking a line costs more the longer it runs without a place to break, so a longer text, from the bank,
+/// the speech service or an old saved history, is cut there with an ellipsis rather than hold the window.
+inline constexpr qsizetype maximumLaidOutCharacters = 4'000;
+
+/// Past this many lines no line gives up a character to a lone last one: each such mend is one more layout.
+inline constexpr int maximumLinesMendedForOrphans = 40;
+
 /// The room that a text may take. What does not fit ends in an ellipsis; the first line is always there.
 struct TextLimits {
     std::optional<double> width;

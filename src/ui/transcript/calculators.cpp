@@ -1,5 +1,6 @@
 #include "ui/transcript/calculators.h"
 
+#include "content/page_bounds.h"
 #include "ui/kit/layout_tables.h"
 #include "ui/kit/text_block.h"
 
@@ -28,8 +29,8 @@ QSizeF textSizeIn(const QString &text, const QFont &font, double maximumWidth)
 
 QSizeF webSize(const MockMessage &message, const kinds::Web &web)
 {
-    // A page measured for a wider screen keeps to this one's room.
-    const QSizeF size = grown(web.item.size, bubbleInsets(message));
+    // A page measured for a wider screen keeps to this one's room, and no page is larger than a row may be.
+    const QSizeF size = grown(boundedPageSize(web.item.size, WebMessageLayout::width()), bubbleInsets(message));
     return {std::min(size.width(), double(MessageLayout::containerWidth())), size.height()};
 }
 
@@ -55,7 +56,7 @@ QSizeF annotationSize(const AnnoModel &model)
 {
     constexpr int titleHeight = AnnotationLayout::titleSize.height();
     return {static_cast<double>(AnnotationLayout::containerWidth()),
-            model.isOpen ? model.size.height() + titleHeight : titleHeight};
+            model.isOpen ? boundedPageSize(model.size).height() + titleHeight : titleHeight};
 }
 
 QSizeF annotationTwoSize(const AnnoModel &model)

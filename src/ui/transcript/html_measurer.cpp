@@ -2,6 +2,7 @@
 
 #include "base/console.h"
 #include "base/text.h"
+#include "content/page_bounds.h"
 #include "ui/kit/form_layout_tables.h"
 #include "ui/kit/layout_tables.h"
 #include "ui/kit/text_block.h"
@@ -170,6 +171,7 @@ void HtmlMeasurer::finish(quint64 ticket, std::optional<double> height)
         console::log(u"A page could not be measured; it takes the height of its text."_qs);
         height = fallbackHeight(done->job.page, width);
     }
+    height = boundedPageSize({width, *height}).height();
     const bool isRow = done->job.kind != RowKind::notice;
     if (isRow)
         --m_measuringRows;

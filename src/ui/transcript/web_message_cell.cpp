@@ -1,6 +1,7 @@
 #include "ui/transcript/web_message_cell.h"
 
 #include "base/console.h"
+#include "content/page_bounds.h"
 #include "platform/platform.h"
 #include "ui/kit/layout_tables.h"
 #include "ui/web/web_view_manager.h"
@@ -128,6 +129,7 @@ void WebMessageCell::configure(const MockMessage &message)
     if (!m_webView)
         makeWebView();
     m_webView->page()->setLifecycleState(QWebEnginePage::LifecycleState::Active);
+    m_webView->setScrollEnabled(scrollsInside(web->item.size));  // A row at its bound shows the rest by scrolling.
     if (const auto *html = std::get_if<QString>(&web->item.loadType)) {
         if (*html == m_loadedPage)
             return;

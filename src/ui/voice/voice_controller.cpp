@@ -1,5 +1,6 @@
 #include "ui/voice/voice_controller.h"
 
+#include "base/text.h"
 #include "speech/write_timeout_report.h"
 #include "ui/kit/screen.h"
 
@@ -75,17 +76,31 @@ void VoiceController::clear()
 
 void VoiceController::getAsrMessage(const AsrDataModel::ResponeData &obj)
 {
-    auto *container = new Box;
-    auto *label = new Label(obj.fixed_content.value_or(QString()), fonts::bodyR(), Qt::black);
-    label->setLines(0)->setAlignment(Qt::AlignRight);
-    label->setAccessibleName(label->text());
-    auto *layout = new QGridLayout(container);
-    layout->setContentsMargins(20, 0, qRound(0.25 * screen::width()), 0);
-    layout->addWidget(label);
-    if (m_flutterLabel)
-        m_flutterLabel->deleteLater();
-    m_flutterLabel = label;
-    emit topViewWanted(container);
+    // A sentence longer than the service ever ends with is not shown whole either.
+    m_interim = cutText(obj.fixed_content.value_or(QString()), AsrService::maximumSentenceLength);
+    if (!m_interimTimer.isActive())
+        m_interimTimer.start(interimFrame, [this] { showInterim(); });
+}
+
+void VoiceController::showInterim()
+{
+    if (m_flutterLabel && m_flutterLabel->parentWidget()) {
+        m_flutterLabel->setText(m_interim);
+        m_flutterLabel->setAccessibleName(m_interim);
+        emit topViewWanted(m_flutterLabel->parentWidget());  // Once more, so that the bar takes its new height.
+    } else {
+        auto *container = new Box;
+        auto *label = new Label(m_interim, fonts::bodyR(), Qt::black);
+        label->setLines(0)->setAlignment(Qt::AlignRight);
+        label->setAccessibleName(label->text());
+        auto *layout = new QGridLayout(container);
+        layout->setContentsMargins(20, 0, qRound(0.25 * screen::width()), 0);
+        layout->addWidget(label);
+        if (m_flutterLabel)
+            m_flutterLabel->deleteLater();
+        m_flutterLabel = label;
+        emit topViewWanted(container);
+    }
     if (m_voiceInputAccessoryView)
         m_voiceInputAccessoryView->resetButtonState();
 }
@@ -102,6 +117,7 @@ void VoiceController::getOnAudioLevel(float level)
 
 void VoiceController::asrCompletion(const AsrDataModel::ResponeData &obj)
 {
+    m_interimTimer.stop();
     if (m_flutterLabel)
         m_flutterLabel->setText({});
     if (!obj.content)
@@ -112,6 +128,7 @@ void VoiceController::asrCompletion(const AsrDataModel::ResponeData &obj)
 
 void VoiceController::asrStop()
 {
+    m_interimTimer.stop();  // What the session heard last goes with it.
     if (m_flutterLabel && m_flutterLabel->parentWidget()) {
         emit topViewWanted(nullptr);  // The input bar deletes the label's container, and the label with it...
         if (m_flutterLabel)           // ...or keeps it for a while: the label goes all the same.

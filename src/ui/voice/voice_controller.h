@@ -28,6 +28,8 @@ class VoiceController : public QObject {
 
 public:
     static constexpr Duration scrollDelay = 500ms;
+    /// Interim results come as fast as the service sends them; the floating text shows the latest once a frame.
+    static constexpr Duration interimFrame = 16ms;
 
     explicit VoiceController(Microphone &microphone, QObject *parent = nullptr);
     ~VoiceController() override;
@@ -77,6 +79,7 @@ signals:
 private:
     AsrService &client();
     void getAsrMessage(const AsrDataModel::ResponeData &obj);
+    void showInterim();
     void getOnAudioLevel(float level);
     void asrCompletion(const AsrDataModel::ResponeData &obj);
     void asrStop();
@@ -90,6 +93,8 @@ private:
     QString m_sessionId;
     QPointer<VoiceInputAccessoryView> m_voiceInputAccessoryView;
     QPointer<Label> m_flutterLabel;
+    QString m_interim;  ///< The latest interim text, until the next frame shows it.
+    Timer m_interimTimer;
     QPointer<MicrophonePopview> m_microphonePopView;
     QPointer<QWidget> m_noticeHost;
     Router<TransferSendTimeoutRequest, TransferSendTimeoutResponse> m_sendTimeout;

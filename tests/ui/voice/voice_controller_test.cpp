@@ -26,7 +26,9 @@ public:
         bar->setGeometry(0, 735, 375, VoiceInputAccessoryView::height);
         bar->show();
         QObject::connect(voice.get(), &VoiceController::topViewWanted, [this](QWidget *view) {
-            delete topView;  // The input bar owns what it is given, and deletes what it clears.
+            if (topView != view)
+                delete topView;  // The input bar owns what it is given, and deletes what it clears; given again, it
+                                 // keeps it.
             topView = view;
             if (view) {
                 view->setParent(window.get());
