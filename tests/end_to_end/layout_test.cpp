@@ -1,6 +1,8 @@
 #include "end_to_end/chat_fixture.h"
 
 #include "bank/sample_replies.h"
+#include "ui/cards/card_cell.h"
+#include "ui/cards/card_strip.h"
 #include "ui/chat/input_bar_controller.h"
 #include "ui/chat/transcript_controller.h"
 #include "ui/forms/custom_table_view.h"
@@ -54,6 +56,20 @@ public:
                  {static_cast<const QWidget *>(cell), static_cast<const QWidget *>(cell->containerView())}) {
                 if (inChat(part).right() >= chat()->width())
                     past << QString("row %1: %2 wide at %3").arg(row).arg(part->width()).arg(inChat(part).left());
+            }
+            // The first card of a strip at rest shows whole, with its shadow, inside the strip that clips it.
+            for (const CardStrip *strip : cell->findChildren<CardStrip *>()) {
+                const CardCell *card = strip->cellOf(0);
+                if (!strip->isVisible() || !card || strip->list()->offset() != 0)
+                    continue;
+                const QRect drawn = inChat(card).adjusted(0, 0, MessageLayout::shadowEdgeInsets.right(), 0);
+                if (!inChat(strip).contains(drawn))
+                    past << QString("row %1: a card %2 wide at %3 in a strip %4 wide at %5")
+                                .arg(row)
+                                .arg(card->width())
+                                .arg(drawn.left())
+                                .arg(strip->width())
+                                .arg(inChat(strip).left());
             }
         }
         return past;
