@@ -16,14 +16,24 @@ double DorvelCard::cWidthValue() const
     return cWidth && cWidth->contains("secard") ? narrowWidth : usualWidth;
 }
 
-std::optional<DorvelCard::CacheHeight> DorvelCard::cachedHeight() const
+namespace {
+
+QString keyAt(const DorvelCard &card, std::optional<double> width)
 {
-    return calculateCache.value->value(cacheKey.value);
+    return !width || *width == card.cWidthValue() ? card.cacheKey.value
+                                                  : card.cacheKey.value + QString("@%1").arg(*width);
 }
 
-void DorvelCard::storeHeight(const CacheHeight &height) const
+}  // namespace
+
+std::optional<DorvelCard::CacheHeight> DorvelCard::cachedHeight(std::optional<double> width) const
 {
-    calculateCache.value->insert(height, cacheKey.value);
+    return calculateCache.value->value(keyAt(*this, width));
+}
+
+void DorvelCard::storeHeight(const CacheHeight &height, std::optional<double> width) const
+{
+    calculateCache.value->insert(height, keyAt(*this, width));
 }
 
 void DorvelCard::checkAnnoModel()

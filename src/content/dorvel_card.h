@@ -66,9 +66,10 @@ struct DorvelCard {
 
     double cWidthValue() const;
 
-    /// What this card or a copy of it stored last, unless that has expired.
-    std::optional<CacheHeight> cachedHeight() const;
-    void storeHeight(const CacheHeight &height) const;
+    /// What this card or a copy of it stored last for that width, unless that has expired. The heights at the card's
+    /// own width are kept under `cacheKey`, those at another (a screen too narrow for it) apart from them.
+    std::optional<CacheHeight> cachedHeight(std::optional<double> width = std::nullopt) const;
+    void storeHeight(const CacheHeight &height, std::optional<double> width = std::nullopt) const;
 
     /// Rebuilds the annotation from `cTexts2`, when the card has any.
     void checkAnnoModel();

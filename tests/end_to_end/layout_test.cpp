@@ -1,10 +1,14 @@
 #include "end_to_end/chat_fixture.h"
 
 #include "bank/sample_replies.h"
+#include "ui/cards/card_cell.h"
+#include "ui/cards/card_strip.h"
 #include "ui/chat/input_bar_controller.h"
 #include "ui/chat/transcript_controller.h"
 #include "ui/forms/custom_table_view.h"
+#include "ui/forms/document/document_view.h"
 #include "ui/input/base_accessory_view.h"
+#include "ui/kit/image_view.h"
 
 #include <QJsonArray>
 
@@ -54,6 +58,20 @@ public:
                  {static_cast<const QWidget *>(cell), static_cast<const QWidget *>(cell->containerView())}) {
                 if (inChat(part).right() >= chat()->width())
                     past << QString("row %1: %2 wide at %3").arg(row).arg(part->width()).arg(inChat(part).left());
+            }
+            // The first card of a strip at rest shows whole, with its shadow, inside the strip that clips it.
+            for (const CardStrip *strip : cell->findChildren<CardStrip *>()) {
+                const CardCell *card = strip->cellOf(0);
+                if (!strip->isVisible() || !card || strip->list()->offset() != 0)
+                    continue;
+                const QRect drawn = inChat(card).adjusted(0, 0, MessageLayout::shadowEdgeInsets.right(), 0);
+                if (!inChat(strip).contains(drawn))
+                    past << QString("row %1: a card %2 wide at %3 in a strip %4 wide at %5")
+                                .arg(row)
+                                .arg(card->width())
+                                .arg(drawn.left())
+                                .arg(strip->width())
+                                .arg(inChat(strip).left());
             }
         }
         return past;
@@ -231,6 +249,53 @@ TEST_F(ChatLayout, AnOpenSheetFollowsTheWindowAndStaysOverTheInputBar)
     const QWidget *onTop = window->childAt(middle);
     EXPECT_TRUE(onTop == submit || submit->isAncestorOf(onTop)) << "The button lies under the input bar";
     expectWellDrawn(*this, window.get(), "sheet_resized_400_to_330");
+}
+
+TEST_F(ChatLayout, AnOpenDocumentIsLaidOutForTheScreenAfterTheWindowChanges)
+{
+    window->resize(330, 600);
+    open();
+    say("PDF");
+    polls(1);
+    advance(1s);
+    const auto *sheet = visibleView<CustomTableView>(window.get());
+    ASSERT_TRUE(sheet);
+    const auto *document = sheet->findChild<DocumentView *>();
+    ASSERT_TRUE(document);
+    // The panel's height, the document's and the width of its first page, once it is drawn for the screen.
+    const auto measured = [&](int expectedPageWidth) {
+        const auto drawn = [&] {
+            const QList<ImageView *> pages = document->findChildren<ImageView *>();
+            return !pages.isEmpty() && pages.first()->width() <= expectedPageWidth &&
+                   pages.first()->width() > expectedPageWidth - 2;
+        };
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                advance(50ms);
+                return drawn();
+            },
+            3s))
+            << "pages drawn about " << expectedPageWidth << " wide";
+        const QList<ImageView *> pages = document->findChildren<ImageView *>();
+        return std::tuple(sheet->listView()->height(), document->height(),
+                          pages.isEmpty() ? 0 : pages.first()->width());
+    };
+    const auto narrow = measured(330 - 48);
+    EXPECT_LE(sheet->listView()->height(), sheet->height());
+    expectWellDrawn(*this, window.get(), "document_at_330");
+
+    window->resize(430, 900);
+    advance(1s);
+    const auto wide = measured(430 - 48);
+    EXPECT_GT(std::get<0>(wide), std::get<0>(narrow)) << "The sheet keeps the height of the shorter screen";
+    EXPECT_GT(std::get<1>(wide), std::get<1>(narrow)) << "The document keeps the height of the shorter screen";
+    EXPECT_EQ(sheet->listView()->geometry().bottom(), sheet->rect().bottom());
+    expectWellDrawn(*this, window.get(), "document_resized_330_to_430");
+
+    window->resize(330, 600);
+    advance(1s);
+    EXPECT_EQ(measured(330 - 48), narrow);
+    expectWellDrawn(*this, window.get(), "document_resized_430_to_330");
 }
 
 TEST_F(ChatLayout, AConversationSavedOnAWiderScreenComesBackMeasuredForTheNarrowerOne)

@@ -1,5 +1,7 @@
 #include "end_to_end/chat_fixture.h"
 #include "ui/chat/input_bar_controller.h"
+#include "ui/input/base_accessory_view.h"
+#include "ui/kit/label.h"
 
 #include "bank/speech_service.h"
 #include "speech/speech_fixture.h"
@@ -126,6 +128,30 @@ TEST_F(Speaking, ASentenceLongerThanAnyoneSpeaksIsNotSentAndTheCustomerHearsSo)
         for (const QString &text : bubbles())
             EXPECT_FALSE(text.startsWith("> 說"));
     }
+}
+
+TEST_F(Speaking, WhatWasHeardKeepsAQuarterOfTheScreenFreeAtItsRightAfterTheWindowChanges)
+{
+    window->resize(400, 700);
+    open();
+    bank->setBot(false);
+    click(window.get(), "語音輸入");
+    QWidget *heard = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            advance(20ms);
+            // What is heard so far, before the whole question is sent.
+            const QList<Label *> lines = visibleViews<Label>(chat()->inputBar().baseAccessoryView()->topStackView());
+            heard = lines.isEmpty() ? nullptr : lines.first();
+            return heard != nullptr;
+        },
+        20s));
+    const QPointer<QWidget> line = heard;
+    window->resize(330, 700);
+    pumpEvents();
+    ASSERT_TRUE(line);
+    const QWidget *holder = line->parentWidget();
+    EXPECT_EQ(holder->width() - line->geometry().right() - 1, qRound(0.25 * 330));
 }
 
 }  // namespace

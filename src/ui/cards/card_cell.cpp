@@ -307,7 +307,7 @@ void CardCell::configure(const DorvelCard &card, qsizetype index, const std::opt
     m_tapped = std::move(tappedButtons);
     m_events = std::move(events);
     m_areas = cardAreas(card);
-    const int width = static_cast<int>(card.cWidthValue());
+    const int width = static_cast<int>(cardWidth(card));
 
     const TopPlan top = planTop(card, channel);
     m_top->configure(top);
@@ -385,7 +385,7 @@ void CardCell::resizeEvent(QResizeEvent *event)
 
 void CardCell::layOutCard()
 {
-    const int width = static_cast<int>(m_model.cWidthValue());
+    const int width = static_cast<int>(cardWidth(m_model));
     const int top = !m_top->isHidden() ? static_cast<int>(m_areas.top) : 0;
     const int middle = static_cast<int>(std::ceil(m_areas.middle));
     const int bottom = static_cast<int>(m_areas.bottom);

@@ -35,7 +35,7 @@ namespace {
 
 class Measure {
 public:
-    explicit Measure(const DorvelCard &card) : m_card(card), m_width(card.cWidthValue()) {}
+    explicit Measure(const DorvelCard &card) : m_card(card), m_width(cardWidth(card)) {}
 
     double top() const
     {
@@ -272,6 +272,13 @@ QFont NoteLayout::font()
     return fonts::kivraFont(fonts::KivraFont::regular, 15);
 }
 
+double cardWidth(const DorvelCard &card)
+{
+    // The strip's room less the shadow's reach to the right.
+    const int widest = MessageLayout::containerWidth() - MessageLayout::shadowEdgeInsets.right();
+    return std::min(card.cWidthValue(), static_cast<double>(widest));
+}
+
 int NoteLayout::areaHeight(const AnnoModel &note, double cardWidth)
 {
     // Room below the title's dashed line, open or closed, so that the line stays inside the card.
@@ -283,7 +290,7 @@ int NoteLayout::areaHeight(const AnnoModel &note, double cardWidth)
 
 double modelHeight(const DorvelCard &card)
 {
-    const std::optional<DorvelCard::CacheHeight> cached = card.cachedHeight();
+    const std::optional<DorvelCard::CacheHeight> cached = card.cachedHeight(cardWidth(card));
     if (cached && cached->total)
         return *cached->total;
     if (card.cWidth.value_or(QString()).isEmpty())
@@ -301,7 +308,8 @@ double modelHeight(const DorvelCard &card)
                       .top = top,
                       .middle = middle,
                       .bottom = bottom,
-                      .annotation = cached ? cached->annotation : std::nullopt});
+                      .annotation = cached ? cached->annotation : std::nullopt},
+                     cardWidth(card));
     return total;
 }
 
@@ -310,17 +318,17 @@ double annotationHeight(const DorvelCard &card)
     if (!card.annoModel)
         return 0;
     const AnnoModel &note = *card.annoModel;
-    std::optional<DorvelCard::CacheHeight> entry = card.cachedHeight();
+    std::optional<DorvelCard::CacheHeight> entry = card.cachedHeight(cardWidth(card));
     double open = 0;
     if (entry && entry->annotation) {
         open = *entry->annotation;
     } else {
         // Measured in the font and at the width of the card's own note, so that an open note is never cut.
-        open = NoteLayout::areaHeight({.content = note.content, .isOpen = true}, card.cWidthValue()) -
+        open = NoteLayout::areaHeight({.content = note.content, .isOpen = true}, cardWidth(card)) -
                NoteLayout::closedHeight + AnnotationLayout::magicOfHeight;
         DorvelCard::CacheHeight updated = entry.value_or(DorvelCard::CacheHeight{});
         updated.annotation = open;
-        card.storeHeight(updated);
+        card.storeHeight(updated, cardWidth(card));
     }
     const double block = note.isOpen ? open : AnnotationLayout::magicOfHeight;
     return block + vertical(AnnotationLayout::titleEdgeInsets);
@@ -329,7 +337,7 @@ double annotationHeight(const DorvelCard &card)
 CardAreas cardAreas(const DorvelCard &card)
 {
     modelHeight(card);
-    const DorvelCard::CacheHeight entry = card.cachedHeight().value_or(DorvelCard::CacheHeight{});
+    const DorvelCard::CacheHeight entry = card.cachedHeight(cardWidth(card)).value_or(DorvelCard::CacheHeight{});
     return {entry.top.value_or(0), entry.middle.value_or(0), entry.bottom.value_or(0)};
 }
 

@@ -10,6 +10,10 @@ namespace kivra {
 /// The room that a notice takes at the foot of a card's top area, with its margin.
 int topNoticeHeight();
 
+/// The width that the card is drawn at: its own, or less on a screen too narrow for it, so that the card and its
+/// shadow stay inside the chat.
+double cardWidth(const DorvelCard &card);
+
 /// The areas of a card as its cell stacks them; 0 for an area that is not there.
 struct CardAreas {
     double top = 0;

@@ -1,5 +1,6 @@
 #include "ui/cards/card_plan.h"
 
+#include "ui/cards/card_heights.h"
 #include "ui/kit/layout_tables.h"
 
 #include <algorithm>
@@ -12,7 +13,7 @@ QSize TemplateType::cellSize(qsizetype index) const
         return {};
     const DorvelCard &card = cards[index];
     const double height = modelHeight(card) + annotationHeight(card) + vertical(MessageLayout::shadowEdgeInsets);
-    return {static_cast<int>(card.cWidthValue()), static_cast<int>(std::ceil(height))};
+    return {static_cast<int>(cardWidth(card)), static_cast<int>(std::ceil(height))};
 }
 
 QSize TemplateType::containerSize() const

@@ -1,6 +1,7 @@
 #include "ui/cards/card_strip.h"
 
 #include "ui/cards/card_cell.h"
+#include "ui/cards/card_heights.h"
 #include "ui/kit/layout_tables.h"
 #include "ui/kit/stack.h"
 
@@ -65,7 +66,7 @@ QSize CardStrip::sizeHint() const
 
 int CardStrip::lengthOfRow(RowId)
 {
-    return m_shown.isEmpty() ? 0 : static_cast<int>(m_shown.first().cWidthValue());
+    return m_shown.isEmpty() ? 0 : static_cast<int>(cardWidth(m_shown.first()));
 }
 
 QWidget *CardStrip::cellForRow(RecyclingList &list, RowId row)

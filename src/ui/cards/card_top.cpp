@@ -282,7 +282,7 @@ QString fxImageName(const DorvelFxText *row)
 TopPlan planTop(const DorvelCard &card, NetworkEnvironment channel)
 {
     const CardAreas areas = cardAreas(card);
-    const double width = card.cWidthValue();
+    const double width = cardWidth(card);
     const QSizeF size(width, areas.top);
     if (card.cImageData)
         return composeHeader(card, size, channel);

@@ -1,5 +1,6 @@
 #include "ui/cards/middle_rows.h"
 
+#include "ui/cards/card_heights.h"
 #include "ui/kit/layout_tables.h"
 #include "ui/kit/text_block.h"
 
@@ -90,7 +91,7 @@ Family familyOf(const QString &type)
 
 MiddleVerticalInput vertical(const DorvelCard &card)
 {
-    return {.cardWidth = card.cWidthValue(), .measuresTop = card.cTextType == "tagText"};
+    return {.cardWidth = cardWidth(card), .measuresTop = card.cTextType == "tagText"};
 }
 
 MiddleRow sideBySide(const DorvelCard &card, const QString &type, const RowValues &values, int row, int rowCount)
@@ -112,7 +113,7 @@ MiddleRow sideBySide(const DorvelCard &card, const QString &type, const RowValue
                       isDateLine ? palette::Text::gray2 : palette::Text::primary,
                       isDateLine ? Qt::AlignHCenter : Qt::AlignLeft, leftLines),
         .right = plain(right, fonts::bodyM(), palette::Text::primary, Qt::AlignRight, 0),
-        .cardWidth = card.cWidthValue(),
+        .cardWidth = cardWidth(card),
     };
 }
 
@@ -179,7 +180,7 @@ MiddleRow byRowClass(const DorvelCard &card, const RowValues &values, int row)
             .left = plain(values.label, right.isEmpty() ? fonts::bodyM() : fonts::bodyL(), palette::Text::primary,
                           Qt::AlignLeft, 1),
             .right = plain(right, fonts::bodyM(), palette::Text::primary, Qt::AlignRight, 0),
-            .cardWidth = card.cWidthValue(),
+            .cardWidth = cardWidth(card),
         };
     }
     MiddleVerticalInput input = vertical(card);
@@ -232,7 +233,7 @@ MiddleRow stock(const DorvelCard &card, int row)
             {run(record.quoteChange.value_or("--"), fonts::bodyM(), color, Qt::AlignRight, 0),
              run("\n" + percent, fonts::bodyM(), color, Qt::AlignRight, 0)}),
         .middle = plain(record.price.value_or("--"), fonts::bodyM(), color, Qt::AlignHCenter, 1),
-        .cardWidth = card.cWidthValue(),
+        .cardWidth = cardWidth(card),
     };
 }
 

@@ -233,8 +233,8 @@ void CustomTableView::resizeEvent(QResizeEvent *event)
 {
     Box::resizeEvent(event);
     m_grayView->setGeometry(rect());
-    if (!m_isLeaving && !m_isArriving)
-        m_listView->setGeometry(panelGeometry());
+    m_controller->screenChanged();
+    applyChrome();  // Its heights follow the screen's.
 }
 
 bool CustomTableView::canClose() const

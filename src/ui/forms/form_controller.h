@@ -56,6 +56,9 @@ public:
     virtual QWidget *buildBottomRow() { return nullptr; }
     /// Told once the table exists, for forms that follow its scrolling.
     virtual void tableReady(ContentScrollView *) {}
+    /// The screen changed its size while the sheet is open: rows sized for the screen are sized again. The chrome is
+    /// read again after this.
+    virtual void screenChanged() {}
 
     /// The answer of the main button; none when the form stays open (nothing chosen, input refused, or an answer
     /// that comes later through `answerReady`).

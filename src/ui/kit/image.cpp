@@ -22,6 +22,18 @@ const QHash<QString, QString> &catalogue()
     return paths;
 }
 
+/// The size of the screen that a GIF's frames are drawn on, from the header that every GIF begins with.
+QSize gifScreen(const QByteArray &bytes)
+{
+    constexpr qsizetype screenAt = 6;  // After "GIF89a".
+    if (bytes.size() < screenAt + 4)
+        return {};
+    const auto side = [&](qsizetype at) {  // Little-endian.
+        return static_cast<quint8>(bytes[at]) + 256 * static_cast<quint8>(bytes[at + 1]);
+    };
+    return {side(screenAt), side(screenAt + 2)};
+}
+
 }  // namespace
 
 Image Image::named(const QString &name)
@@ -59,6 +71,13 @@ std::optional<CachedImage> Image::decode(const QByteArray &bytes)
     reader.setAutoTransform(true);
     const QByteArray format = reader.format();
     if (!formats.contains(format))
+        return std::nullopt;
+    // The size that the header states, before a pixel is read. A GIF's reader tells its first frame's, but every
+    // frame is drawn on the screen that the GIF's own header states.
+    QSize stated = reader.size();
+    if (format == "gif")
+        stated = stated.expandedTo(gifScreen(bytes));
+    if (!stated.isValid() || stated.width() > largestSide || stated.height() > largestSide)
         return std::nullopt;
     const QImage still = reader.read();
     if (still.isNull())

@@ -21,7 +21,12 @@ public:
     static Image named(const QString &name);
     static bool exists(const QString &name);
 
-    /// Decodes a PNG, JPEG or GIF. It may be called on any thread.
+    /// The largest picture that decode() takes, in pixels on either side. The largest phone's screen is 1290 × 2796
+    /// pixels; a picture of more than this shows nothing more there, and its pixels would take more than 64 MB.
+    static constexpr int largestSide = 4096;
+
+    /// Decodes a PNG, JPEG or GIF that is no larger than `largestSide` either way; nothing for a larger one, which is
+    /// refused before its pixels are read. It may be called on any thread.
     static std::optional<CachedImage> decode(const QByteArray &bytes);
 
     bool isNull() const { return m_vectorPath.isEmpty() && m_bitmap.still.isNull(); }

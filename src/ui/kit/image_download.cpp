@@ -44,6 +44,13 @@ void ImageDownload::fetch(Attempt attempt)
         if (reply->isRunning())
             reply->abort();
     });
+    // Nor does a body of any size fill the memory before it is decoded.
+    connect(reply, &QNetworkReply::downloadProgress, this, [this, reply](qint64 received, qint64 total) {
+        if (received > maximumBytes || total > maximumBytes) {
+            m_isTooLarge = true;
+            reply->abort();
+        }
+    });
     connect(reply, &QNetworkReply::finished, this, [this, reply, attempt] {
         reply->deleteLater();
         receive(*reply, attempt);
@@ -52,6 +59,10 @@ void ImageDownload::fetch(Attempt attempt)
 
 void ImageDownload::receive(QNetworkReply &reply, Attempt attempt)
 {
+    if (m_isTooLarge) {
+        emit failed();  // A second attempt would bring the same again.
+        return;
+    }
     const bool isAnnounced =
         reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200 &&
         (m_kind == Kind::gif || reply.header(QNetworkRequest::ContentTypeHeader).toString().startsWith("image"));

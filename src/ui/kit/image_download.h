@@ -16,6 +16,10 @@ class ImageDownload : public QObject {
 public:
     enum class Kind { still, gif };
 
+    /// The most that a picture may take on the line: a photo that fills the largest phone's screen is a few MB, and
+    /// an animation that a chat shows less. A larger body is given up as it comes, and the picture is not shown.
+    static constexpr qint64 maximumBytes = 8 * 1024 * 1024;
+
     ImageDownload(QUrl url, Kind kind, QObject *parent = nullptr);
 
 signals:
@@ -32,6 +36,7 @@ private:
 
     QUrl m_url;
     Kind m_kind;
+    bool m_isTooLarge = false;  ///< The server sent, or said it would send, more than maximumBytes.
 };
 
 }  // namespace kivra

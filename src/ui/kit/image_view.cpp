@@ -16,6 +16,8 @@ class ImageView::Player {
 public:
     Player(const QByteArray &gif, QWidget &view) : m_view(view)
     {
+        // The GIF passed Image::decode(), which checked the screen that its frames are drawn on. They are read one at a
+        // time as they are shown, so that their count costs no memory.
         m_buffer.setData(gif);
         m_buffer.open(QIODevice::ReadOnly);
         showNextFrame();

@@ -74,6 +74,31 @@ void VoiceController::clear()
         m_microphonePopView->hide();
 }
 
+namespace {
+
+/// What the customer said, over the bar: a quarter of the screen stays free at its right, at any width.
+class HeardLine : public Box {
+public:
+    explicit HeardLine(Label *label) : m_layout(new QGridLayout(this))
+    {
+        m_layout->addWidget(label);
+        setMargins();
+    }
+
+private:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        Box::resizeEvent(event);
+        setMargins();
+    }
+
+    void setMargins() { m_layout->setContentsMargins(20, 0, qRound(0.25 * screen::width()), 0); }
+
+    QGridLayout *m_layout;
+};
+
+}  // namespace
+
 void VoiceController::getAsrMessage(const AsrDataModel::ResponeData &obj)
 {
     // A sentence longer than the service ever ends with is not shown whole either.
@@ -89,13 +114,10 @@ void VoiceController::showInterim()
         m_flutterLabel->setAccessibleName(m_interim);
         emit topViewWanted(m_flutterLabel->parentWidget());  // Once more, so that the bar takes its new height.
     } else {
-        auto *container = new Box;
         auto *label = new Label(m_interim, fonts::bodyR(), Qt::black);
         label->setLines(0)->setAlignment(Qt::AlignRight);
         label->setAccessibleName(label->text());
-        auto *layout = new QGridLayout(container);
-        layout->setContentsMargins(20, 0, qRound(0.25 * screen::width()), 0);
-        layout->addWidget(label);
+        auto *container = new HeardLine(label);
         if (m_flutterLabel)
             m_flutterLabel->deleteLater();
         m_flutterLabel = label;

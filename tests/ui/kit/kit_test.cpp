@@ -3,6 +3,7 @@
 #include "ui/kit/animation.h"
 #include "ui/kit/box.h"
 #include "ui/kit/fonts.h"
+#include "ui/kit/image_download.h"
 #include "ui/kit/image_view.h"
 #include "ui/kit/keyboard.h"
 #include "ui/kit/palette.h"
@@ -281,6 +282,66 @@ TEST_F(Kit, ImagesComeOnlyFromTheWebAndOnlyTheLatestRequestShows)
     ASSERT_TRUE(waitUntil([&] { return finished.size() == 2; }));
     EXPECT_FALSE(waitUntil([&] { return finished.size() > 2; }, 600ms));
     EXPECT_EQ(view.image().pixmap({4, 4}, 1).toImage().pixelColor(1, 1), QColor(Qt::green));
+}
+
+QByteArray bigPng(QSize size)
+{
+    QImage image(size, QImage::Format_Mono);  // A few bytes on the line, however many pixels.
+    image.fill(0);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+/// One white pixel in a GIF whose screen is as large as it says.
+QByteArray gifOnAScreenOf(quint16 width, quint16 height)
+{
+    QByteArray bytes("GIF89a");
+    for (const quint16 side : {width, height}) {
+        bytes += static_cast<char>(side % 256);  // Little-endian.
+        bytes += static_cast<char>(side / 256);
+    }
+    bytes += QByteArray::fromHex("800000ffffff0000002c00000000010001000002024401003b");
+    return bytes;
+}
+
+TEST_F(Kit, APictureLargerThanAPhoneCanShowIsRefusedLikeAFailedOne)
+{
+    const QByteArray tooLong = png(Qt::blue) + QByteArray(ImageDownload::maximumBytes, '\0');  // Past the end.
+    const struct {
+        QString path;
+        QByteArray body;
+        QByteArray type;
+        int requests;  // A body too long is not asked for again.
+    } cases[] = {
+        {"/long.png", tooLong, "image/png", 1},
+        {"/wide.png", bigPng({Image::largestSide + 1, 1}), "image/png", 2},
+        {"/huge.png", bigPng({5000, 5000}), "image/png", 2},
+        {"/huge.gif", gifOnAScreenOf(5000, 5000), "image/gif", 2},
+    };
+    ImageServer server;
+    for (const auto &each : cases)
+        server.answers[each.path] = {"200 OK\r\nContent-Type: " + each.type, each.body};
+    // What lies within the limits shows.
+    server.answers["/fits.png"] = {"200 OK\r\nContent-Type: image/png", bigPng({Image::largestSide, 8})};
+    server.answers["/fits.gif"] = {"200 OK\r\nContent-Type: image/gif", gifOnAScreenOf(1, 1)};
+    for (const QString path : {"/fits.png", "/fits.gif"}) {
+        ImageView view;
+        const QSignalSpy finished(&view, &ImageView::downloadFinished);
+        view.downloaded(server.address(path), ContentMode::scaleAspectFit);
+        ASSERT_TRUE(waitUntil([&] { return !finished.isEmpty(); })) << path.toStdString();
+        EXPECT_EQ(finished.first().first(), true) << path.toStdString();
+    }
+    for (const auto &each : cases) {
+        ImageView view;
+        const QSignalSpy finished(&view, &ImageView::downloadFinished);
+        view.downloaded(server.address(each.path), ContentMode::scaleAspectFit);
+        ASSERT_TRUE(waitUntil([&] { return !finished.isEmpty(); })) << each.path.toStdString();
+        EXPECT_EQ(finished.first().first(), false) << each.path.toStdString();
+        EXPECT_EQ(view.image().name(), "placeholder") << each.path.toStdString();  // As when a download fails.
+        EXPECT_EQ(server.requested.count(each.path), each.requests) << each.path.toStdString();
+    }
 }
 
 TEST_F(Kit, APictureThatTricklesInIsGivenUpAMinuteAfterEachAttemptBegan)

@@ -25,10 +25,16 @@ FormChrome PdfViewerForm::chrome() const
 void PdfViewerForm::buildRows(QVBoxLayout *rows, QWidget *)
 {
     m_document = new DocumentView;
-    m_document->setFixedHeight(qRound(CustomTableLayout::tableViewHeight()));
+    screenChanged();
     rows->addWidget(m_document);
     connect(m_document, &DocumentView::readToTheEnd, this, &FormController::chromeChanged);
     m_document->showPdf(orEmpty(content().pdfData));
+}
+
+void PdfViewerForm::screenChanged()
+{
+    if (m_document)
+        m_document->setFixedHeight(qRound(CustomTableLayout::tableViewHeight()));
 }
 
 std::optional<FormAnswer> PdfViewerForm::submit()
@@ -68,12 +74,18 @@ void EmbeddedPageForm::buildRows(QVBoxLayout *rows, QWidget *)
 {
     m_page = new WebView;
     m_page->setAccessibleName(orEmpty(content().title));
-    m_page->setFixedHeight(qRound(EmbeddedWebpageLayout::Height::table()));
+    screenChanged();
     rows->addWidget(m_page);
     m_page->addScriptMessageHandler("closeWebView",
                                     [this](const QJsonValue &) { emit answerReady(FormAnswer::plainClose()); });
     if (const std::optional<QUrl> address = pageAddress(content()))
         m_page->loadAddress(*address);
+}
+
+void EmbeddedPageForm::screenChanged()
+{
+    if (m_page)
+        m_page->setFixedHeight(qRound(EmbeddedWebpageLayout::Height::table()));
 }
 
 std::optional<FormAnswer> EmbeddedPageForm::close(CloseButton)

@@ -16,6 +16,7 @@ public:
 
     FormChrome chrome() const override;
     void buildRows(QVBoxLayout *rows, QWidget *table) override;
+    void screenChanged() override;
     std::optional<FormAnswer> submit() override;
     std::optional<FormAnswer> close(CloseButton button) override;
 
@@ -34,6 +35,7 @@ public:
 
     FormChrome chrome() const override;
     void buildRows(QVBoxLayout *rows, QWidget *table) override;
+    void screenChanged() override;
     std::optional<FormAnswer> submit() override { return std::nullopt; }
     std::optional<FormAnswer> close(CloseButton button) override;
 

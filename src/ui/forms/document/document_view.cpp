@@ -73,11 +73,28 @@ void DocumentView::showHtml(const QString &html)
 void DocumentView::showPdf(const QString &base64)
 {
     clear();
-    const QByteArray bytes = QByteArray::fromBase64(base64.toLatin1());
-    const int width = screen::width() - 48;
+    m_pdf = QByteArray::fromBase64(base64.toLatin1());
+    renderPdf();
+}
+
+void DocumentView::resizeEvent(QResizeEvent *event)
+{
+    ContentScrollView::resizeEvent(event);
+    // The pages are drawn for the screen's width, which follows the window.
+    if (!m_pdf.isEmpty() && m_pdfWidth != screen::width() - 48)
+        renderPdf();
+}
+
+void DocumentView::renderPdf()
+{
+    m_pdfWidth = screen::width() - 48;
+    const int rendering = ++m_rendering;
     runInBackground(
-        this, [bytes, width] { return renderPages(bytes, width); },
-        [this](const QList<QImage> &pages) {
+        this, [bytes = m_pdf, width = m_pdfWidth] { return renderPages(bytes, width); },
+        [this, rendering](const QList<QImage> &pages) {
+            if (rendering != m_rendering)
+                return;  // A later drawing, for another width, shows instead.
+            clear();
             if (pages.isEmpty()) {
                 m_pages->addWidget(paragraph("無法開啟此文件，請稍後再試", fonts::bodyR(), palette::Text::error));
             }

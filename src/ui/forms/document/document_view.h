@@ -29,11 +29,16 @@ signals:
 private:
     void clear();
     void noteScroll();
+    void renderPdf();
+    void resizeEvent(QResizeEvent *event) override;
 
     QVBoxLayout *m_pages;
     bool m_hasReachedTheEnd = false;
     bool m_isLoaded = false;
     int m_pageCount = 0;
+    QByteArray m_pdf;     ///< The PDF shown, drawn again for a screen of another width.
+    int m_pdfWidth = 0;   ///< The width that its pages were drawn at.
+    int m_rendering = 0;  ///< Counts the drawings begun, so that only the latest is shown.
 };
 
 }  // namespace kivra
