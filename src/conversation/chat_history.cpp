@@ -16,13 +16,13 @@ QList<ChatHistory::Envelope> ChatHistory::checkHadHistory()
         if (settings.clearFlag != "NO")
             platform().settings->removeData(historyKey);
         keepInMemoryOnly("The keyring cannot say whose conversation is saved");
-        return {};
+        return showKeptForThisRun();
     }
     if (settings.clearFlag == "NO" && !platform().settings->data(historyKey) &&
         platform().settings->holdsData(historyKey)) {
         // There, but not to be read now (no access, no descriptors left): it is not an empty history.
         keepInMemoryOnly("The saved conversation cannot be read now");
-        return {};
+        return showKeptForThisRun();
     }
     m_isInMemoryOnly = false;
     if (owner == CredentialLookup(ownerDigest(settings.loginToken)) && settings.clearFlag == "NO") {
@@ -70,8 +70,10 @@ void ChatHistory::updateRecords(const std::function<bool(DorvelContent &record)>
 
 bool ChatHistory::saveMessages()
 {
-    if (m_isInMemoryOnly)
+    if (m_isInMemoryOnly) {
+        platform().settings->keepForThisRun(m_thisRunKey, '[' + m_encoded.join(',') + ']');
         return true;
+    }
     return platform().settings->setData(historyKey, '[' + m_encoded.join(',') + ']');
 }
 
@@ -92,8 +94,11 @@ void ChatHistory::setContents(QList<Envelope> contents)
 std::optional<QList<ChatHistory::Envelope>> ChatHistory::getMessages() const
 {
     const std::optional<QByteArray> saved = platform().settings->data(historyKey);
-    if (!saved)
-        return std::nullopt;
+    return saved ? decodeSaved(*saved) : std::nullopt;
+}
+
+std::optional<QList<ChatHistory::Envelope>> ChatHistory::decodeSaved(const QByteArray &saved)
+{
     // One by one, so that a damaged entry, or one that a later version wrote otherwise, costs only itself.
     QList<Envelope> envelopes;
     const auto keep = [&envelopes](qsizetype index, const std::function<QJsonValue()> &entry) {
@@ -104,7 +109,7 @@ std::optional<QList<ChatHistory::Envelope>> ChatHistory::getMessages() const
                 QString("Saved message %1 could not be read and is left out (%2).").arg(index).arg(error.message()));
         }
     };
-    if (const std::optional<QJsonValue> whole = json::tryParse(*saved)) {
+    if (const std::optional<QJsonValue> whole = json::tryParse(saved)) {
         if (!whole->isArray())
             return std::nullopt;
         const QJsonArray entries = whole->toArray();
@@ -113,7 +118,7 @@ std::optional<QList<ChatHistory::Envelope>> ChatHistory::getMessages() const
             keep(index, [&] { return entries.at(index); });
         return envelopes;
     }
-    const std::optional<QList<QByteArrayView>> pieces = json::arrayElements(*saved);
+    const std::optional<QList<QByteArrayView>> pieces = json::arrayElements(saved);
     if (!pieces)
         return std::nullopt;
     for (qsizetype index = 0; index < pieces->size(); ++index)
@@ -129,14 +134,28 @@ bool ChatHistory::holds(const QString &msgId) const
 void ChatHistory::deleteMessage()
 {
     setContents({});
-    if (!m_isInMemoryOnly)
+    if (m_isInMemoryOnly)
+        platform().settings->keepForThisRun(m_thisRunKey, std::nullopt);
+    else
         platform().settings->removeData(historyKey);
 }
 
 void ChatHistory::keepInMemoryOnly(const QString &why)
 {
+    m_thisRunKey = QString(historyKey) + '/' + ownerDigest(SDKObjects().loginToken);
     if (!std::exchange(m_isInMemoryOnly, true))
         console::log(why + ": this one is kept in memory only.");
+}
+
+QList<ChatHistory::Envelope> ChatHistory::showKeptForThisRun()
+{
+    const std::optional<QByteArray> kept = platform().settings->keptForThisRun(m_thisRunKey);
+    if (SDKObjects().clearFlag != "NO" || !kept) {
+        platform().settings->keepForThisRun(m_thisRunKey, std::nullopt);
+        return {};
+    }
+    setContents(decodeSaved(*kept).value_or(QList<Envelope>()));
+    return m_allContents;
 }
 
 void ChatHistory::discard()
@@ -144,8 +163,10 @@ void ChatHistory::discard()
     const bool isOwner = platform().credentials->setValue(loginTokenKey, ownerDigest(SDKObjects().loginToken));
     platform().settings->removeData(historyKey);
     // The keyring may still name the customer before: what this one says must not be saved under that name.
-    if (!isOwner)
+    if (!isOwner) {
         keepInMemoryOnly("The keyring will not take this customer as the owner of the conversation");
+        platform().settings->keepForThisRun(m_thisRunKey, std::nullopt);
+    }
 }
 
 }  // namespace kivra

@@ -15,9 +15,9 @@ public:
     /// history, makes the stored customer its owner and answers nothing.
     ///
     /// When the credential store cannot say who the owner is, the saved history may be someone else's: it is neither
-    /// shown nor touched (unless the clear flag asks for it to go), and this chat is kept in memory only. So is a chat
-    /// whose customer the store would not take as the new owner, and one whose saved history is there but cannot be
-    /// read now.
+    /// shown nor touched (unless the clear flag asks for it to go), and this chat is kept in memory only, for this run
+    /// of the application: the same customer's next chat in it shows it again. So is a chat whose customer the store
+    /// would not take as the new owner, and one whose saved history is there but cannot be read now.
     QList<Envelope> checkHadHistory();
 
     /// Appends and saves at once, encoding that envelope alone. Answers false when the disk refused it (the copy in
@@ -49,9 +49,12 @@ public:
 private:
     void discard();
     void keepInMemoryOnly(const QString &why);
+    QList<Envelope> showKeptForThisRun();
     void setContents(QList<Envelope> contents);
+    static std::optional<QList<Envelope>> decodeSaved(const QByteArray &saved);
 
     bool m_isInMemoryOnly = false;
+    QString m_thisRunKey;  ///< Where a chat kept in memory only lies, for its customer alone.
     QList<Envelope> m_allContents;
     QList<QByteArray> m_encoded;  ///< Of each envelope, so that a new one is the only one encoded.
 };

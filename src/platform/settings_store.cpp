@@ -72,6 +72,20 @@ void SettingsStore::removeData(const QString &key)
     QFile::remove(dataPath(key));
 }
 
+void SettingsStore::keepForThisRun(const QString &key, const std::optional<QByteArray> &data)
+{
+    if (data)
+        m_thisRun.insert(key, *data);
+    else
+        m_thisRun.remove(key);
+}
+
+std::optional<QByteArray> SettingsStore::keptForThisRun(const QString &key) const
+{
+    const auto found = m_thisRun.constFind(key);
+    return found == m_thisRun.cend() ? std::nullopt : std::optional(*found);
+}
+
 QString SettingsStore::directory()
 {
     // Not before the first use: the location depends on the application's name.

@@ -31,6 +31,10 @@ public:
 
     QString directory();
 
+    /// A value for this run of the application only: it is never written, and what is on disk stays as it was.
+    void keepForThisRun(const QString &key, const std::optional<QByteArray> &data);
+    std::optional<QByteArray> keptForThisRun(const QString &key) const;
+
 private:
     QHash<QString, QString> &texts();
     QString textsPath();
@@ -39,6 +43,7 @@ private:
 
     QString m_directory;
     std::optional<QHash<QString, QString>> m_texts;  ///< Read once: every request looks at them.
+    QHash<QString, QByteArray> m_thisRun;
 };
 
 }  // namespace kivra

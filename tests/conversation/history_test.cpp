@@ -106,6 +106,33 @@ TEST_F(History, AnOwnerThatCannotBeToldLeavesTheSavedHistoryAloneUnlessTheHostCl
     }
 }
 
+TEST_F(History, WithoutAnAnsweringKeyringTheConversationComesBackForTheSameCustomerUntilTheApplicationEnds)
+{
+    struct SilentKeyring final : CredentialStore {
+        CredentialLookup load(const QString & /*account*/) override { return Unreachable{}; }
+    };
+    customer("token", "NO");
+    ChatHistory saved;
+    saved.checkHadHistory();
+    saved.append(said("一"));
+    const std::optional<QByteArray> before = platform().settings->data(historyKey);
+
+    platform().credentials = std::make_shared<SilentKeyring>();
+    ChatHistory first;
+    EXPECT_THAT(first.checkHadHistory(), IsEmpty());
+    first.append(said("二"));
+    EXPECT_THAT(textsOf(ChatHistory().checkHadHistory()), ElementsAre("二"));  // Closed and opened again.
+
+    customer("other", "NO");
+    EXPECT_THAT(ChatHistory().checkHadHistory(), IsEmpty());
+    customer("token", "YES");
+    EXPECT_THAT(ChatHistory().checkHadHistory(), IsEmpty());
+    customer("token", "NO");
+    EXPECT_THAT(ChatHistory().checkHadHistory(), IsEmpty());  // The host asked for it to go.
+    EXPECT_EQ(platform().settings->data(historyKey), std::nullopt);
+    EXPECT_NE(before, std::nullopt);
+}
+
 TEST_F(History, ACustomerWhomTheKeyringWillNotTakeAsOwnerIsKeptInMemoryOnly)
 {
     struct RefusingKeyring final : CredentialStore {
