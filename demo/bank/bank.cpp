@@ -131,6 +131,7 @@ void Bank::setOwnAddress(const QString &address)
 BankReply Bank::handle(const BankRequest &request)
 {
     std::optional<Fault> fault;
+    std::optional<Hold> hold;
     {
         const std::scoped_lock lock(m_mutex);
         m_received.append(request);
@@ -139,12 +140,15 @@ BankReply Bank::handle(const BankRequest &request)
             fault = faults.takeFirst();
         else if (m_weather && m_weather->paths.contains(QString::fromUtf8(request.path)))
             fault = drawFaultLocked();
+        // Counted from the moment the request is seen, so that a tick which follows it always counts.
+        if (fault && fault->heldTicks > 0)
+            hold = holdLocked(fault->heldTicks);
     }
     BankReply answered = answer(request);
     if (!fault)
         return answered;
-    if (fault->heldTicks > 0)
-        holdFor(fault->heldTicks);
+    if (hold)
+        wait(*hold);
     answered.delay = fault->drop ? neverAnswered : fault->delay;
     answered.cutShort = fault->cut;
     answered.trickle = fault->trickle;
@@ -433,13 +437,16 @@ std::optional<Fault> Bank::drawFaultLocked()
     return fault;
 }
 
-void Bank::holdFor(int ticks)
+Bank::Hold Bank::holdLocked(int ticks)
+{
+    ++m_held;
+    return {.due = m_ticks + ticks, .releases = m_releases};
+}
+
+void Bank::wait(const Hold &hold)
 {
     std::unique_lock lock(m_mutex);
-    const qint64 due = m_ticks + ticks;
-    const qint64 releases = m_releases;
-    ++m_held;
-    m_ticked.wait(lock, [&] { return m_ticks >= due || m_releases > releases || m_isStopped; });
+    m_ticked.wait(lock, [&] { return m_ticks >= hold.due || m_releases > hold.releases || m_isStopped; });
     --m_held;
 }
 

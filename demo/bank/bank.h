@@ -43,7 +43,7 @@ struct Fault {
     std::optional<int> status;             ///< In place of 200, with the usual body.
     bool garbled = false;                  ///< A body that is neither JSON nor UTF-8.
     std::optional<QByteArray> body;        ///< In place of the usual body.
-    int heldTicks = 0;                     ///< The answer waits until tick() has been called that often.
+    int heldTicks = 0;                     ///< The answer waits for that many tick()s after the request.
 };
 
 /// Faults that strike at random and in a repeatable order, for a long run on a bad line: each request to one of the
@@ -147,7 +147,13 @@ private:
     void enqueueLocked(const QJsonObject &envelope, const DeliveryOptions &options);
     QJsonObject withOwnAddress(QJsonObject envelope) const;
     bool chanceLocked(double chance);
-    void holdFor(int ticks);
+    /// An answer held back: it goes at the tick `due`, or at the next release.
+    struct Hold {
+        qint64 due = 0;
+        qint64 releases = 0;
+    };
+    Hold holdLocked(int ticks);
+    void wait(const Hold &hold);
     std::optional<Fault> drawFaultLocked();
 
     mutable std::mutex m_mutex;

@@ -99,8 +99,7 @@ void TransferChannel::receive(const Result<TransferGetMsg::Output> &reply)
     m_timeoutCount = 0;
 
     // A message that was saved but not acknowledged before the application stopped is offered again after it starts.
-    const bool isRepeat =
-        reply->msgId && (m_cacheSendedMsgId.contains(*reply->msgId) || m_history.holds(*reply->msgId));
+    const bool isRepeat = reply->msgId && hasSeen(*reply->msgId);
     const bool isShown = !isRepeat && reply->msgModel;
     // On disk before it is acknowledged: once acknowledged, the service never offers it again.
     if (isShown) {
@@ -110,7 +109,7 @@ void TransferChannel::receive(const Result<TransferGetMsg::Output> &reply)
     }
     requestTransCheckMsg(reply->msgId.value_or(QString()));  // Repeats too, or the service would offer them for ever.
     if (reply->msgId && !isRepeat)
-        m_cacheSendedMsgId.append(*reply->msgId);
+        noteSeen(*reply->msgId);
     if (!isShown)
         return;
 

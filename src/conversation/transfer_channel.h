@@ -57,6 +57,15 @@ public:
 
     const QList<TransferInitSession::AutoComplete> &autoCompleteModels() const { return m_autoCompleteModels; }
 
+    /// Whether the bank's message of that id has been shown in this conversation or is kept in its history. The
+    /// poll and the web channel's fetches all ask, so that a message which more than one of them brings before it
+    /// is acknowledged shows once.
+    bool hasSeen(const QString &msgId) const { return m_cacheSendedMsgId.contains(msgId) || m_history.holds(msgId); }
+    void noteSeen(const QString &msgId)
+    {
+        if (!m_cacheSendedMsgId.contains(msgId))
+            m_cacheSendedMsgId.append(msgId);
+    }
     /// Forgets the ids seen, as a new conversation does.
     void forgetSeenMessages() { m_cacheSendedMsgId.clear(); }
 

@@ -6,10 +6,10 @@
 
 namespace kivra {
 
-WebChannel::WebChannel(ChatSession &session, TransferChannel &timeouts, QObject *parent)
+WebChannel::WebChannel(ChatSession &session, TransferChannel &poll, QObject *parent)
     : QObject(parent),
       m_session(session),
-      m_timeouts(timeouts),
+      m_poll(poll),
       m_initBot(std::make_unique<Router<InitBotChatRequest, InitBotChatResponse>>()),
       m_login(std::make_unique<Router<KivraLoginRequest, KivraLoginResponse>>()),
       m_sendMsg(std::make_unique<Router<SendMsgRequest, SendMsgResponse>>()),
@@ -67,12 +67,19 @@ void WebChannel::requestGetMsg()
         if (m_session.isClosed())
             return;
         if (!reply) {
-            m_timeouts.unwrapNetwork(reply.error());
+            m_poll.unwrapNetwork(reply.error());
             return;
         }
         m_checkMsg.get(CheckGetMsg::URLInput{m_session.aSessionId(), reply->msgId}, qApp);
-        m_timeouts.resetTimeouts();
+        m_poll.resetTimeouts();
         emit typingIndicatorWanted(true);
+        // The poll, or another fetch, may have brought the same message before either was acknowledged. The reply
+        // that has nothing new carries no id.
+        if (!reply->msgId.isEmpty()) {
+            if (m_poll.hasSeen(reply->msgId))
+                return;
+            m_poll.noteSeen(reply->msgId);
+        }
         emit envelopeReceived(reply->msg.content);
     });
 }

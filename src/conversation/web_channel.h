@@ -8,15 +8,16 @@
 
 namespace kivra {
 
-/// The conversation over the web channel: no poll of its own, one fetch after each start, login or send.
+/// The conversation over the web channel: no poll of its own, one fetch after each start, login or send. Each message
+/// shows once, however many fetches and polls bring it.
 class WebChannel : public QObject {
     Q_OBJECT
 
 public:
     static constexpr Duration answerDelay = 500ms;
 
-    /// Time-outs are counted with the transfer channel's.
-    WebChannel(ChatSession &session, TransferChannel &timeouts, QObject *parent = nullptr);
+    /// Time-outs are counted with the transfer channel's poll, and the messages seen are those it has seen.
+    WebChannel(ChatSession &session, TransferChannel &poll, QObject *parent = nullptr);
 
     void initBotChat();
 
@@ -40,7 +41,7 @@ signals:
 
 private:
     ChatSession &m_session;
-    TransferChannel &m_timeouts;
+    TransferChannel &m_poll;
     std::unique_ptr<Router<InitBotChatRequest, InitBotChatResponse>> m_initBot;
     std::unique_ptr<Router<KivraLoginRequest, KivraLoginResponse>> m_login;
     std::unique_ptr<Router<SendMsgRequest, SendMsgResponse>> m_sendMsg;

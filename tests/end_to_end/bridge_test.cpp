@@ -1,5 +1,7 @@
 #include "end_to_end/chat_fixture.h"
 
+#include "conversation/transfer_channel.h"
+
 #include "settings/settings.h"
 
 #include <QJsonArray>
@@ -108,12 +110,14 @@ TEST_F(PagesAndChannels, ALoginWidgetSignsInWithWhatTheDeploymentHasAndFetchesWh
         bank->failNext("/flow/secLogin/loginForWeb", c.answer);
         bank->deliver(envelope({QJsonObject{{"type", 12}, {"widget", "doSecLogin"}}}), {.msgId = widgetId});
         polls(1);
+        // The poll goes on beside the login, and its next tick may have come while the widget was shown: once its
+        // answer is in, and while time stands still, nothing but the login's own fetch can bring what is queued now.
         ASSERT_TRUE(waitUntil([&] {
-            return requestsTo("/flow/secLogin/loginForWeb") == logins + 1 && bank->acknowledged().contains(widgetId);
+            return requestsTo("/flow/secLogin/loginForWeb") == logins + 1 && bank->acknowledged().contains(widgetId) &&
+                   !chat()->channel().isPollInFlight();
         }));
         bank->deliver(envelope({QJsonObject{{"type", 1}, {"text", queued}}}), {.msgId = queuedId});
         bank->tick();
-        // No further poll: the login's own fetch brings the message queued while it was out.
         ASSERT_TRUE(waitUntil([&] { return bubbles().contains(queued); }));
         const QJsonObject login =
             QJsonDocument::fromJson(bank->received("/flow/secLogin/loginForWeb").last().body).object();
@@ -126,6 +130,37 @@ TEST_F(PagesAndChannels, ALoginWidgetSignsInWithWhatTheDeploymentHasAndFetchesWh
         EXPECT_EQ(requestsTo("/flow/secLogin/loginForWeb"), logins + 1);
     }
     EXPECT_THAT(consoleLog, Not(Contains(HasText("123456\""))));
+}
+
+TEST_F(PagesAndChannels, AMessageThatTheLoginsFetchAndThePollBothBringShowsOnce)
+{
+    open();
+    bank->setBot(false);
+    bank->failNext("/flow/secLogin/loginForWeb", {.heldTicks = 1});
+    bank->deliver(envelope({QJsonObject{{"type", 12}, {"widget", "doSecLogin"}}}), {.msgId = "W1"});
+    polls(1);
+    ASSERT_TRUE(waitUntil([&] {
+        return requestsTo("/flow/secLogin/loginForWeb") == 1 && bank->acknowledged().contains("W1") &&
+               !chat()->channel().isPollInFlight();
+    }));
+    const QString queued = "登入後排著的那一則";
+    bank->deliver(envelope({QJsonObject{{"type", 1}, {"text", queued}}}), {.msgId = "L1"});
+    // The next poll and then the login's fetch are each answered with the message, and both answers are held until
+    // the second has it: neither is acknowledged before the other is out.
+    bank->failNext("/flow/getMsg", {.heldTicks = 2});
+    bank->failNext("/flow/getMsg", {.heldTicks = 1});
+    const qsizetype fetches = requestsTo("/flow/getMsg");
+    advance(TransferChannel::pollInterval);
+    ASSERT_TRUE(waitUntil([&] { return requestsTo("/flow/getMsg") == fetches + 1 && bank->held() == 2; }));
+    bank->tick();  // The login's answer, and so its fetch.
+    ASSERT_TRUE(waitUntil([&] { return requestsTo("/flow/getMsg") == fetches + 2 && bank->held() == 2; }));
+    bank->tick();
+    ASSERT_TRUE(waitUntil([&] { return bank->acknowledged().count("L1") == 2; }));  // Each fetch acknowledges it.
+    waitForAnswers();
+    advance(2s);  // The poll's typing dots before what it brought.
+    EXPECT_EQ(bubbles().count(queued), 1);
+    polls(1);
+    EXPECT_EQ(bubbles().count(queued), 1);
 }
 
 TEST_F(PagesAndChannels, TheWebChannelStartsSendsAndFetches)
