@@ -13,10 +13,6 @@
 namespace kivra::test {
 namespace {
 
-/// The longest that the window may go without answering: it answers within 100 ms, and the rest is room for a
-/// machine that runs many tests at once.
-constexpr Duration stallBound = 300ms;
-
 QJsonObject botRecords(const QJsonArray &records)
 {
     return {{"role", "bot"}, {"content", records}};
@@ -187,6 +183,7 @@ TEST_F(HostileServer, TextsOfMegabytesNeitherHoldTheWindowNorThePollsNorTheNextS
     StallProbe probe;  // The chat's own stalls, not the bank's time in writing them.
     const QList<qint64> polled = pollsInRealTime(11s);
     EXPECT_LE(longestGap(polled), 4'500) << testing::PrintToString(std::vector<qint64>(polled.begin(), polled.end()));
+    EXPECT_LT(probe.longestWork(), workBound);
     EXPECT_LT(probe.longest(), stallBound);
 
     // Both are shown, cut to what a customer can read; what the history keeps is no larger.
@@ -202,6 +199,7 @@ TEST_F(HostileServer, TextsOfMegabytesNeitherHoldTheWindowNorThePollsNorTheNextS
     StallProbe restoring;
     restart();
     pollsInRealTime(1s);
+    EXPECT_LT(restoring.longestWork(), workBound);
     EXPECT_LT(restoring.longest(), stallBound);
     EXPECT_EQ(bubbles().mid(0, shown.size()), shown);
 }

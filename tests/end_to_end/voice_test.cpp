@@ -75,10 +75,6 @@ TEST_F(Speaking, AHostThatOffersNoVoiceGreysTheMicrophone)
 namespace kivra::test {
 namespace {
 
-/// The longest that the window may go without answering: it answers within 100 ms, and the rest is room for a
-/// machine that runs many tests at once.
-constexpr Duration stallBound = 300ms;
-
 /// Plays a voice session from the tap on the microphone until it ends, at the pace of the wall clock.
 void speakUntilDone(Speaking &test, bank::SpeechService &speech)
 {
@@ -102,6 +98,7 @@ TEST_F(Speaking, AFloodOfInterimResultsOrAHugeOneLeavesTheWindowAnswering)
     speech.failNext({.kind = bank::SpeechFault::Kind::floodInterims, .count = 20'000});
     StallProbe flood;
     speakUntilDone(*this, speech);
+    EXPECT_LT(flood.longestWork(), workBound);
     EXPECT_LT(flood.longest(), stallBound);
     ASSERT_TRUE(waitUntil([&] { return !sentMessages().isEmpty(); }));
     EXPECT_EQ(sentMessages().last().value("textMessage"), "我想查詢帳戶餘額");  // The session went on as usual.
@@ -110,6 +107,7 @@ TEST_F(Speaking, AFloodOfInterimResultsOrAHugeOneLeavesTheWindowAnswering)
     speech.failNext({.kind = bank::SpeechFault::Kind::hugeInterim, .count = 20'000'000});
     StallProbe huge;
     speakUntilDone(*this, speech);
+    EXPECT_LT(huge.longestWork(), workBound);
     EXPECT_LT(huge.longest(), stallBound);
     EXPECT_EQ(sentMessages().size(), 1);
     EXPECT_EQ(bubbles().last(), AsrService::tryLaterNotice);

@@ -15,6 +15,8 @@
 #include <QtTest/qtestmouse.h>
 #include <QtTest/qtestspontaneevent.h>
 
+#include <ctime>
+
 namespace kivra::test {
 
 namespace {
@@ -194,11 +196,25 @@ void expectWellDrawn(const Fixture &fixture, QWidget *view, const QString &name)
         ADD_FAILURE() << name << ": " << fault;
 }
 
+namespace {
+
+/// The processor time that this thread has used: it does not grow while the thread waits for a core.
+qint64 threadMicroseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1'000'000 + now.tv_nsec / 1'000;
+}
+
+}  // namespace
+
 struct StallProbe::State {
     QTimer timer;
     QElapsedTimer clock;
     qint64 last = 0;
     qint64 longest = 0;
+    qint64 lastWork = threadMicroseconds();
+    qint64 longestWork = 0;
 };
 
 StallProbe::StallProbe() : m_state(std::make_unique<State>())
@@ -210,6 +226,9 @@ StallProbe::StallProbe() : m_state(std::make_unique<State>())
         const qint64 now = state.clock.elapsed();
         state.longest = std::max(state.longest, now - state.last);
         state.last = now;
+        const qint64 work = threadMicroseconds();
+        state.longestWork = std::max(state.longestWork, work - state.lastWork);
+        state.lastWork = work;
     });
     state.clock.start();
     state.timer.start();
@@ -221,6 +240,12 @@ Duration StallProbe::longest() const
 {
     // Up to the present, in case the stall has not ended with a tick yet.
     return Duration(std::max(m_state->longest, m_state->clock.elapsed() - m_state->last));
+}
+
+Duration StallProbe::longestWork() const
+{
+    const qint64 sinceLast = threadMicroseconds() - m_state->lastWork;
+    return std::chrono::duration_cast<Duration>(std::chrono::microseconds(std::max(m_state->longestWork, sinceLast)));
 }
 
 }  // namespace kivra::test

@@ -61,10 +61,19 @@ public:
 
     Duration longest() const;
 
+    /// The most processor time that the GUI thread spent between two turns of its event loop: what the window itself
+    /// made input wait, whatever else the machine was doing.
+    Duration longestWork() const;
+
 private:
     struct State;
     std::unique_ptr<State> m_state;
 };
+
+/// The window answers input within this: the most that the GUI thread may work between two turns of its loop.
+inline constexpr Duration workBound{100};
+/// The same in real time, with room for a machine that runs many tests at once.
+inline constexpr Duration stallBound{300};
 
 /// Saves `gallery/<name>.png` in the build folder. Fails when a text is cut off without an ellipsis, runs into
 /// another text or over artwork outside the room that it leaves, a named image was missing, nothing is drawn, or a
