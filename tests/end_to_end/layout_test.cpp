@@ -11,6 +11,7 @@
 #include "ui/kit/image_view.h"
 
 #include <QJsonArray>
+#include <QWebEngineView>
 
 namespace kivra::test {
 namespace {
@@ -230,6 +231,73 @@ TEST_F(ChatLayout, TheOpenChatFollowsTheWindowAsItNarrowsAndStaysCentredBeyondAP
     advance(1s);
     EXPECT_EQ(chat()->width(), 430);
     EXPECT_EQ(chat()->mapTo(window.get(), QPoint()).x(), (600 - 430) / 2);
+}
+
+TEST_F(ChatLayout, AnOpenNoteIsMeasuredAgainWhenTheWindowNarrows)
+{
+    window->resize(430, 700);
+    open();
+    bank->setBot(false);
+    const QJsonObject note{
+        {"role", "bot"},
+        {"content",
+         QJsonArray{QJsonObject{{"type", 11},
+                                {"annoTitle", "海外消費回饋說明"},
+                                {"annoText", "海外消費的回饋以每筆入帳金額計算，每戶每月回饋上限為新臺幣五百元，"
+                                             "超過的部分不再回饋；分期付款、預借現金、繳納稅款及學費等交易不列入"
+                                             "回饋計算，實際回饋以本行系統入帳為準，本行保留調整活動內容之權利。"}}}}};
+    const auto notes = [&] {
+        QList<RowId> rows;
+        for (const RowId row : list()->rows()) {
+            if (list()->message(row)->kind.is<kinds::Annotation>())
+                rows << row;
+        }
+        return rows;
+    };
+    const auto noteSize = [&](RowId row) { return list()->message(row)->kind.as<kinds::Annotation>()->model.size; };
+    // Waits a little for the newest note to be measured for the window's present width.
+    const auto settled = [&](qsizetype count) {
+        const auto fit = [&] {
+            return notes().size() == count &&
+                   qRound(noteSize(notes().last()).width()) == qRound(AnnotationLayout::width());
+        };
+        for (int tick = 0; tick < 50 && !fit(); ++tick) {
+            advance(100ms);
+            pumpFor(20ms);
+        }
+        return fit();
+    };
+    bank->deliver(note);
+    polls(2);
+    ASSERT_TRUE(settled(1)) << "The note is measured";
+    const RowId first = notes().first();
+    click(window.get(), "海外消費回饋說明");
+    advance(1s);
+    ASSERT_TRUE(list()->message(first)->kind.as<kinds::Annotation>()->model.isOpen);
+    const QSizeF wide = noteSize(first);
+    pumpFor(500ms);  // The note's page loads.
+    expectWellDrawn(*this, window.get(), "note_open_at_430");
+
+    window->resize(320, 700);
+    advance(1s);
+    EXPECT_TRUE(settled(1)) << "The note is measured again for the narrower window";
+    // The same note, arriving now, is measured for this width from the start.
+    bank->deliver(note);
+    polls(2);
+    ASSERT_TRUE(settled(2));
+    const QSizeF fresh = noteSize(notes().last());
+    EXPECT_GT(fresh.height(), wide.height()) << "The text wraps into more lines when narrower";
+    EXPECT_EQ(noteSize(first), fresh);
+    EXPECT_TRUE(list()->message(first)->kind.as<kinds::Annotation>()->model.isOpen) << "The note stays open";
+
+    list()->scrollToRow(first, false);
+    pumpFor(500ms);  // The note's page loads.
+    const QWidget *cell = list()->cellOf(first);
+    ASSERT_TRUE(cell);
+    const auto *page = cell->findChild<QWebEngineView *>();
+    ASSERT_TRUE(page);
+    EXPECT_GE(page->height(), qFloor(fresh.height())) << "The note's text is cut at its old height";
+    expectWellDrawn(*this, window.get(), "note_open_resized_430_to_320");
 }
 
 TEST_F(ChatLayout, AnOpenSheetFollowsTheWindowAndStaysOverTheInputBar)

@@ -1,5 +1,6 @@
 #include "ui/chat/html_rows.h"
 
+#include "ui/kit/form_layout_tables.h"
 #include "ui/kit/layout_tables.h"
 
 namespace kivra {
@@ -25,6 +26,10 @@ HtmlRows::HtmlRows(TranscriptController &transcript, QObject *parent) : QObject(
                 }
             });
     connect(&m_measurer, &HtmlMeasurer::annotationMeasured, this, [this](const measuring::AnnotationResult &result) {
+        if (m_measuredAgain.remove(static_cast<RowId>(result.optionIndex))) {
+            m_noteSizes[static_cast<RowId>(result.optionIndex)] = result.model.size;
+            return;
+        }
         m_pending[static_cast<RowId>(result.optionIndex)] = {
             .messageId = newIdentifier(),
             .sentDate = result.date,
@@ -37,6 +42,10 @@ HtmlRows::HtmlRows(TranscriptController &transcript, QObject *parent) : QObject(
     });
     connect(&m_measurer, &HtmlMeasurer::exAnnotationMeasured, this,
             [this](const NoticesInput &notice, const measuring::AnnotationResult &result) {
+                if (m_measuredAgain.remove(static_cast<RowId>(result.optionIndex))) {
+                    m_noteSizes[static_cast<RowId>(result.optionIndex)] = result.model.size;
+                    return;
+                }
                 m_pending[static_cast<RowId>(result.optionIndex)] = MockMessage::annotationThree(
                     {notice, result.model, result.date, result.setting, result.optionIndex, result.isHistory},
                     TranscriptController::systemSender(true), newIdentifier(), result.date, result.setting);
@@ -125,9 +134,15 @@ void HtmlRows::followWidth()
     const MessageCollectionView &list = *m_transcript.messageCollectionView();
     for (const RowId row : list.rows()) {
         const MockMessage *message = list.message(row);
-        const auto *web = message ? message->kind.as<kinds::Web>() : nullptr;
+        if (!message || m_measuredAgain.contains(row))
+            continue;
+        const auto *web = message->kind.as<kinds::Web>();
         const auto *page = web ? std::get_if<QString>(&web->item.loadType) : nullptr;
-        if (!page || qRound(web->item.size.width()) == pageWidth || m_measuredAgain.contains(row))
+        if (!page) {
+            followWidth(row, *message);
+            continue;
+        }
+        if (qRound(web->item.size.width()) == pageWidth)
             continue;
         m_measuredAgain.insert(row);
         m_measurer.measureMessage(*page,
@@ -139,18 +154,62 @@ void HtmlRows::followWidth()
     }
 }
 
+void HtmlRows::followWidth(RowId row, const MockMessage &note)
+{
+    if (m_measuredAgain.contains(row))
+        return;
+    // A note keeps the page it was measured with, and the width it was measured at.
+    const measuring::Annotation again{
+        .date = note.sentDate, .setting = note.settings, .optionIndex = static_cast<qint64>(row)};
+    if (const auto *annotation = note.kind.as<kinds::Annotation>()) {
+        if (qRound(annotation->model.size.width()) == qRound(AnnotationLayout::width()))
+            return;
+        m_measuredAgain.insert(row);
+        m_measurer.measureAnnotation(annotation->model.content, again, true);
+    } else if (const auto *notice = note.kind.as<kinds::AnnotationThree>()) {
+        if (qRound(notice->model.size.width()) == BudgetPlanConsentLayout::Width::table())
+            return;
+        m_measuredAgain.insert(row);
+        m_measurer.measureExAnnotation(notice->model.content, again, true);
+    }
+}
+
 void HtmlRows::clear()
 {
     m_measurer.cancelAll();
     m_pending.clear();
     m_cacheNotices.clear();
     m_measuredAgain.clear();
+    m_noteSizes.clear();
 }
 
 void HtmlRows::applyBatch()
 {
-    for (const auto &[row, message] : std::exchange(m_pending, {}))
-        m_transcript.messageCollectionView()->replaceMessage(row, message);
+    MessageCollectionView &list = *m_transcript.messageCollectionView();
+    for (const auto &[row, message] : std::exchange(m_pending, {})) {
+        list.replaceMessage(row, message);
+        followWidth(row, message);  // The window may have changed while the note was measured.
+    }
+    for (const auto &[row, size] : std::exchange(m_noteSizes, {})) {
+        const MockMessage *message = list.message(row);
+        if (!message)
+            continue;
+        MockMessage measured = *message;  // Opened or closed meanwhile, it stays so.
+        if (const auto *annotation = message->kind.as<kinds::Annotation>()) {
+            AnnoModel model = annotation->model;
+            model.size = size;
+            measured.kind = kinds::Annotation{model};
+        } else if (const auto *notice = message->kind.as<kinds::AnnotationThree>()) {
+            kinds::AnnotationThree resized = *notice;
+            resized.model.size = size;
+            resized.notice.info.size = size;
+            measured.kind = resized;
+        } else {
+            continue;
+        }
+        list.replaceMessage(row, measured);
+        followWidth(row, measured);
+    }
     // A page measured again keeps the customer where they are reading.
     if (!m_batchIsHistory && std::exchange(m_batchIsNew, false))
         after(scrollAfterBatch, this, [this] { m_transcript.scrollToBottom(true); });

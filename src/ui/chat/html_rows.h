@@ -26,8 +26,8 @@ public:
     /// Measures what waits: after the history is shown, and when the customer scrolls.
     void handleUnloadWebMessages() { m_measurer.loadQueued(); }
 
-    /// Measures the pages of web rows again that were measured for another width than the screen's; they keep their
-    /// places meanwhile.
+    /// Measures the pages of web rows and notes again that were measured for another width than the screen's; they
+    /// keep their places meanwhile. One walk over the rows.
     void followWidth();
 
     /// Nothing of this conversation arrives any more.
@@ -45,6 +45,8 @@ signals:
 
 private:
     void applyBatch();
+    /// Measures a note again when its page was measured for another width than the screen's.
+    void followWidth(RowId row, const MockMessage &note);
 
     TranscriptController &m_transcript;
     HtmlMeasurer m_measurer;
@@ -54,6 +56,7 @@ private:
     bool m_batchIsHistory = false;
     bool m_batchIsNew = false;  ///< Holds more than pages measured again.
     QSet<RowId> m_measuredAgain;
+    std::map<RowId, QSizeF> m_noteSizes;  ///< Of notes measured again, by their rows.
 };
 
 }  // namespace kivra

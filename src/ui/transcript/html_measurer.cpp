@@ -14,6 +14,7 @@ namespace kivra {
 
 struct HtmlMeasurer::Running {
     Job job;
+    double width = 0;  ///< What the page is measured at, whatever the screen is by its answer.
     std::unique_ptr<PageMeasurer> measurer;
     Timer timeout;
 };
@@ -141,6 +142,7 @@ void HtmlMeasurer::start(Job job)
     const double width = widthFor(job.kind);
     auto running = std::make_unique<Running>();
     running->job = std::move(job);
+    running->width = width;
     running->measurer = m_factory();
     if (running->job.kind != RowKind::notice)
         ++m_measuringRows;
@@ -166,7 +168,7 @@ void HtmlMeasurer::finish(quint64 ticket, std::optional<double> height)
     defer(this, [done] {});
     done->timeout.stop();
 
-    const double width = widthFor(done->job.kind);
+    const double width = done->width;
     if (!height || !std::isfinite(*height) || *height < 0) {
         console::log(u"A page could not be measured; it takes the height of its text."_qs);
         height = fallbackHeight(done->job.page, width);
