@@ -70,10 +70,24 @@ private:
     std::unique_ptr<State> m_state;
 };
 
+/// How many times slower AddressSanitizer makes the chat's own instructions: the bounds below are the window's, and
+/// a build that checks every memory access pays for the checking too.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr int sanitizerSlowdown = 4;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr int sanitizerSlowdown = 4;
+#else
+inline constexpr int sanitizerSlowdown = 1;
+#endif
+#else
+inline constexpr int sanitizerSlowdown = 1;
+#endif
+
 /// The window answers input within this: the most that the GUI thread may work between two turns of its loop.
-inline constexpr Duration workBound{100};
+inline constexpr Duration workBound{100 * sanitizerSlowdown};
 /// The same in real time, with room for a machine that runs many tests at once.
-inline constexpr Duration stallBound{300};
+inline constexpr Duration stallBound{300 * sanitizerSlowdown};
 
 /// Saves `gallery/<name>.png` in the build folder. Fails when a text is cut off without an ellipsis, runs into
 /// another text or over artwork outside the room that it leaves, a named image was missing, nothing is drawn, or a
