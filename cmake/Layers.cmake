@@ -7,7 +7,11 @@ function(kivra_add_precompiled_header name header)
     add_library(${name} OBJECT ${source})
     set_target_properties(${name} PROPERTIES AUTOMOC OFF)
     target_link_libraries(${name} PRIVATE ${ARGN})
-    target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/${header})
+    # Named in angle brackets, the header is found through the include path. CMake then writes the name as it
+    # stands into the generated header, where a full path would make every checkout's precompiled header, and
+    # every object compiled with it, new to ccache.
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake)
+    target_precompile_headers(${name} PRIVATE <${header}>)
 endfunction()
 
 # Qt defines these for whoever links a module. They would make each layer's flags differ
