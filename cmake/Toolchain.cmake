@@ -30,7 +30,10 @@ if(CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
         CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1 CCACHE_DEPEND=1
         CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE})
     if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-        add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
+        # Clang's precompiled header records the full paths of its checkout, and CMake hands it over behind
+        # -Xclang, where ccache leaves paths as they are: no other checkout could reuse anything compiled with it.
+        # Without it, every checkout shares every object.
+        set(CMAKE_DISABLE_PRECOMPILE_HEADERS ON)
     endif()
 endif()
 
