@@ -10,6 +10,7 @@
 /// | `QList<T>`, `QMap<QString, T>` | an array or object whose every element is a T               |
 /// | `std::optional<T>`          | a T; absent for a missing key or null, and then not written    |
 /// | `json::Lenient<T>`          | like `std::optional<T>`, and absent too when it does not decode |
+/// | `Seldom<T>` (base/seldom.h) | like `std::optional<T>`, a pointer wide while absent            |
 /// | `json::OrEmpty<List>`       | a list; empty for a missing key or null, and always written     |
 /// | `json::Generated<T>`        | nothing: it keeps its own value, and is only written           |
 /// | `QJsonValue`, `QJsonObject` | anything, or any object, unchanged                             |

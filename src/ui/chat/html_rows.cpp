@@ -202,7 +202,7 @@ void HtmlRows::applyBatch()
         } else if (const auto *notice = message->kind.as<kinds::AnnotationThree>()) {
             kinds::AnnotationThree resized = *notice;
             resized.model.size = size;
-            resized.notice.info.size = size;
+            resized.notice.edit().info.size = size;
             measured.kind = resized;
         } else {
             continue;

@@ -119,7 +119,7 @@ void ViewController::connectTranscript()
     connect(list, &MessageCollectionView::noticeTapped, this, [this](RowId row) {
         const MockMessage *message = m_transcript->messageCollectionView()->message(row);
         if (const auto *notice = message ? message->kind.as<kinds::AnnotationThree>() : nullptr)
-            m_forms->open({ViewType::Kind::ExAnnotation, notice->notice});
+            m_forms->open({ViewType::Kind::ExAnnotation, notice->notice ? *notice->notice : NoticesInput()});
     });
     connect(&list->list(), &ScrollView::scrolled, this, &ViewController::scrollViewDidScroll);
     // The transcript ends where the input bar begins, whatever the bar shows.
