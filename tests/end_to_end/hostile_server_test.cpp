@@ -206,3 +206,54 @@ TEST_F(HostileServer, TextsOfMegabytesNeitherHoldTheWindowNorThePollsNorTheNextS
 
 }  // namespace
 }  // namespace kivra::test
+
+namespace kivra::test {
+namespace {
+
+QJsonObject cardsOf(const QJsonArray &cards)
+{
+    return {{"type", 2}, {"cType", "general"}, {"cards", cards}};
+}
+
+QJsonObject quickReplies(const QJsonArray &links)
+{
+    return {{"type", 4}, {"lType", "quickReply"}, {"linkList", links}};
+}
+
+TEST_F(HostileServer, AButtonOrAQuickReplyOpensOnlyAWebAddressATelephoneNumberOrPlainMail)
+{
+    open();
+    bank->setBot(false);
+    const QStringList refused{"smb://host/share/run.desktop",
+                              "sftp://host/home",
+                              "ssh://host",
+                              "ftp://host/file",
+                              "vscode://file/etc/passwd",
+                              "jar:file:///tmp/a.jar!/run",
+                              "view-source:file:///etc/passwd",
+                              "search-ms:query=secret",
+                              "trash:/",
+                              "x-anything://run?cmd=id",
+                              "mailto:x@y.example?attach=~/.ssh/id_rsa"};
+    const QStringList allowed{"https://bank.example/offer", "tel:0800-123-456",
+                              "mailto:service@bank.example?subject=%E8%A9%A2%E5%95%8F&body=hi"};
+    for (const QString &address : refused + allowed) {
+        const QJsonObject button{{"clText", "開啟"}, {"clAction", 4}, {"clUrl", address}};
+        bank->deliver(botRecords(
+            {cardsOf({QJsonObject{{"cWidth", "card"}, {"cTitle", "優惠"}, {"cLinkList", QJsonArray{button}}}}),
+             quickReplies({QJsonObject{{"lAction", 4}, {"lText", "前往"}, {"lUrl", address}}})}));
+        polls(1);
+        click(window.get(), "前往");
+        click(window.get(), "開啟");  // The newest card's, lowest on the screen; it clears the quick replies.
+        advance(1s);
+    }
+    QStringList expected;
+    for (const QString &address : allowed)
+        expected << QUrl(address).toString(QUrl::FullyEncoded) << QUrl(address).toString(QUrl::FullyEncoded);
+    EXPECT_EQ(opener->opened, expected);
+    EXPECT_EQ(std::ranges::count_if(consoleLog, [](const QString &line) { return line.contains("was not opened"); }),
+              2 * refused.size());
+}
+
+}  // namespace
+}  // namespace kivra::test
