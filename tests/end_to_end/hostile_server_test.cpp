@@ -6,6 +6,7 @@
 #include "ui/chat/transcript_controller.h"
 #include "ui/kit/layout_tables.h"
 #include "ui/transcript/web_message_cell.h"
+#include "ui/web/web_view.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -220,6 +221,11 @@ QJsonObject quickReplies(const QJsonArray &links)
     return {{"type", 4}, {"lType", "quickReply"}, {"linkList", links}};
 }
 
+QJsonObject htmlRow(const QString &html)
+{
+    return {{"type", 1}, {"useHtml", true}, {"text", html}};
+}
+
 TEST_F(HostileServer, AButtonOrAQuickReplyOpensOnlyAWebAddressATelephoneNumberOrPlainMail)
 {
     open();
@@ -253,6 +259,105 @@ TEST_F(HostileServer, AButtonOrAQuickReplyOpensOnlyAWebAddressATelephoneNumberOr
     EXPECT_EQ(opener->opened, expected);
     EXPECT_EQ(std::ranges::count_if(consoleLog, [](const QString &line) { return line.contains("was not opened"); }),
               2 * refused.size());
+}
+
+TEST_F(HostileServer, APageLeavesForTheBrowserOnlyOnATapAndNeverOnItsOwnFromTheHistory)
+{
+    open();
+    bank->setBot(false);
+    bank->deliver(
+        botRecords({htmlRow(uR"(<a href="https://bank.example/tapped" style="display:block;height:40px">優惠</a>
+        <form id="f" action="https://phishing.example/form"></form>
+        <script>
+        setTimeout(() => { location.href = 'https://phishing.example/href'; }, 0);
+        setTimeout(() => { location.replace('https://phishing.example/replace'); }, 50);
+        setTimeout(() => { document.getElementById('f').submit(); }, 100);
+        setTimeout(() => { window.open('https://phishing.example/window'); }, 150);
+        </script>)"_qs)}));
+    polls(1);
+    ASSERT_TRUE(waitUntil([&] {
+        advance(100ms);
+        return webRows().size() == 1;
+    }));
+    showEachWebRow();
+    EXPECT_THAT(opener->opened, IsEmpty());
+
+    auto *cell =
+        dynamic_cast<WebMessageCell *>(chat()->transcript().messageCollectionView()->cellOf(webRows()[0].first));
+    ASSERT_TRUE(cell);
+    click(cell->webView()->focusProxy(), QPoint(20, 20));
+    ASSERT_TRUE(waitUntil([&] { return !opener->opened.isEmpty(); }));
+    EXPECT_THAT(opener->opened, ElementsAre("https://bank.example/tapped"));
+
+    restart();
+    ASSERT_TRUE(waitUntil([&] {
+        advance(100ms);
+        return webRows().size() == 1;
+    }));
+    showEachWebRow();
+    EXPECT_THAT(opener->opened, ElementsAre("https://bank.example/tapped"));
+}
+
+TEST_F(HostileServer, APageSendsAtMostOnceOnItsOwnAndNothingWhenItComesBackFromTheHistory)
+{
+    open();
+    bank->setBot(false);
+    const auto fromPages = [&] {
+        QStringList texts;
+        for (const QJsonObject &message : sentMessages()) {
+            if (const QString text = message.value("textMessage").toString();
+                text.startsWith(u"第"_qs) || text == u"再問一次"_qs)
+                texts << text;
+        }
+        return texts;
+    };
+    bank->deliver(botRecords({htmlRow(uR"html(<button style="width:200px;height:40px"
+        onclick="App.sendMsgToChatWeb('再問一次')">再問一次</button>
+        <script>document.addEventListener('DOMContentLoaded', () => {
+            for (let i = 0; i < 50; ++i)
+                App.sendMsgToChatWeb('第' + i + '則');
+        });</script>)html"_qs)}));
+    polls(1);
+    ASSERT_TRUE(waitUntil([&] {
+        advance(100ms);
+        return webRows().size() == 1;
+    }));
+    showEachWebRow();
+    EXPECT_THAT(fromPages(), ElementsAre(u"第0則"_qs));
+
+    // A page may act once on load, as the bank's own pages do: this one takes the customer to the bank's app.
+    bank->deliver(botRecords({htmlRow(
+        "<p>請稍候</p><script>document.addEventListener('DOMContentLoaded', () => App.goToPXW('login'))</script>")}));
+    polls(1);
+    ASSERT_TRUE(waitUntil([&] {
+        advance(100ms);
+        return !chat();
+    }));
+    const QStringList heard = host->heard;
+    EXPECT_THAT(heard, Contains(HasText("goToPXW|login")));
+
+    restart();
+    ASSERT_TRUE(waitUntil([&] {
+        advance(100ms);
+        return webRows().size() == 2;
+    }));
+    showEachWebRow();
+    pumpFor(1s);
+    advance(3s);
+    ASSERT_TRUE(chat());
+    EXPECT_EQ(host->heard.count("goToPXW|login|||||"), heard.count("goToPXW|login|||||"));
+    EXPECT_THAT(fromPages(), ElementsAre(u"第0則"_qs));
+
+    // Shown again, the page still answers the customer's tap.
+    MessageCollectionView *list = chat()->transcript().messageCollectionView();
+    list->scrollToRow(webRows()[0].first);
+    advance(100ms);
+    auto *cell = dynamic_cast<WebMessageCell *>(list->cellOf(webRows()[0].first));
+    ASSERT_TRUE(cell && waitUntil([&] { return cell->isShowingPage(); }));
+    pumpFor(300ms);
+    click(cell->webView()->focusProxy(), QPoint(20, 20));
+    ASSERT_TRUE(waitUntil([&] { return fromPages().size() == 2; }));
+    EXPECT_THAT(fromPages(), ElementsAre(u"第0則"_qs, u"再問一次"_qs));
 }
 
 }  // namespace
