@@ -1,5 +1,6 @@
 #include "end_to_end/chat_fixture.h"
 
+#include "base/text.h"
 #include "content/page_bounds.h"
 #include "content/text_bounds.h"
 #include "conversation/chat_history.h"
@@ -358,6 +359,51 @@ TEST_F(HostileServer, APageSendsAtMostOnceOnItsOwnAndNothingWhenItComesBackFromT
     click(cell->webView()->focusProxy(), QPoint(20, 20));
     ASSERT_TRUE(waitUntil([&] { return fromPages().size() == 2; }));
     EXPECT_THAT(fromPages(), ElementsAre(u"第0則"_qs, u"再問一次"_qs));
+}
+
+TEST_F(HostileServer, NoTextOfTheBankIsDrawnInAnotherOrderThanItWasWritten)
+{
+    open();
+    bank->setBot(false);
+    const QString override(QChar(0x202E));
+    const QString amount = override + "00.005,1" + QChar(0x202C);
+    const QString account = "012-48-" + override + "7-654321";  // Never closed: it would reverse the next field too.
+    QString others;
+    for (const char16_t control : {0x202A, 0x202B, 0x202D, 0x2066, 0x2067, 0x2068, 0x2069, 0x200E, 0x200F, 0x061C})
+        others += QChar(control);
+    const QJsonObject card{
+        {"cWidth", "card"},
+        {"cTextType", "account"},
+        {"cTitle", others + u"活期儲蓄"_qs},
+        {"cMoneyOk", true},
+        {"cTexts",
+         QJsonArray{
+             QJsonObject{{"cTextClass", "1"}, {"cLabel", u"薪轉帳戶"_qs}, {"cText", account}},
+             QJsonObject{{"cTextClass", "2"}, {"cLabel", u"可用餘額"_qs}, {"cUnit", "TWD"}, {"cAmount", amount}}}},
+        {"cLinkList", QJsonArray{QJsonObject{{"clText", u"轉帳 "_qs + amount}, {"clAlt", u"我要轉帳"_qs}}}}};
+    bank->deliver(
+        botRecords({QJsonObject{{"type", 1}, {"text", u"餘額 "_qs + amount + u" 元"_qs}}, cardsOf({card}),
+                    quickReplies({QJsonObject{{"lAction", 2}, {"lText", others + u"查詢"_qs}, {"lAlt", u"查詢"_qs}}}),
+                    // What a page gives the chat to draw, as the customer's words, is read as the bank's texts are.
+                    htmlRow(uR"(<p>頁面</p><script>document.addEventListener('DOMContentLoaded',
+            () => App.sendMsg('\u202e00.005,1\u202c'));</script>)"_qs)}));
+    polls(1);
+    ASSERT_TRUE(waitUntil([&] {
+        advance(100ms);
+        return webRows().size() == 1;
+    }));
+    showEachWebRow();
+    ASSERT_TRUE(waitUntil(
+        [&] { return std::ranges::any_of(bubbles(), [](const QString &text) { return text.startsWith("> "); }); }));
+    const QStringList texts = visibleTexts(window.get());
+    for (const QString &text : texts)
+        EXPECT_TRUE(std::ranges::none_of(text, [](QChar c) { return isReorderingControl(c.unicode()); })) << text;
+    EXPECT_THAT(texts, Contains(u"餘額 00.005,1 元"_qs));
+    EXPECT_THAT(texts, Contains("012-48-7-654321"));
+    EXPECT_THAT(texts, Contains("00.005,1"));
+    EXPECT_THAT(texts, Contains(u"轉帳 00.005,1"_qs));
+    EXPECT_THAT(texts, Contains(u"活期儲蓄"_qs));
+    EXPECT_THAT(texts, Contains(u"查詢"_qs));
 }
 
 }  // namespace

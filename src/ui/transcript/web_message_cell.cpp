@@ -1,6 +1,7 @@
 #include "ui/transcript/web_message_cell.h"
 
 #include "base/console.h"
+#include "base/text.h"
 #include "content/page_bounds.h"
 #include "platform/platform.h"
 #include "ui/kit/layout_tables.h"
@@ -43,7 +44,8 @@ bool mayAct(PageActions &actions, const QString &handler, bool isTapped)
 
 void serveWebMessages(WebView &view, const std::function<WebMessageDelegate *()> &delegate, const MayAct &mayAct)
 {
-    const auto text = [](const QJsonValue &value) { return value.toString(); };
+    // What a page posts may be drawn in the chat, as the customer's words: it is read as the bank's texts are.
+    const auto text = [](const QJsonValue &value) { return withoutReorderingControls(value.toString()); };
     view.addScriptMessageHandler("FAQ", [delegate, mayAct, text](const QJsonValue &body, bool isTapped) {
         const QJsonObject object = body.toObject();
         const std::optional<qint64> id = wholeNumber(object.value("id"));
