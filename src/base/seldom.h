@@ -23,6 +23,7 @@ public:
         requires std::constructible_from<T, U &&> && (!std::same_as<std::remove_cvref_t<U>, Seldom>) &&
                  (!std::same_as<std::remove_cvref_t<U>, std::nullopt_t>) &&
                  (!std::same_as<std::remove_cvref_t<U>, std::optional<T>>)
+    // NOLINTNEXTLINE(bugprone-forwarding-reference-overload): the constraint leaves copies to their own constructors.
     Seldom(U &&value) : m_value(std::make_unique<T>(std::forward<U>(value)))
     {}
     Seldom(const Seldom &other) : m_value(other ? std::make_unique<T>(*other) : nullptr) {}
