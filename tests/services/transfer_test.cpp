@@ -134,7 +134,7 @@ TEST_F(TransferService, AnInstalmentAnswerRepeatsTheTermsOfThePlan)
                             "AutopayFlag", "BillSeqNo", "rate", "rateOrg", "GraceDate", "CustomerName", "DueDate"})
         terms.insert(key, key);
     Parameters::Installment answer;
-    answer.setPlan(json::decode<DorvelDataList>(terms));
+    answer.plan = json::decode<DorvelDataList>(terms).plan;
     EXPECT_EQ(json::encode(answer), terms);
 }
 
