@@ -513,7 +513,7 @@ void ViewController::handleResponse(const GenericContent &envelope, bool sendMes
             m_forms->open(ViewType::of(form->form, form->record));
         } else if (const auto *notice = std::get_if<effect::ConfigNotice>(&step)) {
             m_transcript->setTypingIndicatorViewHidden(false, m_session.isFromKivra);
-            m_htmlRows->measureNotice(notice->record, notice->widget);
+            m_htmlRows->measureNotice(notice->record, notice->form);
         } else if (const auto *check = std::get_if<effect::LocationCheck>(&step)) {
             m_locationCheck->check(check->record);
         } else if (std::holds_alternative<effect::WebLogin>(step)) {

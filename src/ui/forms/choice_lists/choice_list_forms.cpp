@@ -321,4 +321,8 @@ std::optional<FormAnswer> ChoiceListForm::close(CloseButton)
     }
 }
 
+const FormFamily choiceListsFamily{{FormKind::AccountList, FormKind::TransactionType, FormKind::SelectMyAccount,
+                                    FormKind::AgreedAccount, FormKind::SimilarAccount, FormKind::Installment},
+                                   makeForm<ChoiceListForm>};
+
 }  // namespace kivra
