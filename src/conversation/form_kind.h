@@ -50,7 +50,7 @@ enum class FormOpening {
 
 /// One row of the table of form kinds: the texts of the widgets that open a kind, and when it opens.
 struct FormKindRow {
-    FormKind kind;
+    FormKind kind{};
     std::initializer_list<std::string_view> widgets;
     FormOpening opening = FormOpening::atOnce;
 };

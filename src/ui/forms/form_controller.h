@@ -89,7 +89,7 @@ private:
 /// its own in its folder, and form_families.cpp lists the families.
 struct FormFamily {
     std::initializer_list<FormKind> kinds;
-    std::unique_ptr<FormController> (*make)(ViewType viewType);
+    std::unique_ptr<FormController> (*make)(ViewType viewType) = nullptr;
 };
 
 /// The factory of a family whose controller is made from the view type alone.

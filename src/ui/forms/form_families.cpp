@@ -16,19 +16,15 @@
 #include <algorithm>
 
 namespace kivra {
-namespace {
-
-// Each family names the kinds that it shows in its own folder.
-const FormFamily *const families[] = {
-    &choiceListsFamily, &textEntryFamily,     &accountEntryFamily, &agentFamily,         &emailCodeFamily,
-    &cardEntryFamily,   &readOnlyListsFamily, &consentFamily,      &branchFamily,        &uploadFamily,
-    &pdfDocumentFamily, &embeddedPageFamily,  &trustAccountFamily, &voiceCommandsFamily, &stockListsFamily,
-};
-
-}  // namespace
 
 std::unique_ptr<FormController> formControllerFor(ViewType viewType)
 {
+    // Each family names the kinds that it shows in its own folder.
+    static const FormFamily *const families[] = {
+        &choiceListsFamily, &textEntryFamily,     &accountEntryFamily, &agentFamily,         &emailCodeFamily,
+        &cardEntryFamily,   &readOnlyListsFamily, &consentFamily,      &branchFamily,        &uploadFamily,
+        &pdfDocumentFamily, &embeddedPageFamily,  &trustAccountFamily, &voiceCommandsFamily, &stockListsFamily,
+    };
     for (const FormFamily *family : families) {
         if (std::ranges::find(family->kinds, viewType.kind) != family->kinds.end())
             return family->make(std::move(viewType));
