@@ -19,12 +19,26 @@ namespace kivra {
 
 std::unique_ptr<FormController> formControllerFor(ViewType viewType)
 {
-    // Each family names the kinds that it shows in its own folder.
+    // Each family names the kinds that it shows in its own folder; one family a line, so that a new one is a line.
+    // clang-format off
     static const FormFamily *const families[] = {
-        &choiceListsFamily, &textEntryFamily,     &accountEntryFamily, &agentFamily,         &emailCodeFamily,
-        &cardEntryFamily,   &readOnlyListsFamily, &consentFamily,      &branchFamily,        &uploadFamily,
-        &pdfDocumentFamily, &embeddedPageFamily,  &trustAccountFamily, &voiceCommandsFamily, &stockListsFamily,
+        &choiceListsFamily,
+        &textEntryFamily,
+        &accountEntryFamily,
+        &agentFamily,
+        &emailCodeFamily,
+        &cardEntryFamily,
+        &readOnlyListsFamily,
+        &consentFamily,
+        &branchFamily,
+        &uploadFamily,
+        &pdfDocumentFamily,
+        &embeddedPageFamily,
+        &trustAccountFamily,
+        &voiceCommandsFamily,
+        &stockListsFamily,
     };
+    // clang-format on
     for (const FormFamily *family : families) {
         if (std::ranges::find(family->kinds, viewType.kind) != family->kinds.end())
             return family->make(std::move(viewType));
