@@ -64,7 +64,7 @@ TEST_F(TransferService, EachCallGoesToTheCurrentAddressWithTheCurrentToken)
         "POST sysLog/saveSysLog", requestJSONBody,
         R"({"sessionId":"s","method":"m","methodName":"","params":"","result":"","httpStatusCode":"",
             "errorMsg":"","remark":"","costTime":""})",
-        {{"s", "m"}});
+        {{"s", {"m"}}});
     expectCall<TransferGetDocumentFileRequest>("POST DorvelBank/getDocumentFile", requestURLEncodedBody,
                                                R"({"sessionId":"s","docCode":"d"})", {{"s", "d"}});
     expectCall<TransferCreditLimitUploadDatasRequest>(
