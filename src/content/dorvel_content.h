@@ -20,6 +20,7 @@
 #include "content/dorvel_send_data.h"
 #include "content/large_record.h"
 #include "content/menu_data_list.h"
+#include "content/sorter.h"
 
 #include <QStringList>
 
@@ -59,7 +60,7 @@ struct DorvelContent {
     std::optional<bool> isShowPic;
     std::optional<bool> isShowTime;
     std::optional<bool> isFirstDialog;
-    Seldom<QString> widget;  ///< See `widgetOf()`.
+    Seldom<QString> widget;  ///< A command: mostly the name of a form to open.
     Seldom<QString> searchType;
     Seldom<QString> title;
     Seldom<QString> lvType;
@@ -183,8 +184,10 @@ struct DorvelContent {
     /// The sort index that leaves a list as it came.
     static constexpr qint64 unsorted = -1;
 
-    /// The rows, sorted by a column of the widget's table. Nothing when the widget is not one that shows a table.
-    std::optional<QList<DorvelDataList>> arrangedDataList(qint64 sortIndex, bool isIncrease) const;
+    /// The rows, sorted by one of the columns of the table that shows them, or as they came. Nothing to sort by
+    /// when the table has no columns.
+    std::optional<QList<DorvelDataList>> arrangedDataList(std::span<const Sorter::Key> columns, qint64 sortIndex,
+                                                          bool isIncrease) const;
 
     std::optional<QString> passing() const { return parameter ? parameter->passing : std::nullopt; }
     std::optional<QString> closePassing() const { return closeParameter ? closeParameter->passing : std::nullopt; }

@@ -93,6 +93,28 @@ TEST(Json, AnErrorNamesThePathAndNeverTheValue)
         EXPECT_EQ(failureOf(text), failure) << text;
 }
 
+/// A receipt with the keys of its line beside its own.
+struct Receipt {
+    QString shop;
+    Line line;
+    KIVRA_JSON(shop, (line, json::inlined))
+};
+
+TEST(Json, AnInlinedRecordTravelsAsKeysBesideTheOthers)
+{
+    const QJsonObject sent{{"shop", "s"}, {"amount", 3}, {"Note", "n"}};
+    const auto receipt = json::decode<Receipt>(sent);
+    EXPECT_EQ(receipt.line.amount, 3);
+    EXPECT_EQ(receipt.line.note, "n");
+    EXPECT_EQ(json::encode(receipt), sent);
+    try {
+        json::decode<Receipt>(QJsonObject{{"shop", "s"}, {"amount", "3"}});
+        ADD_FAILURE() << "decoded";
+    } catch (const json::Error &error) {
+        EXPECT_EQ(error.message(), "amount: expected a number, found text");
+    }
+}
+
 TEST(Json, TheElementsOfADamagedArrayAreFoundWithoutReadingThem)
 {
     using Elements = std::optional<QList<QByteArrayView>>;

@@ -73,4 +73,7 @@ private:
     QList<Label *> m_noticeRemarks;  ///< One for each notice; null for a notice without one.
 };
 
+/// The application for a trust account.
+extern const FormFamily trustAccountFamily;
+
 }  // namespace kivra
