@@ -6,8 +6,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <QDir>
+#include <QElapsedTimer>
+
 #include <csignal>
+#include <linux/capability.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace kivra::test {
 namespace {
@@ -35,6 +41,64 @@ private:
     rlimit m_usual{};
 };
 
+/// While it lives, this thread meets file permissions as an ordinary user does, even when the tests run as root.
+class AsAnOrdinaryUser {
+public:
+    AsAnOrdinaryUser()
+    {
+        EXPECT_EQ(syscall(SYS_capget, &m_header, m_usual.data()), 0);
+        std::array<__user_cap_data_struct, 2> held = m_usual;
+        for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+            held[capability / 32].effective &= ~(1U << (capability % 32));
+        EXPECT_EQ(syscall(SYS_capset, &m_header, held.data()), 0);
+    }
+    ~AsAnOrdinaryUser() { syscall(SYS_capset, &m_header, m_usual.data()); }
+    Q_DISABLE_COPY_MOVE(AsAnOrdinaryUser)
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    std::array<__user_cap_data_struct, 2> m_usual{};
+};
+
+/// A home whose folder and files may be read but not written.
+class ReadOnlyHome {
+public:
+    explicit ReadOnlyHome(QString folder) : m_folder(std::move(folder))
+    {
+        for (const QFileInfo &file : QDir(m_folder).entryInfoList(QDir::Files))
+            EXPECT_TRUE(QFile::setPermissions(file.filePath(), QFile::ReadOwner));
+        EXPECT_TRUE(QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::ExeOwner));
+    }
+    ~ReadOnlyHome()
+    {
+        QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        for (const QFileInfo &file : QDir(m_folder).entryInfoList(QDir::Files))
+            QFile::setPermissions(file.filePath(), QFile::ReadOwner | QFile::WriteOwner);
+    }
+    Q_DISABLE_COPY_MOVE(ReadOnlyHome)
+
+private:
+    QString m_folder;
+    AsAnOrdinaryUser m_user;
+};
+
+/// A store whose disk is full while it says so.
+class StoreOnAFullDisk final : public SettingsStore {
+public:
+    using SettingsStore::SettingsStore;
+    bool isFull = false;
+
+    std::optional<QString> appendLines(const QString &key, const QByteArray &lines, const Unseen &unseen) override
+    {
+        return isFull ? std::optional<QString>("No space left on device")
+                      : SettingsStore::appendLines(key, lines, unseen);
+    }
+    bool rewriteLines(const QString &key, const Rewrite &rewrite, const std::function<void()> &afterwards) override
+    {
+        return !isFull && SettingsStore::rewriteLines(key, rewrite, afterwards);
+    }
+};
+
 /// A keyring that gives no answer: its service is gone, it is locked, or it is too slow.
 class SilentKeyring final : public CredentialStore {
     CredentialLookup load(const QString & /*account*/) override { return Unreachable{}; }
@@ -44,7 +108,7 @@ class Disk : public ChatFixture {
 public:
     Disk() { bank->setBot(false); }
 
-    std::optional<QByteArray> savedHistory() { return platform().settings->data(historyKey); }
+    std::optional<QByteArray> savedHistory() { return savedHistoryFile(); }
 
     qsizetype consoleLines(const QString &text) const
     {
@@ -61,29 +125,79 @@ public:
     }
 };
 
-TEST_F(Disk, AFullDiskNeitherStopsTheChatNorDamagesTheSavedHistory)
+enum class Trouble { fullDisk, storeThatSaysTheDiskIsFull, readOnlyHome };
+
+class DiskTrouble : public Disk, public testing::WithParamInterface<Trouble> {
+public:
+    DiskTrouble() { platform().settings = m_store; }
+
+    /// The trouble, for as long as what this answers lives.
+    std::shared_ptr<void> begin()
+    {
+        switch (GetParam()) {
+        case Trouble::fullDisk:
+            return std::make_shared<FullDisk>(savedHistory().value_or(QByteArray()).size());
+        case Trouble::storeThatSaysTheDiskIsFull:
+            m_store->isFull = true;
+            return std::shared_ptr<void>(nullptr, [store = m_store](void *) { store->isFull = false; });
+        case Trouble::readOnlyHome:
+            return std::make_shared<ReadOnlyHome>(m_store->directory());
+        }
+        return nullptr;
+    }
+
+    std::shared_ptr<StoreOnAFullDisk> m_store = std::make_shared<StoreOnAFullDisk>(folder.filePath("store"));
+};
+
+INSTANTIATE_TEST_SUITE_P(, DiskTrouble,
+                         testing::Values(Trouble::fullDisk, Trouble::storeThatSaysTheDiskIsFull,
+                                         Trouble::readOnlyHome));
+
+TEST_P(DiskTrouble, LosesNoAcknowledgedMessageAndTheMessagesComeOnceTheDiskTakesThem)
 {
     open();
-    bank->deliver(botText("存好了"));
+    bank->deliver(botText("存好了"), {.msgId = "m1"});
     polls(1);
+    ASSERT_THAT(bank->acknowledged(), ElementsAre("m1"));
     const std::optional<QByteArray> before = savedHistory();
     ASSERT_TRUE(before);
-    ASSERT_THAT(savedTexts(), Contains("存好了"));
     {
-        const FullDisk full(before->size());
+        const std::shared_ptr<void> trouble = begin();
+        bank->deliver(botText("第一則"), {.msgId = "m2"});
+        bank->deliver(botText("第二則"), {.msgId = "m3"});
+        polls(3);
+        // Shown, but not acknowledged: the bank offers it again, and it shows once.
+        EXPECT_THAT(bubbles(), ElementsAre("存好了", "第一則"));
+        EXPECT_THAT(bank->acknowledged(), ElementsAre("m1"));
         say("還在嗎");
-        bank->deliver(botText("還在"));
-        polls(2);
-        EXPECT_THAT(bubbles(), Contains("還在"));
-        ASSERT_TRUE(waitUntil([&] { return !sentMessages().isEmpty(); }));
         EXPECT_EQ(sentMessages().last().value("textMessage"), "還在嗎");
         EXPECT_EQ(savedHistory(), before);
-        EXPECT_THAT(consoleLog, Contains(HasText("could not be saved")));
+        EXPECT_EQ(consoleLines("could not be saved"), 1);
     }
-    // Room again: the next message saves all that the chat holds.
-    bank->deliver(botText("又有空間了"));
-    polls(1);
-    EXPECT_THAT(savedTexts(), testing::IsSupersetOf({"存好了", "還在嗎", "還在", "又有空間了"}));
+    // Room again: the message offered again is saved, then acknowledged, and the next one follows.
+    polls(3);
+    EXPECT_THAT(bank->acknowledged(), ElementsAre("m1", "m2", "m3"));
+    EXPECT_THAT(bubbles(), ElementsAre("存好了", "第一則", "> 還在嗎", "第二則"));
+    {
+        // Closed before the disk takes it: the next start is offered it again.
+        const std::shared_ptr<void> trouble = begin();
+        bank->deliver(botText("第三則"), {.msgId = "m4"});
+        polls(2);
+        EXPECT_THAT(bubbles(), Contains("第三則"));
+        close();
+        QElapsedTimer opening;
+        opening.start();
+        open();
+        EXPECT_LT(opening.elapsed(), 3000) << "a home that cannot be written opens as fast as another";
+        EXPECT_THAT(bubbles(), ElementsAre("存好了", "第一則", "> 還在嗎", "第二則", "第三則"));
+        close();
+    }
+    open();
+    EXPECT_THAT(bank->acknowledged(), ElementsAre("m1", "m2", "m3", "m4"));
+    EXPECT_THAT(bubbles(), ElementsAre("存好了", "第一則", "> 還在嗎", "第二則", "第三則"));
+    close();
+    open();
+    EXPECT_THAT(bubbles(), ElementsAre("存好了", "第一則", "> 還在嗎", "第二則", "第三則"));
 }
 
 TEST_F(Disk, AStoreThatCannotBeWrittenDoesNotStopTheChat)
@@ -141,36 +255,45 @@ TEST_F(Disk, AnEntryOfTheSavedHistoryThatCannotBeReadCostsOnlyItself)
     bank->deliver(botText("第二句"));
     polls(1);
     close();
+    const QList<ChatHistory::Envelope> good = ChatHistory().getMessages().value_or(QList<ChatHistory::Envelope>{});
+    ASSERT_THAT(savedTexts(), ElementsAre("第一句", "第二句"));
 
     // Between the two: an entry that a later version wrote with a number for a text, one that is no record, and one
-    // that is not even JSON.
-    QJsonArray entries = jsonOf(savedHistory().value_or("[]")).toArray();
-    ASSERT_THAT(savedTexts(), testing::IsSupersetOf({"第一句", "第二句"}));
-    QJsonObject later = entries.last().toObject();
+    // that is not even JSON; in the lines of today and in the one list that earlier versions wrote.
+    QJsonObject later = json::encode(good.last()).toObject();
     later["showTime"] = 1767225600;
     later["content"] = QJsonArray{QJsonObject{{"type", 1}, {"text", "後來的版本"}}};
-    QByteArrayList written;
-    for (const QJsonValue entry : std::as_const(entries))
-        written << json::serialize(entry);
-    written.insert(written.size() - 1, json::serialize(later));
-    written.insert(written.size() - 1, R"("}{")");
-    written.insert(written.size() - 1, R"({"role":"bot","content":[{"type":1,"text":壞了}]})");
-    platform().settings->setData(historyKey, '[' + written.join(',') + ']');
+    const QByteArrayList bad{json::serialize(later), R"("}{")", R"({"role":"bot","content":[{"type":1,"text":壞了}]})"};
+    for (const bool isList : {false, true}) {
+        SCOPED_TRACE(isList ? "one list" : "lines");
+        QByteArrayList written{json::encodeBytes(good.first())};
+        written += bad;
+        written << json::encodeBytes(good.last());
+        platform().settings->removeLines(historyKey);
+        if (isList) {
+            platform().settings->setData(historyKey, '[' + written.join(',') + ']');
+        } else {
+            QByteArray lines;
+            for (qsizetype index = 0; index < written.size(); ++index)
+                lines += index == 2 ? written[index] + '\n'
+                                    : "n k" + QByteArray::number(index) + "  " + written[index] + '\n';
+            ASSERT_TRUE(platform().settings->rewriteLines(historyKey, [&](const auto &) { return lines; }));
+        }
+        consoleLog.clear();
+        open();
+        EXPECT_THAT(bubbles(), ElementsAre("第一句", "第二句"));
+        EXPECT_EQ(consoleLines("could not be read"), 3);
+        say("還記得嗎");
+        ASSERT_TRUE(waitUntil([&] { return !sentMessages().isEmpty(); }));
+        close();
 
-    open();
-    EXPECT_THAT(bubbles(), testing::IsSupersetOf({"第一句", "第二句"}));
-    EXPECT_THAT(bubbles(), Not(Contains("後來的版本")));
-    EXPECT_THAT(bubbles(), Not(Contains("壞了")));
-    EXPECT_EQ(consoleLines("could not be read"), 3);
-    say("還記得嗎");
-    ASSERT_TRUE(waitUntil([&] { return !sentMessages().isEmpty(); }));
-    close();
-
-    // What is saved next holds the good entries and the new one, and reads without a fault.
-    consoleLog.clear();
-    open();
-    EXPECT_THAT(bubbles(), testing::IsSupersetOf({"第一句", "第二句", "> 還記得嗎"}));
-    EXPECT_EQ(consoleLines("could not be read"), 0);
+        // What is saved next holds the good entries and the new one, and reads without a fault.
+        consoleLog.clear();
+        open();
+        EXPECT_THAT(bubbles(), ElementsAre("第一句", "第二句", "> 還記得嗎"));
+        EXPECT_EQ(consoleLines("could not be read"), 0);
+        close();
+    }
 }
 
 }  // namespace

@@ -431,7 +431,7 @@ void ViewController::viewDidLoad()
     m_voice->setNameList(nameList);
     disableMicrophoneWhereTheHostSays();
     m_session.start();
-    for (const TransferGetMsg::Content &envelope : m_history.checkHadHistory())
+    for (const TransferGetMsg::Content &envelope : m_history.checkHadHistory(std::numeric_limits<qsizetype>::max()))
         handleResponse(envelope, false);
     // Once for the whole history, whose pages may have been measured on a screen of another width: each look is a
     // walk over every row.
