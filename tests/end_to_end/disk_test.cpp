@@ -2,6 +2,7 @@
 
 #include "conversation/chat_history.h"
 #include "settings/settings.h"
+#include "ui/chat/transcript_controller.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -294,6 +295,78 @@ TEST_F(Disk, AnEntryOfTheSavedHistoryThatCannotBeReadCostsOnlyItself)
         EXPECT_EQ(consoleLines("could not be read"), 0);
         close();
     }
+}
+
+TEST_F(Disk, ScrollingUpThroughTenThousandSavedRowsShowsEachInOrderWithoutAJumpOrAnEmptyFrame)
+{
+    constexpr int count = 10'000;
+    open();
+    close();
+    QList<ChatHistory::Envelope> saved;
+    QStringList written;
+    for (int number = 1; number <= count; ++number) {
+        // Rows of one, two and three lines.
+        written << QString("第 %1 則").arg(number) + QString("，還有一些字").repeated(number % 3 * 4);
+        saved << json::decode<ChatHistory::Envelope>(botText(written.last()));
+    }
+    ASSERT_TRUE(ChatHistory::write(*platform().settings, saved));
+    open();
+    EXPECT_LT(bubbles().size(), 200) << "a start lays out a few screens, not the whole history";
+
+    MessageCollectionView *list = chat()->transcript().messageCollectionView();
+    RecyclingList &rows = list->list();
+    struct Shown {
+        QString text;
+        int top = 0;
+        int bottom = 0;
+    };
+    // The text rows on screen, from the top, where the customer sees them.
+    const auto onScreen = [&] {
+        QList<Shown> shown;
+        for (const RowId row : rows.displayedRows()) {
+            const QWidget *cell = list->cellOf(row);
+            const auto *text = list->message(row) ? list->message(row)->kind.as<kinds::Text>() : nullptr;
+            if (!cell || !text || !cell->isVisible())
+                continue;
+            const int top = cell->mapTo(&rows, QPoint()).y();
+            if (top + cell->height() > 0 && top < rows.viewportLength())
+                shown.append({text->text, top, top + cell->height()});
+        }
+        std::ranges::sort(shown, {}, &Shown::top);
+        return shown;
+    };
+
+    QStringList seen;
+    QList<Shown> before = onScreen();
+    for (const Shown &row : std::as_const(before))
+        seen << row.text;
+    for (int step = 0; step < count && !HasFailure(); ++step) {
+        const int distance = std::min(rows.viewportLength() - 80, rows.offset());
+        if (distance == 0)
+            break;
+        rows.scrollTo(rows.offset() - distance);
+        pumpEvents();
+        const QList<Shown> after = onScreen();
+        ASSERT_FALSE(after.isEmpty()) << "an empty frame at step " << step;
+        // Every point of the screen shows a row or the gap between two; the top is the list's own inset.
+        ASSERT_LE(after.first().top, 40) << "nothing at the top at step " << step;
+        ASSERT_GE(after.last().bottom, rows.viewportLength() - 40) << "nothing at the bottom at step " << step;
+        for (qsizetype index = 1; index < after.size(); ++index)
+            ASSERT_LE(after[index].top - after[index - 1].bottom, 40) << "a gap at step " << step;
+        // What was on screen moved by the distance scrolled, and no further.
+        for (const Shown &row : after) {
+            const auto earlier = std::ranges::find(before, row.text, &Shown::text);
+            if (earlier != before.end()) {
+                ASSERT_EQ(row.top - earlier->top, distance) << "a jump at step " << step << ": " << row.text;
+            }
+        }
+        for (auto row = after.crbegin(); row != after.crend(); ++row) {
+            if (!seen.contains(row->text))
+                seen.prepend(row->text);
+        }
+        before = after;
+    }
+    EXPECT_EQ(seen, written);
 }
 
 }  // namespace

@@ -82,6 +82,7 @@ private:
     void connectOverlays();
     void connectForms();
     void scrollViewDidScroll();
+    void showOlderHistory();
     void disableMicrophoneWhereTheHostSays();
     void supportsViews(bool isHidden);
     void startVoice();
@@ -113,6 +114,7 @@ private:
     FormServices *m_formServices;
     FormCoordinator *m_forms;
     bool m_isFirstEntry = true;
+    bool m_isShowingOlderHistory = false;
     quint64 m_conversation = 0;  ///< Counts deleteMessage(), so that what was scheduled before finds nothing to do.
     bool m_isMinimised = false;
     QList<QPointer<QWidget>> m_hiddenWhileMinimised;
