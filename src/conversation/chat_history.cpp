@@ -222,9 +222,17 @@ QList<SavedLines::Entry> SavedLines::older(qsizetype count)
 QSet<QString> SavedLines::idsLeft()
 {
     QSet<QString> ids;
+    // Only the id is read: the envelope after it is neither copied nor decoded.
     const auto note = [&ids](QByteArrayView text) {
-        if (const std::optional<Line> line = Line::parse(text); line && !line->msgId.isEmpty())
-            ids.insert(line->msgId);
+        if (text.size() < 4 || text[0] != char(Line::Kind::added) || text[1] != ' ')
+            return;
+        const qsizetype keyEnd = text.indexOf(' ', 2);
+        const qsizetype idEnd = keyEnd < 0 ? -1 : text.indexOf(' ', keyEnd + 1);
+        if (idEnd > keyEnd + 1) {
+            const QByteArrayView id = text.sliced(keyEnd + 1, idEnd - keyEnd - 1);
+            ids.insert(id.contains('%') ? QString::fromUtf8(QByteArray::fromPercentEncoding(id.toByteArray()))
+                                        : QString::fromUtf8(id));
+        }
     };
     for (const QByteArray &line : std::as_const(m_lines))
         note(line);
