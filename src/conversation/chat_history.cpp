@@ -183,7 +183,7 @@ std::optional<SavedLines::Raw> SavedLines::nextRaw()
         }
         if (line->kind == Line::Kind::changed) {
             if (!m_keysTaken.contains(line->key) && !m_laterStates.contains(line->key))
-                m_laterStates.insert(line->key, std::move(line->envelope));
+                m_laterStates.insert(line->key, line->envelope);
             continue;
         }
         // Two chats that both kept the bank's message before either acknowledged it: it shows once.
@@ -475,7 +475,8 @@ bool ChatHistory::write(SettingsStore &store, const QList<Envelope> &envelopes)
 {
     const QByteArray lines = linesOf(envelopes);
     return store.rewriteLines(
-        historyKey, [&](const std::optional<QByteArray> &) { return lines; }, [&] { store.removeData(historyKey); });
+        historyKey, [&](const std::optional<QByteArray> &) { return std::optional(lines); },
+        [&] { store.removeData(historyKey); });
 }
 
 bool ChatHistory::holds(const QString &msgId)
