@@ -186,13 +186,7 @@ constexpr char customerToken[] = "token-1";
 
 void saveHistoryTo(SettingsStore &store, const QList<Envelope> &envelopes)
 {
-    QByteArray saved = "[";
-    for (const Envelope &envelope : envelopes)
-        saved += json::encodeBytes(envelope) + ',';
-    if (saved.endsWith(','))
-        saved.chop(1);
-    saved += ']';
-    if (!store.setData(historyKey, saved))
+    if (!ChatHistory::write(store, envelopes))
         qFatal("The history cannot be saved");
 }
 

@@ -232,8 +232,7 @@ QJsonObject prepareHtml(Host &host, const QString &file)
     std::optional<Envelope> measured;
     waitUntil(
         [&] {
-            const std::optional<QByteArray> saved = platform().settings->data(historyKey);
-            const auto envelopes = saved ? json::tryDecodeBytes<QList<Envelope>>(*saved) : std::nullopt;
+            const std::optional<QList<Envelope>> envelopes = ChatHistory().getMessages();
             if (envelopes && !envelopes->isEmpty() && envelopes->first().content.value(0).htmlHeight)
                 measured = envelopes->first();
             return measured.has_value();

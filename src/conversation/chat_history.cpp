@@ -5,105 +5,56 @@
 #include "platform/platform.h"
 #include "settings/settings.h"
 
+#include <QFile>
+#include <QUuid>
+
 namespace kivra {
 
-QList<ChatHistory::Envelope> ChatHistory::checkHadHistory()
+namespace {
+
+/// How much of the file one read takes, towards its start.
+constexpr qint64 readPiece = 64 * 1024;
+
+/// Changes written before the file is compacted again: each costs a line until then.
+constexpr int changesBetweenCompacting = 200;
+
+QByteArray newKey()
 {
-    const SDKObjects settings;
-    const CredentialLookup owner = platform().credentials->lookUp(loginTokenKey);
-    if (std::holds_alternative<Unreachable>(owner)) {
-        // A store that cannot be reached is not one without an owner: the next start may find the keyring again.
-        if (settings.clearFlag != "NO")
-            platform().settings->removeData(historyKey);
-        keepInMemoryOnly("The keyring cannot say whose conversation is saved");
-        return showKeptForThisRun();
-    }
-    if (settings.clearFlag == "NO" && !platform().settings->data(historyKey) &&
-        platform().settings->holdsData(historyKey)) {
-        // There, but not to be read now (no access, no descriptors left): it is not an empty history.
-        keepInMemoryOnly("The saved conversation cannot be read now");
-        return showKeptForThisRun();
-    }
-    m_isInMemoryOnly = false;
-    if (owner == CredentialLookup(ownerDigest(settings.loginToken)) && settings.clearFlag == "NO") {
-        if (std::optional<QList<Envelope>> saved = getMessages(); saved && !saved->isEmpty()) {
-            setContents(*std::move(saved));
-            saveMessages();
-            return m_allContents;
-        }
-    }
-    discard();
-    return {};
+    return QUuid::createUuid().toByteArray(QUuid::Id128);
 }
 
-bool ChatHistory::append(const Envelope &envelope)
+QByteArray withoutHeader(const QByteArray &lines)
 {
-    QByteArray encoded;
-    try {
-        encoded = json::encodeBytes(envelope);
-    } catch (const json::Error &) {
-        return false;  // It cannot be kept; what was saved stays as it was.
-    }
-    m_allContents.append(envelope);
-    m_encoded.append(encoded);
-    return saveMessages();
+    const QByteArray header = QByteArray(SavedLines::header) + '\n';
+    return lines.startsWith(header) ? lines.sliced(header.size()) : lines;
 }
 
-void ChatHistory::updateRecords(const std::function<bool(DorvelContent &record)> &change)
+/// The lines of a new file that holds these envelopes, and nothing else.
+QByteArray linesOf(const QList<TransferGetMsg::Content> &envelopes)
 {
-    bool changedAny = false;
-    for (qsizetype index = 0; index < m_allContents.size(); ++index) {
-        bool changed = false;
-        for (DorvelContent &record : m_allContents[index].content)
-            changed = change(record) || changed;
-        if (!changed)
-            continue;
+    QByteArray lines = QByteArray(SavedLines::header) + '\n';
+    for (const TransferGetMsg::Content &envelope : envelopes) {
         try {
-            m_encoded[index] = json::encodeBytes(m_allContents[index]);
-            changedAny = true;
-        } catch (const json::Error &) {
-        }
-    }
-    if (changedAny)
-        saveMessages();
-}
-
-bool ChatHistory::saveMessages()
-{
-    if (m_isInMemoryOnly) {
-        platform().settings->keepForThisRun(m_thisRunKey, '[' + m_encoded.join(',') + ']');
-        return true;
-    }
-    return platform().settings->setData(historyKey, '[' + m_encoded.join(',') + ']');
-}
-
-void ChatHistory::setContents(QList<Envelope> contents)
-{
-    m_allContents.clear();
-    m_encoded.clear();
-    for (Envelope &envelope : contents) {
-        try {
-            m_encoded.append(json::encodeBytes(envelope));
-            m_allContents.append(std::move(envelope));
+            lines += SavedLines::Line{.key = newKey(),
+                                      .msgId = envelope.msgId.value_or(QString()),
+                                      .envelope = json::encodeBytes(envelope)}
+                         .written();
         } catch (const json::Error &) {
             // What cannot be written cannot be read back either.
         }
     }
+    return lines;
 }
 
-std::optional<QList<ChatHistory::Envelope>> ChatHistory::getMessages() const
-{
-    const std::optional<QByteArray> saved = platform().settings->data(historyKey);
-    return saved ? decodeSaved(*saved) : std::nullopt;
-}
-
-std::optional<QList<ChatHistory::Envelope>> ChatHistory::decodeSaved(const QByteArray &saved)
+/// The saved history as the earlier versions wrote it: one JSON list, rewritten whole at each save. It is read once,
+/// and moved into lines.
+std::optional<QList<TransferGetMsg::Content>> decodeList(const QByteArray &saved)
 {
     // One by one, so that a damaged entry, or one that a later version wrote otherwise, costs only itself.
-    QList<Envelope> envelopes;
+    QList<TransferGetMsg::Content> envelopes;
     const auto keep = [&envelopes](qsizetype index, const std::function<QJsonValue()> &entry) {
         try {
-            envelopes.append(json::decode<Envelope>(entry()));
+            envelopes.append(json::decode<TransferGetMsg::Content>(entry()));
         } catch (const json::Error &error) {
             console::log(
                 QString("Saved message %1 could not be read and is left out (%2).").arg(index).arg(error.message()));
@@ -126,18 +77,442 @@ std::optional<QList<ChatHistory::Envelope>> ChatHistory::decodeSaved(const QByte
     return envelopes;
 }
 
-bool ChatHistory::holds(const QString &msgId) const
+/// Each whole line of the text, without its end.
+void forEachLine(QByteArrayView text, const std::function<void(QByteArrayView line)> &take)
 {
-    return std::ranges::any_of(m_allContents, [&](const Envelope &envelope) { return envelope.msgId == msgId; });
+    for (qsizetype start = 0; start < text.size();) {
+        const qsizetype newline = text.indexOf('\n', start);
+        if (newline < 0)
+            return;
+        take(text.sliced(start, newline - start));
+        start = newline + 1;
+    }
+}
+
+}  // namespace
+
+std::optional<SavedLines::Line> SavedLines::Line::parse(QByteArrayView line)
+{
+    // "n <key> <bank's id, percent-encoded> <envelope as JSON>"
+    if (line.size() < 4 || line[1] != ' ' || (line[0] != char(Kind::added) && line[0] != char(Kind::changed)))
+        return std::nullopt;
+    const qsizetype keyEnd = line.indexOf(' ', 2);
+    const qsizetype idEnd = keyEnd < 0 ? -1 : line.indexOf(' ', keyEnd + 1);
+    if (keyEnd <= 2 || idEnd < 0)
+        return std::nullopt;
+    return Line{.kind = Kind(line[0]),
+                .key = line.sliced(2, keyEnd - 2).toByteArray(),
+                .msgId = QString::fromUtf8(
+                    QByteArray::fromPercentEncoding(line.sliced(keyEnd + 1, idEnd - keyEnd - 1).toByteArray())),
+                .envelope = line.sliced(idEnd + 1).toByteArray()};
+}
+
+QByteArray SavedLines::Line::written() const
+{
+    return char(kind) + (' ' + key) + ' ' + msgId.toUtf8().toPercentEncoding() + ' ' + envelope + '\n';
+}
+
+SavedLines::SavedLines(std::unique_ptr<QFile> file) : m_file(std::move(file)), m_unreadEnd(m_file->size()) {}
+
+SavedLines::SavedLines(QByteArray lines) : m_memory(std::move(lines)), m_unreadEnd(m_memory.size()) {}
+
+SavedLines::~SavedLines() = default;
+
+QByteArray SavedLines::readAt(qint64 start, qint64 size)
+{
+    if (!m_file)
+        return m_memory.sliced(start, size);
+    if (!m_file->seek(start))
+        return {};
+    return m_file->read(size);
+}
+
+bool SavedLines::readBack()
+{
+    if (m_unreadEnd == 0) {
+        if (m_carry.isEmpty())
+            return false;
+        m_lines.append(std::exchange(m_carry, {}));  // The first line of all.
+        return true;
+    }
+    const qint64 start = std::max<qint64>(0, m_unreadEnd - readPiece);
+    QByteArray piece = readAt(start, m_unreadEnd - start);
+    if (piece.size() != m_unreadEnd - start) {
+        console::log("The saved conversation could not be read further back.");
+        m_unreadEnd = 0;
+        m_carry.clear();
+        return false;
+    }
+    m_unreadEnd = start;
+    if (m_isInUnfinishedTail) {
+        // A process ended while it wrote its last line, which was therefore never acknowledged.
+        const qsizetype newline = piece.lastIndexOf('\n');
+        if (newline < 0)
+            return true;
+        piece.truncate(newline + 1);
+        m_isInUnfinishedTail = false;
+    }
+    piece += m_carry;
+    qsizetype end = piece.size();
+    for (qsizetype newline = piece.lastIndexOf('\n', end - 1); newline >= 0;
+         newline = newline == 0 ? -1 : piece.lastIndexOf('\n', newline - 1)) {
+        if (end > newline + 1)
+            m_lines.append(piece.sliced(newline + 1, end - newline - 1));
+        end = newline;
+    }
+    m_carry = piece.first(end);  // May have begun before this piece.
+    return true;
+}
+
+std::optional<SavedLines::Raw> SavedLines::nextRaw()
+{
+    for (;;) {
+        if (m_lines.isEmpty() && !readBack())
+            return std::nullopt;
+        if (m_lines.isEmpty())
+            continue;
+        const QByteArray text = m_lines.takeFirst();
+        ++m_lineNumber;
+        if (text == header)
+            continue;
+        std::optional<Line> line = Line::parse(text);
+        if (!line) {
+            m_hasMetUnreadable = true;
+            console::log(QString("Saved line %1 from the end could not be read and is left out.").arg(m_lineNumber));
+            continue;
+        }
+        if (line->kind == Line::Kind::changed) {
+            if (!m_keysTaken.contains(line->key) && !m_laterStates.contains(line->key))
+                m_laterStates.insert(line->key, line->envelope);
+            continue;
+        }
+        // Two chats that both kept the bank's message before either acknowledged it: it shows once.
+        if (m_keysTaken.contains(line->key) || (!line->msgId.isEmpty() && m_idsTaken.contains(line->msgId))) {
+            m_laterStates.remove(line->key);
+            continue;
+        }
+        m_keysTaken.insert(line->key);
+        if (!line->msgId.isEmpty())
+            m_idsTaken.insert(line->msgId);
+        QByteArray state = m_laterStates.contains(line->key) ? m_laterStates.take(line->key) : line->envelope;
+        return Raw{.key = std::move(line->key), .msgId = std::move(line->msgId), .state = std::move(state)};
+    }
+}
+
+QList<SavedLines::Entry> SavedLines::older(qsizetype count)
+{
+    QList<Entry> found;
+    while (found.size() < count) {
+        const std::optional<Raw> raw = nextRaw();
+        if (!raw)
+            break;
+        try {
+            found.append({QString::fromLatin1(raw->key), json::decode<Envelope>(json::parse(raw->state))});
+        } catch (const json::Error &error) {
+            m_hasMetUnreadable = true;
+            console::log(QString("Saved message %1 from the end could not be read and is left out (%2).")
+                             .arg(m_lineNumber)
+                             .arg(error.message()));
+        }
+    }
+    std::ranges::reverse(found);
+    return found;
+}
+
+QSet<QString> SavedLines::idsLeft()
+{
+    QSet<QString> ids;
+    // Only the id is read: the envelope after it is neither copied nor decoded.
+    const auto note = [&ids](QByteArrayView text) {
+        if (text.size() < 4 || text[0] != char(Line::Kind::added) || text[1] != ' ')
+            return;
+        const qsizetype keyEnd = text.indexOf(' ', 2);
+        const qsizetype idEnd = keyEnd < 0 ? -1 : text.indexOf(' ', keyEnd + 1);
+        if (idEnd > keyEnd + 1) {
+            const QByteArrayView id = text.sliced(keyEnd + 1, idEnd - keyEnd - 1);
+            ids.insert(id.contains('%') ? QString::fromUtf8(QByteArray::fromPercentEncoding(id.toByteArray()))
+                                        : QString::fromUtf8(id));
+        }
+    };
+    for (const QByteArray &line : std::as_const(m_lines))
+        note(line);
+    forEachLine(readAt(0, m_unreadEnd) + m_carry + '\n', note);
+    return ids;
+}
+
+QByteArray SavedLines::compacted(QByteArray lines, bool checksEnvelopes)
+{
+    SavedLines saved(std::move(lines));
+    QList<Raw> entries;
+    while (std::optional<Raw> raw = saved.nextRaw()) {
+        if (checksEnvelopes && !json::tryDecodeBytes<Envelope>(raw->state))
+            continue;
+        entries.append(*std::move(raw));
+    }
+    QByteArray written = QByteArray(header) + '\n';
+    for (auto entry = entries.crbegin(); entry != entries.crend(); ++entry)
+        written += Line{.key = entry->key, .msgId = entry->msgId, .envelope = entry->state}.written();
+    return written;
+}
+
+ChatHistory::ChatHistory() = default;
+
+ChatHistory::~ChatHistory() = default;
+
+QList<ChatHistory::Envelope> ChatHistory::checkHadHistory(qsizetype count)
+{
+    reset();
+    const SDKObjects settings;
+    SettingsStore &store = *platform().settings;
+    const CredentialLookup owner = platform().credentials->lookUp(loginTokenKey);
+    if (std::holds_alternative<Unreachable>(owner)) {
+        // A store that cannot be reached is not one without an owner: the next start may find the keyring again.
+        if (settings.clearFlag != "NO") {
+            store.removeData(historyKey);
+            store.removeLines(historyKey);
+        }
+        keepInMemoryOnly("The keyring cannot say whose conversation is saved");
+        return showKeptForThisRun(count);
+    }
+    std::unique_ptr<QFile> lines = store.openLines(historyKey);
+    if (settings.clearFlag == "NO" &&
+        ((!store.data(historyKey) && store.holdsData(historyKey)) || (!lines && store.holdsLines(historyKey)))) {
+        // There, but not to be read now (no access, no descriptors left): it is not an empty history.
+        keepInMemoryOnly("The saved conversation cannot be read now");
+        return showKeptForThisRun(count);
+    }
+    m_isInMemoryOnly = false;
+    if (owner == CredentialLookup(ownerDigest(settings.loginToken)) && settings.clearFlag == "NO") {
+        std::unique_ptr<SavedLines> saved = store.holdsData(historyKey) ? migrated()
+                                            : lines                     ? std::make_unique<SavedLines>(std::move(lines))
+                                                                        : nullptr;
+        // Without a file there is nothing to forget, and another start on this home may be writing its first line.
+        if (!saved) {
+            discard(false);
+            return {};
+        }
+        if (QList<Envelope> shown = restore(std::move(saved), count); !shown.isEmpty())
+            return shown;
+    }
+    discard(true);
+    return {};
+}
+
+QList<ChatHistory::Envelope> ChatHistory::restore(std::unique_ptr<SavedLines> saved, qsizetype count)
+{
+    m_saved = std::move(saved);
+    older(count);
+    return m_allContents;
+}
+
+std::unique_ptr<SavedLines> ChatHistory::migrated()
+{
+    SettingsStore &store = *platform().settings;
+    const QByteArray moved =
+        linesOf(decodeList(store.data(historyKey).value_or(QByteArray())).value_or(QList<Envelope>()));
+    std::optional<QByteArray> result;
+    // Lines that a newer start added meanwhile follow the old history; a start that moved it first leaves nothing.
+    store.rewriteLines(
+        historyKey,
+        [&](const std::optional<QByteArray> &current) -> std::optional<QByteArray> {
+            if (!store.holdsData(historyKey))
+                return std::nullopt;
+            result = moved + (current ? withoutHeader(*current) : QByteArray());
+            return result;
+        },
+        [&] { store.removeData(historyKey); });
+    if (!store.holdsData(historyKey)) {
+        std::unique_ptr<QFile> lines = store.openLines(historyKey);
+        return lines ? std::make_unique<SavedLines>(std::move(lines)) : nullptr;
+    }
+    // The disk would not take the new form: the old one is shown from memory and stays until a start can move it.
+    return std::make_unique<SavedLines>(result.value_or(moved));
+}
+
+QList<ChatHistory::Envelope> ChatHistory::older(qsizetype count)
+{
+    if (!m_saved)
+        return {};
+    const QList<SavedLines::Entry> entries = m_saved->older(count);
+    m_holdsUnreadable = m_holdsUnreadable || m_saved->hasMetUnreadable();
+    QList<Envelope> envelopes;
+    envelopes.reserve(entries.size());
+    QList<Envelope> contents;
+    contents.reserve(entries.size() + m_allContents.size());
+    QStringList keys;
+    keys.reserve(contents.capacity());
+    for (const SavedLines::Entry &entry : entries) {
+        if (entry.envelope.msgId)
+            m_ids.insert(*entry.envelope.msgId);
+        envelopes.append(entry.envelope);
+        contents.append(entry.envelope);
+        keys.append(entry.key);
+    }
+    m_allContents = contents + m_allContents;
+    m_keys = keys + m_keys;
+    return envelopes;
+}
+
+bool ChatHistory::append(const Envelope &envelope)
+{
+    QByteArray encoded;
+    try {
+        encoded = json::encodeBytes(envelope);
+    } catch (const json::Error &) {
+        return false;  // It cannot be kept; what was saved stays as it was.
+    }
+    const QByteArray key = newKey();
+    m_allContents.append(envelope);
+    m_keys.append(QString::fromLatin1(key));
+    const QString msgId = envelope.msgId.value_or(QString());
+    if (!msgId.isEmpty()) {
+        m_ids.insert(msgId);
+        m_pendingIds.insert(msgId);
+    }
+    m_pending += SavedLines::Line{.key = key, .msgId = msgId, .envelope = encoded}.written();
+    return saveMessages();
+}
+
+void ChatHistory::updateRecords(const std::function<bool(DorvelContent &record)> &change)
+{
+    bool changedAny = false;
+    for (qsizetype index = 0; index < m_allContents.size(); ++index) {
+        bool changed = false;
+        for (DorvelContent &record : m_allContents[index].content)
+            changed = change(record) || changed;
+        if (!changed)
+            continue;
+        try {
+            m_pending += SavedLines::Line{.kind = SavedLines::Line::Kind::changed,
+                                          .key = m_keys[index].toLatin1(),
+                                          .msgId = m_allContents[index].msgId.value_or(QString()),
+                                          .envelope = json::encodeBytes(m_allContents[index])}
+                             .written();
+            changedAny = true;
+            ++m_changesSinceCompacting;
+        } catch (const json::Error &) {
+        }
+    }
+    if (changedAny)
+        saveMessages();
+}
+
+bool ChatHistory::saveMessages()
+{
+    if (m_pending.isEmpty())
+        return true;
+    if (m_isInMemoryOnly) {
+        SettingsStore &store = *platform().settings;
+        store.keepForThisRun(m_thisRunKey, store.keptForThisRun(m_thisRunKey).value_or(QByteArray()) + m_pending);
+    } else if (const std::optional<QString> failure = platform().settings->appendLines(
+                   historyKey, m_pending,
+                   m_pendingIds.isEmpty() ? SettingsStore::Unseen()
+                                          : [this](QByteArrayView recent) { return unseenLines(recent); })) {
+        if (!std::exchange(m_isSaveFailing, true))
+            console::log(QString("The conversation could not be saved (%1): what it holds since is shown, and "
+                                 "acknowledged to the bank once it is on disk.")
+                             .arg(*failure));
+        return false;
+    }
+    m_isSaveFailing = false;
+    m_pending.clear();
+    m_pendingIds.clear();
+    compactNowAndThen();
+    return true;
+}
+
+QByteArray ChatHistory::unseenLines(QByteArrayView recent) const
+{
+    const auto addedId = [](QByteArrayView line) {
+        const std::optional<SavedLines::Line> read = SavedLines::Line::parse(line);
+        return read && read->kind == SavedLines::Line::Kind::added ? read->msgId : QString();
+    };
+    // Another chat on this home that polled the same message before either acknowledged it has just kept it.
+    QSet<QString> kept;
+    forEachLine(recent, [&](QByteArrayView line) {
+        if (const QString msgId = addedId(line); m_pendingIds.contains(msgId))
+            kept.insert(msgId);
+    });
+    if (kept.isEmpty())
+        return m_pending;
+    QByteArray unseen;
+    forEachLine(m_pending, [&](QByteArrayView line) {
+        if (!kept.contains(addedId(line)))
+            unseen += line.toByteArray() + '\n';
+    });
+    return unseen;
+}
+
+void ChatHistory::compactNowAndThen()
+{
+    if ((m_changesSinceCompacting < changesBetweenCompacting && !m_holdsUnreadable) || m_isInMemoryOnly)
+        return;
+    // Lines that cannot be read are rare, and only then is every envelope decoded to find them.
+    const bool checksEnvelopes = std::exchange(m_holdsUnreadable, false);
+    m_changesSinceCompacting = 0;
+    platform().settings->rewriteLines(historyKey, [&](const std::optional<QByteArray> &lines) {
+        return lines ? std::optional(SavedLines::compacted(*lines, checksEnvelopes)) : std::nullopt;
+    });
+}
+
+std::optional<QList<ChatHistory::Envelope>> ChatHistory::getMessages() const
+{
+    SettingsStore &store = *platform().settings;
+    QByteArray lines;
+    if (const std::optional<QByteArray> old = store.data(historyKey))
+        lines = linesOf(decodeList(*old).value_or(QList<Envelope>()));
+    if (const std::unique_ptr<QFile> file = store.openLines(historyKey))
+        lines += withoutHeader(file->readAll());
+    if (lines.isEmpty())
+        return std::nullopt;
+    QList<Envelope> envelopes;
+    for (const SavedLines::Entry &entry : SavedLines(lines).older(std::numeric_limits<qsizetype>::max()))
+        envelopes.append(entry.envelope);
+    return envelopes;
+}
+
+bool ChatHistory::write(SettingsStore &store, const QList<Envelope> &envelopes)
+{
+    const QByteArray lines = linesOf(envelopes);
+    return store.rewriteLines(
+        historyKey, [&](const std::optional<QByteArray> &) { return std::optional(lines); },
+        [&] { store.removeData(historyKey); });
+}
+
+bool ChatHistory::holds(const QString &msgId)
+{
+    if (m_ids.contains(msgId))
+        return true;
+    if (m_saved && !std::exchange(m_hasReadAllIds, true))
+        m_ids.unite(m_saved->idsLeft());
+    return m_ids.contains(msgId);
+}
+
+void ChatHistory::clear()
+{
+    reset();
+}
+
+void ChatHistory::reset()
+{
+    m_allContents.clear();
+    m_keys.clear();
+    m_saved.reset();
+    m_pending.clear();
+    m_pendingIds.clear();
+    m_ids.clear();
+    m_hasReadAllIds = false;
 }
 
 void ChatHistory::deleteMessage()
 {
-    setContents({});
-    if (m_isInMemoryOnly)
+    reset();
+    if (m_isInMemoryOnly) {
         platform().settings->keepForThisRun(m_thisRunKey, std::nullopt);
-    else
+    } else {
+        platform().settings->removeLines(historyKey);
         platform().settings->removeData(historyKey);
+    }
 }
 
 void ChatHistory::keepInMemoryOnly(const QString &why)
@@ -147,21 +522,23 @@ void ChatHistory::keepInMemoryOnly(const QString &why)
         console::log(why + ": this one is kept in memory only.");
 }
 
-QList<ChatHistory::Envelope> ChatHistory::showKeptForThisRun()
+QList<ChatHistory::Envelope> ChatHistory::showKeptForThisRun(qsizetype count)
 {
     const std::optional<QByteArray> kept = platform().settings->keptForThisRun(m_thisRunKey);
     if (SDKObjects().clearFlag != "NO" || !kept) {
         platform().settings->keepForThisRun(m_thisRunKey, std::nullopt);
         return {};
     }
-    setContents(decodeSaved(*kept).value_or(QList<Envelope>()));
-    return m_allContents;
+    return restore(std::make_unique<SavedLines>(*kept), count);
 }
 
-void ChatHistory::discard()
+void ChatHistory::discard(bool removesSaved)
 {
     const bool isOwner = platform().credentials->setValue(loginTokenKey, ownerDigest(SDKObjects().loginToken));
-    platform().settings->removeData(historyKey);
+    if (removesSaved) {
+        platform().settings->removeData(historyKey);
+        platform().settings->removeLines(historyKey);
+    }
     // The keyring may still name the customer before: what this one says must not be saved under that name.
     if (!isOwner) {
         keepInMemoryOnly("The keyring will not take this customer as the owner of the conversation");

@@ -2,61 +2,176 @@
 
 #include "services/transfer/get_msg.h"
 
+#include <QSet>
+
+class QFile;
+
 namespace kivra {
+
+class SettingsStore;
+
+/// The saved conversation as lines that grow at their end: one for each envelope as it is first kept, and one for
+/// each later state of an envelope that changed. It is read from its end, so that a start reads only what it shows.
+class SavedLines {
+public:
+    using Envelope = TransferGetMsg::Content;
+
+    /// One kept envelope: `key` names it across its states, as the bank's id cannot for the customer's own words.
+    struct Entry {
+        QString key;
+        Envelope envelope;
+    };
+
+    /// What one line says, before its envelope is decoded.
+    struct Line {
+        enum class Kind : char { added = 'n', changed = 'c' };
+        Kind kind = Kind::added;
+        QByteArray key;
+        QString msgId;
+        QByteArray envelope;  ///< JSON.
+        static std::optional<Line> parse(QByteArrayView line);
+        QByteArray written() const;
+    };
+
+    static constexpr char header[] = "kivra-history 1";
+
+    /// Reads the lines of an open file, from its end towards its start, as they are asked for.
+    explicit SavedLines(std::unique_ptr<QFile> file);
+    /// Reads lines held in memory.
+    explicit SavedLines(QByteArray lines);
+    ~SavedLines();
+    Q_DISABLE_COPY_MOVE(SavedLines)
+
+    /// The next `count` entries towards the start, or fewer when the start is reached, in the order they were kept.
+    /// A later state of an entry replaces its first; one that repeats a bank's id already read is left out, and
+    /// an entry that does not decode is left out with one console line.
+    QList<Entry> older(qsizetype count);
+
+    bool isAtStart() const { return m_unreadEnd == 0 && m_lines.isEmpty(); }
+
+    /// The bank's ids of the entries not yet read, without decoding them. Reads all that is left.
+    QSet<QString> idsLeft();
+
+    /// Whether a line that could not be read was met, which a compacting leaves out.
+    bool hasMetUnreadable() const { return m_hasMetUnreadable; }
+
+    /// The lines as a compact whole: the newest state of each entry where it was first kept, and nothing else. When
+    /// `checksEnvelopes`, an entry whose envelope does not decode is left out too.
+    static QByteArray compacted(QByteArray lines, bool checksEnvelopes);
+
+private:
+    struct Raw {
+        QByteArray key;
+        QString msgId;
+        QByteArray state;
+    };
+    std::optional<Raw> nextRaw();
+    bool readBack();
+    QByteArray readAt(qint64 start, qint64 size);
+
+    std::unique_ptr<QFile> m_file;
+    QByteArray m_memory;
+    qint64 m_unreadEnd = 0;                       ///< Before it lie the lines not yet read.
+    QByteArray m_carry;                           ///< The start of a line that the last read cut.
+    QList<QByteArray> m_lines;                    ///< Read but not yet taken, newest first.
+    QHash<QByteArray, QByteArray> m_laterStates;  ///< Of entries not yet reached, by key.
+    QSet<QByteArray> m_keysTaken;
+    QSet<QString> m_idsTaken;
+    qsizetype m_lineNumber = 0;  ///< From the end, for the console.
+    bool m_isInUnfinishedTail = true;
+    bool m_hasMetUnreadable = false;
+};
 
 /// The envelopes that the chat has shown, in order, and their copy on disk, which a later chat of the same customer
 /// shows again.
+///
+/// The bank forgets what the chat acknowledges, so what is not yet on disk is told apart: a save that fails keeps the
+/// envelope in memory, and the next save writes it. More than one chat may keep the same customer's history at once
+/// (two windows, or the application started twice): each adds its own lines under the store's lock, and none
+/// writes over another's.
 class ChatHistory {
 public:
     using Envelope = TransferGetMsg::Content;
 
+    /// How many envelopes a start reads and shows: more than a screen holds, so that the customer's first scroll
+    /// finds rows already there.
+    static constexpr qsizetype firstPage = 40;
+
+    ChatHistory();
+    ~ChatHistory();
+    Q_DISABLE_COPY_MOVE(ChatHistory)
+
     /// Decides whether the saved history belongs to the stored customer and may be shown: the same owner and the
-    /// clear flag "NO". Answers the envelopes to show again, which become `allContents`; otherwise it forgets the saved
-    /// history, makes the stored customer its owner and answers nothing.
+    /// clear flag "NO". Answers the newest envelopes to show again, up to `firstPage`, which become `allContents`;
+    /// `older()` reads those before them. Otherwise it forgets the saved history, makes the stored customer its owner
+    /// and answers nothing.
     ///
     /// When the credential store cannot say who the owner is, the saved history may be someone else's: it is neither
     /// shown nor touched (unless the clear flag asks for it to go), and this chat is kept in memory only, for this run
     /// of the application: the same customer's next chat in it shows it again. So is a chat whose customer the store
     /// would not take as the new owner, and one whose saved history is there but cannot be read now.
-    QList<Envelope> checkHadHistory();
+    QList<Envelope> checkHadHistory(qsizetype count = firstPage);
 
-    /// Appends and saves at once, encoding that envelope alone. Answers false when the disk refused it (the copy in
-    /// memory still has it).
+    /// Up to `count` envelopes kept before the first of `allContents`, in order, which join it at its start. Nothing
+    /// once the start of the conversation is reached.
+    QList<Envelope> older(qsizetype count);
+    bool hasOlder() const { return m_saved && !m_saved->isAtStart(); }
+
+    /// Appends and saves at once, writing that envelope alone. Answers whether it is on disk; when it is not, it is
+    /// still held and the next save writes it.
     bool append(const Envelope &envelope);
 
-    /// Changes the records that `change` answers true for, and saves what changed.
+    /// Changes the records that `change` answers true for, and saves their new state.
     void updateRecords(const std::function<bool(DorvelContent &record)> &change);
 
-    /// Writes `allContents`, unless the chat is kept in memory only. An encoding failure leaves the saved value as it
-    /// was.
+    /// Writes what is not yet on disk, unless the chat is kept in memory only. Answers whether all is on disk.
     bool saveMessages();
 
-    /// The saved list, or nothing when there is none or it is no list. An entry that does not decode is left out, with
-    /// a line on the console; the others are kept.
+    /// Whether the bank's message of that id is held but not yet on disk.
+    bool isWaitingForDisk(const QString &msgId) const { return m_pendingIds.contains(msgId); }
+
+    /// The whole saved conversation, or nothing when there is none. An entry that does not decode is left out, with a
+    /// line on the console; the others are kept.
     std::optional<QList<Envelope>> getMessages() const;
 
     /// Forgets the conversation, here and, unless it is kept in memory only, on disk.
     void deleteMessage();
 
     /// Empties the copy in memory only: the next chat of this customer still finds the saved one.
-    void clear() { setContents({}); }
+    void clear();
 
     const QList<Envelope> &allContents() const { return m_allContents; }
 
     /// Whether the conversation holds the bank's message of that id, from this chat or from an earlier one.
-    bool holds(const QString &msgId) const;
+    bool holds(const QString &msgId);
+
+    /// Writes `envelopes` as the saved history of the store, in the form that a start reads: for setting a
+    /// conversation up, as the benchmark does.
+    static bool write(SettingsStore &store, const QList<Envelope> &envelopes);
 
 private:
-    void discard();
+    void discard(bool removesSaved);
     void keepInMemoryOnly(const QString &why);
-    QList<Envelope> showKeptForThisRun();
-    void setContents(QList<Envelope> contents);
-    static std::optional<QList<Envelope>> decodeSaved(const QByteArray &saved);
+    QList<Envelope> showKeptForThisRun(qsizetype count);
+    QList<Envelope> restore(std::unique_ptr<SavedLines> saved, qsizetype count);
+    std::unique_ptr<SavedLines> migrated();
+    void reset();
+    void keep(const QString &key, const Envelope &envelope, SavedLines::Line::Kind kind);
+    void compactNowAndThen();
+    QByteArray unseenLines(QByteArrayView recent) const;
 
     bool m_isInMemoryOnly = false;
     QString m_thisRunKey;  ///< Where a chat kept in memory only lies, for its customer alone.
     QList<Envelope> m_allContents;
-    QList<QByteArray> m_encoded;  ///< Of each envelope, so that a new one is the only one encoded.
+    QStringList m_keys;                   ///< Of each envelope of `allContents`.
+    std::unique_ptr<SavedLines> m_saved;  ///< What lies before the first of `allContents`.
+    QByteArray m_pending;                 ///< Lines not yet on disk.
+    QSet<QString> m_pendingIds;
+    QSet<QString> m_ids;  ///< The bank's ids that the conversation holds, of those read so far.
+    bool m_hasReadAllIds = false;
+    bool m_isSaveFailing = false;
+    bool m_holdsUnreadable = false;  ///< The file does: the next save leaves it out.
+    int m_changesSinceCompacting = 0;
 };
 
 /// Where the history and its owner are kept.

@@ -101,13 +101,18 @@ void TransferChannel::receive(const Result<TransferGetMsg::Output> &reply)
     // A message that was saved but not acknowledged before the application stopped is offered again after it starts.
     const bool isRepeat = reply->msgId && hasSeen(*reply->msgId);
     const bool isShown = !isRepeat && reply->msgModel;
-    // On disk before it is acknowledged: once acknowledged, the service never offers it again.
+    // On disk before it is acknowledged: once acknowledged, the service never offers it again. One that the disk
+    // refused is shown all the same and offered again, which is the next try to save it.
     if (isShown) {
         TransferGetMsg::Content kept = filterUnnecessaryMessage(reply->msgModel->content);
         kept.msgId = reply->msgId;
         m_history.append(kept);
+    } else if (isRepeat && m_history.isWaitingForDisk(*reply->msgId)) {
+        m_history.saveMessages();
     }
-    requestTransCheckMsg(reply->msgId.value_or(QString()));  // Repeats too, or the service would offer them for ever.
+    if (!reply->msgId || !m_history.isWaitingForDisk(*reply->msgId))
+        requestTransCheckMsg(
+            reply->msgId.value_or(QString()));  // Repeats too, or the service would offer them for ever.
     if (reply->msgId && !isRepeat)
         noteSeen(*reply->msgId);
     if (!isShown)

@@ -8,11 +8,72 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
 namespace kivra {
 
 namespace {
 constexpr QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+
+QString lastSystemError()
+{
+    return QString::fromStdString(std::generic_category().message(errno));
 }
+
+/// A key's lock while it lives: an advisory lock on a file of its own beside the lines, so that a rewrite, which puts
+/// a new file in their place, never leaves a writer locking a file that is gone. The system drops it when its process
+/// ends, killed or not.
+class LinesLock {
+public:
+    explicit LinesLock(const QString &path)
+        : m_descriptor(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600))
+    {
+        if (m_descriptor < 0) {
+            m_failure = lastSystemError();
+            return;
+        }
+        while (::flock(m_descriptor, LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                m_failure = lastSystemError();
+                return;
+            }
+        }
+    }
+    ~LinesLock()
+    {
+        if (m_descriptor >= 0)
+            ::close(m_descriptor);
+    }
+    Q_DISABLE_COPY_MOVE(LinesLock)
+
+    /// Why the lock is not held, or nothing when it is.
+    const std::optional<QString> &failure() const { return m_failure; }
+
+private:
+    int m_descriptor;
+    std::optional<QString> m_failure;
+};
+
+/// Writes all of `bytes` at the end of the open file, or answers why not.
+std::optional<QString> writeAll(int descriptor, QByteArrayView bytes)
+{
+    while (!bytes.isEmpty()) {
+        const ssize_t written = ::write(descriptor, bytes.data(), size_t(bytes.size()));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return lastSystemError();
+        bytes = bytes.sliced(written);
+    }
+    return std::nullopt;
+}
+}  // namespace
 
 SettingsStore::SettingsStore(QString directory) : m_directory(std::move(directory)) {}
 
@@ -72,6 +133,82 @@ void SettingsStore::removeData(const QString &key)
     QFile::remove(dataPath(key));
 }
 
+std::optional<QString> SettingsStore::appendLines(const QString &key, const QByteArray &lines, const Unseen &unseen)
+{
+    if (!prepareDirectory())
+        return QString("its folder cannot be made");
+    const LinesLock lock(linesPath(key) + ".lock");
+    if (lock.failure())
+        return lock.failure();
+    const int descriptor =
+        ::open(QFile::encodeName(linesPath(key)).constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (descriptor < 0)
+        return lastSystemError();
+    std::optional<QString> failure;
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0)
+        failure = lastSystemError();
+    QByteArray recent(std::min<qint64>(status.st_size, unseen ? recentSize : 1), '\0');
+    if (!failure && !recent.isEmpty() &&
+        ::pread(descriptor, recent.data(), size_t(recent.size()), status.st_size - recent.size()) != recent.size())
+        failure = lastSystemError();
+    QByteArray written;
+    // A line that a process killed while writing left unfinished is ended, so that it costs only itself.
+    if (!recent.isEmpty() && !recent.endsWith('\n'))
+        written += '\n';
+    written += unseen ? unseen(recent) : lines;
+    if (!failure)
+        failure = writeAll(descriptor, written);
+    if (!failure && ::fdatasync(descriptor) != 0)
+        failure = lastSystemError();
+    if (failure && ::ftruncate(descriptor, status.st_size) != 0) {
+        // What was written in part is an unfinished line, which the next append ends and a reader leaves out.
+    }
+    ::close(descriptor);
+    return failure;
+}
+
+bool SettingsStore::rewriteLines(const QString &key, const Rewrite &rewrite, const std::function<void()> &afterwards)
+{
+    if (!prepareDirectory())
+        return false;
+    const LinesLock lock(linesPath(key) + ".lock");
+    if (lock.failure())
+        return false;
+    std::optional<QByteArray> current;
+    if (QFile file(linesPath(key)); file.exists()) {
+        if (!file.open(QIODevice::ReadOnly))
+            return false;  // Lines that cannot be read now are not lines that are not there.
+        current = file.readAll();
+    }
+    const std::optional<QByteArray> next = rewrite(current);
+    if (!next)
+        return false;
+    QSaveFile file(linesPath(key));
+    const bool isWritten = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.setPermissions(ownerOnly) &&
+                           file.write(*next) == next->size() && file.commit();
+    if (isWritten && afterwards)
+        afterwards();
+    return isWritten;
+}
+
+std::unique_ptr<QFile> SettingsStore::openLines(const QString &key)
+{
+    auto file = std::make_unique<QFile>(linesPath(key));
+    return file->open(QIODevice::ReadOnly) ? std::move(file) : nullptr;
+}
+
+bool SettingsStore::holdsLines(const QString &key)
+{
+    return QFileInfo::exists(linesPath(key));
+}
+
+void SettingsStore::removeLines(const QString &key)
+{
+    const LinesLock lock(linesPath(key) + ".lock");
+    QFile::remove(linesPath(key));
+}
+
 void SettingsStore::keepForThisRun(const QString &key, const std::optional<QByteArray> &data)
 {
     if (data)
@@ -113,6 +250,11 @@ QString SettingsStore::textsPath()
 QString SettingsStore::dataPath(const QString &key)
 {
     return directory() + '/' + QString::fromLatin1(key.toUtf8().toPercentEncoding()) + ".data";
+}
+
+QString SettingsStore::linesPath(const QString &key)
+{
+    return directory() + '/' + QString::fromLatin1(key.toUtf8().toPercentEncoding()) + ".lines";
 }
 
 bool SettingsStore::prepareDirectory()

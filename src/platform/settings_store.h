@@ -4,7 +4,11 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
+#include <memory>
 #include <optional>
+
+class QFile;
 
 namespace kivra {
 
@@ -14,6 +18,8 @@ class SettingsStore {
 public:
     /// Without a folder it uses one of its own in the host application's data location.
     explicit SettingsStore(QString directory = {});
+    virtual ~SettingsStore() = default;
+    Q_DISABLE_COPY_MOVE(SettingsStore)
 
     std::optional<QString> text(const QString &key);
 
@@ -31,6 +37,30 @@ public:
 
     QString directory();
 
+    /// Lines of records that grow at their end, which more than one process may change at once: every change holds
+    /// the key's lock, which ends with its process however it ends. Answers why the lines could not be added, or
+    /// nothing once all of them are on disk; when it fails, what was there stays as it was.
+    ///
+    /// With `unseen`, what is added is what it answers when it is given the last lines there (up to `recentSize`):
+    /// another process may have added the same record a moment before.
+    using Unseen = std::function<QByteArray(QByteArrayView recent)>;
+    static constexpr qint64 recentSize = 64 * 1024;
+    virtual std::optional<QString> appendLines(const QString &key, const QByteArray &lines, const Unseen &unseen = {});
+
+    /// Under the key's lock, `rewrite` is given what is there (nothing when there is none) and answers what is to be
+    /// there in its place, or nothing to leave it; the new lines replace the old at once, and `afterwards` runs, still
+    /// under the lock. Answers whether the new lines are on disk.
+    using Rewrite = std::function<std::optional<QByteArray>(const std::optional<QByteArray> &lines)>;
+    virtual bool rewriteLines(const QString &key, const Rewrite &rewrite, const std::function<void()> &afterwards = {});
+
+    /// For reading, from the end or in pieces: what the file held when it was opened stays readable through it
+    /// however the lines are rewritten since. Nothing when there are none or they cannot be read.
+    std::unique_ptr<QFile> openLines(const QString &key);
+
+    /// Whether lines are on disk, whether or not they can be read now.
+    bool holdsLines(const QString &key);
+    void removeLines(const QString &key);
+
     /// A value for this run of the application only: it is never written, and what is on disk stays as it was.
     void keepForThisRun(const QString &key, const std::optional<QByteArray> &data);
     std::optional<QByteArray> keptForThisRun(const QString &key) const;
@@ -39,6 +69,7 @@ private:
     QHash<QString, QString> &texts();
     QString textsPath();
     QString dataPath(const QString &key);
+    QString linesPath(const QString &key);
     bool prepareDirectory();
 
     QString m_directory;

@@ -3,6 +3,7 @@
 #include "conversation/transfer_channel.h"
 #include "settings/settings.h"
 #include "support/fixture.h"
+#include "support/paths.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -89,7 +90,7 @@ TEST_F(History, AnOwnerThatCannotBeToldLeavesTheSavedHistoryAloneUnlessTheHostCl
         ChatHistory saved;
         saved.checkHadHistory();
         saved.append(said("一"));
-        const std::optional<QByteArray> before = platform().settings->data(historyKey);
+        const std::optional<QByteArray> before = savedHistoryFile();
         const std::shared_ptr<CredentialStore> keyring = platform().credentials;
 
         platform().credentials = std::make_shared<SilentKeyring>();
@@ -99,7 +100,7 @@ TEST_F(History, AnOwnerThatCannotBeToldLeavesTheSavedHistoryAloneUnlessTheHostCl
         EXPECT_TRUE(unsure.append(said("二")));
         unsure.deleteMessage();
         unsure.checkHadHistory();
-        EXPECT_EQ(platform().settings->data(historyKey), flag == "NO" ? before : std::nullopt) << flag;
+        EXPECT_EQ(savedHistoryFile(), flag == "NO" ? before : std::nullopt) << flag;
 
         platform().credentials = keyring;
         EXPECT_EQ(platform().credentials->value(loginTokenKey), ownerDigest("token"));
@@ -115,7 +116,7 @@ TEST_F(History, WithoutAnAnsweringKeyringTheConversationComesBackForTheSameCusto
     ChatHistory saved;
     saved.checkHadHistory();
     saved.append(said("一"));
-    const std::optional<QByteArray> before = platform().settings->data(historyKey);
+    const std::optional<QByteArray> before = savedHistoryFile();
 
     platform().credentials = std::make_shared<SilentKeyring>();
     ChatHistory first;
@@ -129,7 +130,7 @@ TEST_F(History, WithoutAnAnsweringKeyringTheConversationComesBackForTheSameCusto
     EXPECT_THAT(ChatHistory().checkHadHistory(), IsEmpty());
     customer("token", "NO");
     EXPECT_THAT(ChatHistory().checkHadHistory(), IsEmpty());  // The host asked for it to go.
-    EXPECT_EQ(platform().settings->data(historyKey), std::nullopt);
+    EXPECT_EQ(savedHistoryFile(), std::nullopt);
     EXPECT_NE(before, std::nullopt);
 }
 
@@ -147,9 +148,9 @@ TEST_F(History, ACustomerWhomTheKeyringWillNotTakeAsOwnerIsKeptInMemoryOnly)
     customer("other", "NO");
     ChatHistory next;
     EXPECT_THAT(next.checkHadHistory(), IsEmpty());
-    EXPECT_EQ(platform().settings->data(historyKey), std::nullopt);
+    EXPECT_EQ(savedHistoryFile(), std::nullopt);
     next.append(said("二"));  // The keyring may still name the first customer.
-    EXPECT_EQ(platform().settings->data(historyKey), std::nullopt);
+    EXPECT_EQ(savedHistoryFile(), std::nullopt);
 }
 
 TEST_F(History, ASavedConversationThatCannotBeReadNowIsNeitherShownNorTouchedAndComesBackLater)
@@ -160,7 +161,7 @@ TEST_F(History, ASavedConversationThatCannotBeReadNowIsNeitherShownNorTouchedAnd
     saved.append(said("一"));
 
     // A folder where the file belongs cannot be opened for reading, as a file without access or descriptors cannot.
-    const QString file = platform().settings->directory() + "/MessageHistory.data";
+    const QString file = savedHistoryPath();
     ASSERT_TRUE(QFile::rename(file, file + ".away"));
     ASSERT_TRUE(QDir().mkdir(file));
     ChatHistory unreadable;
@@ -173,12 +174,61 @@ TEST_F(History, ASavedConversationThatCannotBeReadNowIsNeitherShownNorTouchedAnd
     EXPECT_THAT(textsOf(ChatHistory().checkHadHistory()), ElementsAre("一"));
 }
 
+TEST_F(History, TwoChatsOnOneHomeKeepEachOthersMessagesInTheOrderTheyCame)
+{
+    customer("token", "NO");
+    ChatHistory().checkHadHistory();
+    ChatHistory first;
+    ChatHistory second;
+    first.checkHadHistory();
+    second.checkHadHistory();
+    const auto fromBank = [](const QString &text, const QString &msgId) {
+        ChatHistory::Envelope envelope = said(text);
+        envelope.msgId = msgId;
+        return envelope;
+    };
+    first.append(said("一"));
+    second.append(said("二"));
+    first.append(fromBank("三", "m3"));
+    // Both polled the bank's next message before either acknowledged it, and the second keeps it last.
+    first.append(fromBank("四", "m4"));
+    first.append(fromBank("五", "m5"));
+    second.append(fromBank("四", "m4"));
+    second.append(said("六"));
+    EXPECT_THAT(textsOf(ChatHistory().checkHadHistory()), ElementsAre("一", "二", "三", "四", "五", "六"));
+}
+
+TEST_F(History, AHistoryThatAnEarlierVersionWroteAsOneListOpensAndIsMovedOnce)
+{
+    customer("token-1", "NO");
+    ChatHistory().checkHadHistory();
+    QFile written(sourcePath("tests/conversation/history_as_one_list.json"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(platform().settings->setData(historyKey, written.readAll()));
+
+    for (int start = 0; start < 2; ++start) {
+        ChatHistory history;
+        const QList<ChatHistory::Envelope> shown = history.checkHadHistory();
+        ASSERT_THAT(shown, SizeIs(5 + start));
+        EXPECT_THAT(textsOf(shown)[1], "我想查匯率");
+        EXPECT_THAT(textsOf(shown)[3], "謝謝");
+        EXPECT_EQ(shown[2].msgId, "M2");
+        EXPECT_THAT(shown[2].content.value(0).cards.value_or(QList<DorvelCard>{}), Not(IsEmpty()));
+        EXPECT_EQ(platform().settings->data(historyKey), std::nullopt);
+        EXPECT_TRUE(history.holds("M3"));
+        if (start == 0)
+            history.append(said("又來了"));
+    }
+    EXPECT_THAT(textsOf(ChatHistory().checkHadHistory()).last(), "又來了");
+}
+
 TEST_F(History, ASavedValueThatIsNoListOfEnvelopesCountsAsNone)
 {
     customer("token", "NO");
     ChatHistory().checkHadHistory();
     platform().settings->setData(historyKey, R"({"not":"a list"})");
     EXPECT_THAT(ChatHistory().checkHadHistory(), IsEmpty());
+    EXPECT_EQ(savedHistoryFile(), std::nullopt);
     EXPECT_EQ(platform().settings->data(historyKey), std::nullopt);
 }
 

@@ -158,7 +158,7 @@ TEST_F(Conversation, ANewConversationIsNotTouchedByWhatTheOldOneLeftRunning)
     polls(1);
     bank->setBot(true);       // The new session is greeted.
     chat()->deleteMessage();  // Before the page has been measured, and before the scroll that follows the reply.
-    EXPECT_EQ(platform().settings->data(historyKey), std::nullopt);
+    EXPECT_EQ(savedHistoryFile(), std::nullopt);
     ASSERT_TRUE(waitUntil([&] { return requestsTo("/flow/initSession") == 2; }));
     pumpFor(200ms);
     polls(2);

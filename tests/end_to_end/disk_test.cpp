@@ -2,12 +2,19 @@
 
 #include "conversation/chat_history.h"
 #include "settings/settings.h"
+#include "ui/chat/transcript_controller.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <QDir>
+#include <QElapsedTimer>
+
 #include <csignal>
+#include <linux/capability.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace kivra::test {
 namespace {
@@ -35,6 +42,64 @@ private:
     rlimit m_usual{};
 };
 
+/// While it lives, this thread meets file permissions as an ordinary user does, even when the tests run as root.
+class AsAnOrdinaryUser {
+public:
+    AsAnOrdinaryUser()
+    {
+        EXPECT_EQ(syscall(SYS_capget, &m_header, m_usual.data()), 0);
+        std::array<__user_cap_data_struct, 2> held = m_usual;
+        for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+            held[capability / 32].effective &= ~(1U << (capability % 32));
+        EXPECT_EQ(syscall(SYS_capset, &m_header, held.data()), 0);
+    }
+    ~AsAnOrdinaryUser() { syscall(SYS_capset, &m_header, m_usual.data()); }
+    Q_DISABLE_COPY_MOVE(AsAnOrdinaryUser)
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    std::array<__user_cap_data_struct, 2> m_usual{};
+};
+
+/// A home whose folder and files may be read but not written.
+class ReadOnlyHome {
+public:
+    explicit ReadOnlyHome(QString folder) : m_folder(std::move(folder))
+    {
+        for (const QFileInfo &file : QDir(m_folder).entryInfoList(QDir::Files))
+            EXPECT_TRUE(QFile::setPermissions(file.filePath(), QFile::ReadOwner));
+        EXPECT_TRUE(QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::ExeOwner));
+    }
+    ~ReadOnlyHome()
+    {
+        QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        for (const QFileInfo &file : QDir(m_folder).entryInfoList(QDir::Files))
+            QFile::setPermissions(file.filePath(), QFile::ReadOwner | QFile::WriteOwner);
+    }
+    Q_DISABLE_COPY_MOVE(ReadOnlyHome)
+
+private:
+    QString m_folder;
+    AsAnOrdinaryUser m_user;
+};
+
+/// A store whose disk is full while it says so.
+class StoreOnAFullDisk final : public SettingsStore {
+public:
+    using SettingsStore::SettingsStore;
+    bool isFull = false;
+
+    std::optional<QString> appendLines(const QString &key, const QByteArray &lines, const Unseen &unseen) override
+    {
+        return isFull ? std::optional<QString>("No space left on device")
+                      : SettingsStore::appendLines(key, lines, unseen);
+    }
+    bool rewriteLines(const QString &key, const Rewrite &rewrite, const std::function<void()> &afterwards) override
+    {
+        return !isFull && SettingsStore::rewriteLines(key, rewrite, afterwards);
+    }
+};
+
 /// A keyring that gives no answer: its service is gone, it is locked, or it is too slow.
 class SilentKeyring final : public CredentialStore {
     CredentialLookup load(const QString & /*account*/) override { return Unreachable{}; }
@@ -44,7 +109,7 @@ class Disk : public ChatFixture {
 public:
     Disk() { bank->setBot(false); }
 
-    std::optional<QByteArray> savedHistory() { return platform().settings->data(historyKey); }
+    std::optional<QByteArray> savedHistory() { return savedHistoryFile(); }
 
     qsizetype consoleLines(const QString &text) const
     {
@@ -61,29 +126,79 @@ public:
     }
 };
 
-TEST_F(Disk, AFullDiskNeitherStopsTheChatNorDamagesTheSavedHistory)
+enum class Trouble { fullDisk, storeThatSaysTheDiskIsFull, readOnlyHome };
+
+class DiskTrouble : public Disk, public testing::WithParamInterface<Trouble> {
+public:
+    DiskTrouble() { platform().settings = m_store; }
+
+    /// The trouble, for as long as what this answers lives.
+    std::shared_ptr<void> begin()
+    {
+        switch (GetParam()) {
+        case Trouble::fullDisk:
+            return std::make_shared<FullDisk>(savedHistory().value_or(QByteArray()).size());
+        case Trouble::storeThatSaysTheDiskIsFull:
+            m_store->isFull = true;
+            return std::shared_ptr<void>(nullptr, [store = m_store](void *) { store->isFull = false; });
+        case Trouble::readOnlyHome:
+            return std::make_shared<ReadOnlyHome>(m_store->directory());
+        }
+        return nullptr;
+    }
+
+    std::shared_ptr<StoreOnAFullDisk> m_store = std::make_shared<StoreOnAFullDisk>(folder.filePath("store"));
+};
+
+INSTANTIATE_TEST_SUITE_P(, DiskTrouble,
+                         testing::Values(Trouble::fullDisk, Trouble::storeThatSaysTheDiskIsFull,
+                                         Trouble::readOnlyHome));
+
+TEST_P(DiskTrouble, LosesNoAcknowledgedMessageAndTheMessagesComeOnceTheDiskTakesThem)
 {
     open();
-    bank->deliver(botText("存好了"));
+    bank->deliver(botText("存好了"), {.msgId = "m1"});
     polls(1);
+    ASSERT_THAT(bank->acknowledged(), ElementsAre("m1"));
     const std::optional<QByteArray> before = savedHistory();
     ASSERT_TRUE(before);
-    ASSERT_THAT(savedTexts(), Contains("存好了"));
     {
-        const FullDisk full(before->size());
+        const std::shared_ptr<void> trouble = begin();
+        bank->deliver(botText("第一則"), {.msgId = "m2"});
+        bank->deliver(botText("第二則"), {.msgId = "m3"});
+        polls(3);
+        // Shown, but not acknowledged: the bank offers it again, and it shows once.
+        EXPECT_THAT(bubbles(), ElementsAre("存好了", "第一則"));
+        EXPECT_THAT(bank->acknowledged(), ElementsAre("m1"));
         say("還在嗎");
-        bank->deliver(botText("還在"));
-        polls(2);
-        EXPECT_THAT(bubbles(), Contains("還在"));
-        ASSERT_TRUE(waitUntil([&] { return !sentMessages().isEmpty(); }));
         EXPECT_EQ(sentMessages().last().value("textMessage"), "還在嗎");
         EXPECT_EQ(savedHistory(), before);
-        EXPECT_THAT(consoleLog, Contains(HasText("could not be saved")));
+        EXPECT_EQ(consoleLines("could not be saved"), 1);
     }
-    // Room again: the next message saves all that the chat holds.
-    bank->deliver(botText("又有空間了"));
-    polls(1);
-    EXPECT_THAT(savedTexts(), testing::IsSupersetOf({"存好了", "還在嗎", "還在", "又有空間了"}));
+    // Room again: the message offered again is saved, then acknowledged, and the next one follows.
+    polls(3);
+    EXPECT_THAT(bank->acknowledged(), ElementsAre("m1", "m2", "m3"));
+    EXPECT_THAT(bubbles(), ElementsAre("存好了", "第一則", "> 還在嗎", "第二則"));
+    {
+        // Closed before the disk takes it: the next start is offered it again.
+        const std::shared_ptr<void> trouble = begin();
+        bank->deliver(botText("第三則"), {.msgId = "m4"});
+        polls(2);
+        EXPECT_THAT(bubbles(), Contains("第三則"));
+        close();
+        QElapsedTimer opening;
+        opening.start();
+        open();
+        EXPECT_LT(opening.elapsed(), 3000) << "a home that cannot be written opens as fast as another";
+        EXPECT_THAT(bubbles(), ElementsAre("存好了", "第一則", "> 還在嗎", "第二則", "第三則"));
+        close();
+    }
+    open();
+    EXPECT_THAT(bank->acknowledged(), ElementsAre("m1", "m2", "m3", "m4"));
+    EXPECT_THAT(bubbles(), ElementsAre("存好了", "第一則", "> 還在嗎", "第二則", "第三則"));
+    close();
+    open();
+    EXPECT_THAT(bubbles(), ElementsAre("存好了", "第一則", "> 還在嗎", "第二則", "第三則"));
 }
 
 TEST_F(Disk, AStoreThatCannotBeWrittenDoesNotStopTheChat)
@@ -141,36 +256,117 @@ TEST_F(Disk, AnEntryOfTheSavedHistoryThatCannotBeReadCostsOnlyItself)
     bank->deliver(botText("第二句"));
     polls(1);
     close();
+    const QList<ChatHistory::Envelope> good = ChatHistory().getMessages().value_or(QList<ChatHistory::Envelope>{});
+    ASSERT_THAT(savedTexts(), ElementsAre("第一句", "第二句"));
 
     // Between the two: an entry that a later version wrote with a number for a text, one that is no record, and one
-    // that is not even JSON.
-    QJsonArray entries = jsonOf(savedHistory().value_or("[]")).toArray();
-    ASSERT_THAT(savedTexts(), testing::IsSupersetOf({"第一句", "第二句"}));
-    QJsonObject later = entries.last().toObject();
+    // that is not even JSON; in the lines of today and in the one list that earlier versions wrote.
+    QJsonObject later = json::encode(good.last()).toObject();
     later["showTime"] = 1767225600;
     later["content"] = QJsonArray{QJsonObject{{"type", 1}, {"text", "後來的版本"}}};
-    QByteArrayList written;
-    for (const QJsonValue entry : std::as_const(entries))
-        written << json::serialize(entry);
-    written.insert(written.size() - 1, json::serialize(later));
-    written.insert(written.size() - 1, R"("}{")");
-    written.insert(written.size() - 1, R"({"role":"bot","content":[{"type":1,"text":壞了}]})");
-    platform().settings->setData(historyKey, '[' + written.join(',') + ']');
+    const QByteArrayList bad{json::serialize(later), R"("}{")", R"({"role":"bot","content":[{"type":1,"text":壞了}]})"};
+    for (const bool isList : {false, true}) {
+        SCOPED_TRACE(isList ? "one list" : "lines");
+        QByteArrayList written{json::encodeBytes(good.first())};
+        written += bad;
+        written << json::encodeBytes(good.last());
+        platform().settings->removeLines(historyKey);
+        if (isList) {
+            platform().settings->setData(historyKey, '[' + written.join(',') + ']');
+        } else {
+            QByteArray lines;
+            for (qsizetype index = 0; index < written.size(); ++index)
+                lines += index == 2 ? written[index] + '\n'
+                                    : "n k" + QByteArray::number(index) + "  " + written[index] + '\n';
+            ASSERT_TRUE(platform().settings->rewriteLines(historyKey, [&](const auto &) { return lines; }));
+        }
+        consoleLog.clear();
+        open();
+        EXPECT_THAT(bubbles(), ElementsAre("第一句", "第二句"));
+        EXPECT_EQ(consoleLines("could not be read"), 3);
+        say("還記得嗎");
+        ASSERT_TRUE(waitUntil([&] { return !sentMessages().isEmpty(); }));
+        close();
 
+        // What is saved next holds the good entries and the new one, and reads without a fault.
+        consoleLog.clear();
+        open();
+        EXPECT_THAT(bubbles(), ElementsAre("第一句", "第二句", "> 還記得嗎"));
+        EXPECT_EQ(consoleLines("could not be read"), 0);
+        close();
+    }
+}
+
+TEST_F(Disk, ScrollingUpThroughTenThousandSavedRowsShowsEachInOrderWithoutAJumpOrAnEmptyFrame)
+{
+    constexpr int count = 10'000;
     open();
-    EXPECT_THAT(bubbles(), testing::IsSupersetOf({"第一句", "第二句"}));
-    EXPECT_THAT(bubbles(), Not(Contains("後來的版本")));
-    EXPECT_THAT(bubbles(), Not(Contains("壞了")));
-    EXPECT_EQ(consoleLines("could not be read"), 3);
-    say("還記得嗎");
-    ASSERT_TRUE(waitUntil([&] { return !sentMessages().isEmpty(); }));
     close();
-
-    // What is saved next holds the good entries and the new one, and reads without a fault.
-    consoleLog.clear();
+    QList<ChatHistory::Envelope> saved;
+    QStringList written;
+    for (int number = 1; number <= count; ++number) {
+        // Rows of one, two and three lines.
+        written << QString("第 %1 則").arg(number) + QString("，還有一些字").repeated(number % 3 * 4);
+        saved << json::decode<ChatHistory::Envelope>(botText(written.last()));
+    }
+    ASSERT_TRUE(ChatHistory::write(*platform().settings, saved));
     open();
-    EXPECT_THAT(bubbles(), testing::IsSupersetOf({"第一句", "第二句", "> 還記得嗎"}));
-    EXPECT_EQ(consoleLines("could not be read"), 0);
+    EXPECT_LT(bubbles().size(), 200) << "a start lays out a few screens, not the whole history";
+
+    MessageCollectionView *list = chat()->transcript().messageCollectionView();
+    RecyclingList &rows = list->list();
+    struct Shown {
+        QString text;
+        int top = 0;
+        int bottom = 0;
+    };
+    // The text rows on screen, from the top, where the customer sees them.
+    const auto onScreen = [&] {
+        QList<Shown> shown;
+        for (const RowId row : rows.displayedRows()) {
+            const QWidget *cell = list->cellOf(row);
+            const auto *text = list->message(row) ? list->message(row)->kind.as<kinds::Text>() : nullptr;
+            if (!cell || !text || !cell->isVisible())
+                continue;
+            const int top = cell->mapTo(&rows, QPoint()).y();
+            if (top + cell->height() > 0 && top < rows.viewportLength())
+                shown.append({text->text, top, top + cell->height()});
+        }
+        std::ranges::sort(shown, {}, &Shown::top);
+        return shown;
+    };
+
+    QStringList seen;
+    QList<Shown> before = onScreen();
+    for (const Shown &row : std::as_const(before))
+        seen << row.text;
+    for (int step = 0; step < count && !HasFailure(); ++step) {
+        const int distance = std::min(rows.viewportLength() - 80, rows.offset());
+        if (distance == 0)
+            break;
+        rows.scrollTo(rows.offset() - distance);
+        pumpEvents();
+        const QList<Shown> after = onScreen();
+        ASSERT_FALSE(after.isEmpty()) << "an empty frame at step " << step;
+        // Every point of the screen shows a row or the gap between two; the top is the list's own inset.
+        ASSERT_LE(after.first().top, 40) << "nothing at the top at step " << step;
+        ASSERT_GE(after.last().bottom, rows.viewportLength() - 40) << "nothing at the bottom at step " << step;
+        for (qsizetype index = 1; index < after.size(); ++index)
+            ASSERT_LE(after[index].top - after[index - 1].bottom, 40) << "a gap at step " << step;
+        // What was on screen moved by the distance scrolled, and no further.
+        for (const Shown &row : after) {
+            const auto earlier = std::ranges::find(before, row.text, &Shown::text);
+            if (earlier != before.end()) {
+                ASSERT_EQ(row.top - earlier->top, distance) << "a jump at step " << step << ": " << row.text;
+            }
+        }
+        for (auto row = after.crbegin(); row != after.crend(); ++row) {
+            if (!seen.contains(row->text))
+                seen.prepend(row->text);
+        }
+        before = after;
+    }
+    EXPECT_EQ(seen, written);
 }
 
 }  // namespace

@@ -196,7 +196,7 @@ TEST_F(HostileServer, TextsOfMegabytesNeitherHoldTheWindowNorThePollsNorTheNextS
     for (const QString &text : shown)
         EXPECT_LE(text.size(), maximumContentTextLength + 1);
     EXPECT_EQ(bank->queued(), 0);
-    EXPECT_LT(platform().settings->data(historyKey).value_or(QByteArray()).size(), 200'000);
+    EXPECT_LT(savedHistoryFile().value_or(QByteArray()).size(), 200'000);
 
     StallProbe restoring;
     restart();

@@ -13,6 +13,17 @@
 
 namespace kivra::test {
 
+QString savedHistoryPath()
+{
+    return platform().settings->directory() + "/MessageHistory.lines";
+}
+
+std::optional<QByteArray> savedHistoryFile()
+{
+    QFile file(savedHistoryPath());
+    return file.open(QIODevice::ReadOnly) ? std::optional(file.readAll()) : std::nullopt;
+}
+
 namespace {
 
 Fixture *running = nullptr;

@@ -33,6 +33,12 @@ void pumpEvents();
 /// Turns the event loop for a span of real time, for what must be shown not to happen.
 void pumpFor(Duration span);
 
+/// The saved history's file in the store, byte for byte, or nothing when there is none.
+std::optional<QByteArray> savedHistoryFile();
+
+/// Where the saved history's file lies in the store.
+QString savedHistoryPath();
+
 class RecordingOpener final : public Opener {
 public:
     QStringList opened;

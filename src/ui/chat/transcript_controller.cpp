@@ -45,7 +45,10 @@ MockUser TranscriptController::systemSender(bool isFromKivra)
 RowId TranscriptController::insertMessage(const MockMessage &message, bool isLive)
 {
     const RowId row = m_nextRow++;
-    m_view->appendMessage(row, message);
+    if (m_insertsAt)
+        m_view->insertMessage((*m_insertsAt)++, row, message);
+    else
+        m_view->appendMessage(row, message);
     if (isLive && message.isFromUser())
         m_view->scrollToBottom(true);
     return row;

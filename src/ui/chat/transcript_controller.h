@@ -21,6 +21,11 @@ public:
     /// Adds a row at the end. A live one comes into view; one of the history is only appended.
     RowId insertMessage(const MockMessage &message, bool isLive = true);
 
+    /// Until `endInsertingAbove()`, rows are added before the first row, in their order, as older history comes in;
+    /// what the customer reads stays where it is.
+    void beginInsertingAbove() { m_insertsAt = 0; }
+    void endInsertingAbove() { m_insertsAt.reset(); }
+
     /// A customer's bubble.
     RowId insertCustomerText(const QString &text, const QDateTime &sentDate);
 
@@ -49,6 +54,7 @@ public:
 private:
     MessageCollectionView *m_view;
     RowId m_nextRow = 1;
+    std::optional<qsizetype> m_insertsAt;
 };
 
 }  // namespace kivra

@@ -29,6 +29,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QJsonDocument>
+#include <QScopedValueRollback>
 #include <QWindow>
 
 namespace kivra {
@@ -270,6 +271,24 @@ void ViewController::scrollViewDidScroll()
     else
         bar->hideScrollingButton();
     bar->hideTopStackView(below > 25);
+    showOlderHistory();
+}
+
+void ViewController::showOlderHistory()
+{
+    // Older rows come in while the customer is still two screens below them, so the top is never reached empty; the
+    // list keeps what the customer reads in place as rows come above it.
+    const RecyclingList &list = m_transcript->messageCollectionView()->list();
+    if (m_isShowingOlderHistory || !m_history.hasOlder() || list.offset() > 2 * list.viewportLength())
+        return;
+    const QScopedValueRollback guard(m_isShowingOlderHistory, true);
+    const bool isFromKivra = m_session.isFromKivra;  // The sender now is that of the newest envelope.
+    m_transcript->beginInsertingAbove();
+    for (const TransferGetMsg::Content &envelope : m_history.older(ChatHistory::firstPage))
+        handleResponse(envelope, false);
+    m_transcript->endInsertingAbove();
+    m_session.isFromKivra = isFromKivra;
+    m_htmlRows->followWidth();
 }
 
 void ViewController::disableMicrophoneWhereTheHostSays()
@@ -440,6 +459,7 @@ void ViewController::viewDidLoad()
     m_voice->setNameList(nameList);
     disableMicrophoneWhereTheHostSays();
     m_session.start();
+    // The newest of the history, a few screens of it: older rows come in as the customer scrolls up.
     for (const TransferGetMsg::Content &envelope : m_history.checkHadHistory())
         handleResponse(envelope, false);
     // Once for the whole history, whose pages may have been measured on a screen of another width: each look is a

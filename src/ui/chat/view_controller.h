@@ -82,6 +82,7 @@ private:
     void connectOverlays();
     void connectForms();
     void scrollViewDidScroll();
+    void showOlderHistory();
     void disableMicrophoneWhereTheHostSays();
     void startVoice();
     void handleClickedAnnotation(RowId row);
@@ -112,6 +113,7 @@ private:
     FormServices *m_formServices;
     FormCoordinator *m_forms;
     bool m_isFirstEntry = true;
+    bool m_isShowingOlderHistory = false;
     quint64 m_conversation = 0;  ///< Counts deleteMessage(), so that what was scheduled before finds nothing to do.
     MinimisedWindow *m_minimised;
 };
