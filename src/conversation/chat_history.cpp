@@ -1,6 +1,7 @@
 #include "conversation/chat_history.h"
 
 #include "base/console.h"
+#include "content/count_bounds.h"
 #include "conversation/chat_session.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
@@ -103,7 +104,7 @@ std::optional<QList<ChatHistory::Envelope>> ChatHistory::decodeSaved(const QByte
     QList<Envelope> envelopes;
     const auto keep = [&envelopes](qsizetype index, const std::function<QJsonValue()> &entry) {
         try {
-            envelopes.append(json::decode<Envelope>(entry()));
+            envelopes.append(json::decode<Envelope>(boundedCounts(entry())));
         } catch (const json::Error &error) {
             console::log(
                 QString("Saved message %1 could not be read and is left out (%2).").arg(index).arg(error.message()));

@@ -133,8 +133,11 @@ TEST_F(Kit, NamedAnimationsPlayWhileShown)
     pumpEvents();
     ASSERT_TRUE(view->isPlaying());
     const QImage before = view->grab().toImage();
-    advance(300ms);
-    EXPECT_NE(view->grab().toImage(), before);
+    // Each frame is decoded on another thread, in its own time.
+    EXPECT_TRUE(waitUntil([&] {
+        advance(100ms);
+        return view->grab().toImage() != before;
+    }));
 
     view->hide();
     EXPECT_FALSE(view->isPlaying());
