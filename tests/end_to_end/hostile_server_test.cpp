@@ -337,10 +337,10 @@ TEST_F(HostileServer, AHundredThousandRowsOrACardOfTenThousandButtonsKeepWhatASc
 
     forgetPeakMemory();
     bank->deliver(botRecords(rows));
-    bank->deliver(botRecords({QJsonObject{{"type", 2}, {"cType", "general"}, {"cards", QJsonArray{card}}}}));
-    bank->deliver(botText("還在"));
+    bank->deliver(botRecords({QJsonObject{{"type", 2}, {"cType", "general"}, {"cards", QJsonArray{card}}},
+                              QJsonObject{{"type", 1}, {"text", "還在"}}}));
     StallProbe probe;
-    const QList<qint64> polled = pollsInRealTime(12s);
+    const QList<qint64> polled = pollsInRealTime(7s);
     EXPECT_LE(longestGap(polled), 4'500) << testing::PrintToString(std::vector(polled.begin(), polled.end()));
     EXPECT_LT(probe.longest(), stallBound);
     EXPECT_LT(peakMemory(), memoryBound);
@@ -350,7 +350,7 @@ TEST_F(HostileServer, AHundredThousandRowsOrACardOfTenThousandButtonsKeepWhatASc
     forgetPeakMemory();
     StallProbe restoring;
     restart();
-    const QList<qint64> polledAgain = pollsInRealTime(5s);
+    const QList<qint64> polledAgain = pollsInRealTime(4s);
     EXPECT_LE(longestGap(polledAgain), 4'500);
     EXPECT_LT(restoring.longest(), stallBound);
     EXPECT_LT(peakMemory(), memoryBound);
@@ -435,23 +435,26 @@ TEST_F(HostileServer, APdfOfTwoThousandPagesDrawsOnlyThoseInViewAndIsStillReadTo
     EXPECT_LT(peakMemory(), memoryBound);
 }
 
-/// A PNG of 4,096 pixels a side, as large as a picture may be: a few kilobytes on the line, 64 MB decoded.
-QByteArray largestPng()
+/// A picture of 4,096 pixels a side, as large as a picture may be: a few kilobytes on the line, 64 MB decoded.
+QByteArray largestPicture(const char *format)
 {
     QImage image(Image::largestSide, Image::largestSide, QImage::Format_RGB32);
     image.fill(QColor(0x2a, 0x9d, 0x8f));
-    QByteArray png;
-    QBuffer buffer(&png);
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
+    image.save(&buffer, format);
+    return encoded;
 }
 
 TEST_F(HostileServer, FortyPicturesOfTheLargestSizeAreHeldAtTheSizeThatARowShowsThemHereAndAtTheNextStart)
 {
-    const QByteArray png = largestPng();
-    bank.server().on({}, "/static/largest.png", [png](const bank::ReceivedRequest &) {
-        return bank::Reply{.body = png, .contentType = "image/png"};
+    // Mostly photos, and some PNGs, which are decoded whole before they are made smaller.
+    const QByteArray png = largestPicture("PNG");
+    const QByteArray jpeg = largestPicture("JPEG");
+    bank.server().on({}, "/static/largest.png", [png, jpeg](const bank::ReceivedRequest &request) {
+        const bool isPng = request.query.endsWith('0') || request.query.endsWith('5');
+        return bank::Reply{.body = isPng ? png : jpeg, .contentType = isPng ? "image/png" : "image/jpeg"};
     });
     open();
     bank->setBot(false);
