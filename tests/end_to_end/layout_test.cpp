@@ -335,7 +335,8 @@ TEST_F(ChatLayout, AnOpenDocumentIsLaidOutForTheScreenAfterTheWindowChanges)
     const auto measured = [&](int expectedPageWidth) {
         const auto drawn = [&] {
             const auto *pages = document->findChild<PdfPages *>();
-            return pages && pages->width() <= expectedPageWidth && pages->width() > expectedPageWidth - 2;
+            return pages && pages->width() <= expectedPageWidth && pages->width() > expectedPageWidth - 2 &&
+                   pages->isDrawn(0);
         };
         EXPECT_TRUE(waitUntil(
             [&] {

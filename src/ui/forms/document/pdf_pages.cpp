@@ -121,7 +121,7 @@ void PdfPages::paintEvent(QPaintEvent *event)
         painter.fillRect(frame, palette::white);
         if (const auto drawn = m_drawn.constFind(page); drawn != m_drawn.cend())
             painter.drawImage(frame, *drawn);
-        isMissing = isMissing || !isCurrent(page);
+        isMissing = isMissing || !isDrawn(page);
         painter.setPen(palette::Contents::disable);
         painter.drawRect(frame.adjusted(0, 0, -1, -1));
     }
@@ -136,8 +136,7 @@ void PdfPages::paintEvent(QPaintEvent *event)
     }
 }
 
-/// Whether the page has been drawn for the present width.
-bool PdfPages::isCurrent(int page) const
+bool PdfPages::isDrawn(int page) const
 {
     const auto drawn = m_drawn.constFind(page);
     return drawn != m_drawn.cend() && m_drawnFor.value(page) == m_width;
@@ -157,7 +156,7 @@ void PdfPages::drawWanted()
     const qreal pixelRatio = devicePixelRatioF();
     QMap<int, QSize> sizes;
     for (int page = first; page <= last; ++page) {
-        if (isCurrent(page))
+        if (isDrawn(page))
             continue;
         const QSizeF pixels = QSizeF(pageRect(page).size()) * pixelRatio;
         const double area = pixels.width() * pixels.height();

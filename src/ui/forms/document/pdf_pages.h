@@ -23,8 +23,11 @@ public:
 
     qsizetype pageCount() const { return m_pageSizes.size(); }
 
-    /// The pages drawn and held, by their index.
+    /// The pages drawn and held, by their index, whatever width they were drawn for.
     QList<int> heldPages() const { return m_drawn.keys(); }
+
+    /// Whether the page has been drawn for the present width.
+    bool isDrawn(int page) const;
 
     /// The gap between two pages.
     static constexpr int spacing = 12;
@@ -39,7 +42,6 @@ protected:
 private:
     QRect pageRect(int page) const;
     QList<int> pagesIn(const QRect &area) const;
-    bool isCurrent(int page) const;
     void drawWanted();
 
     const QByteArray m_document;
