@@ -342,7 +342,7 @@ TEST_F(HostileServer, AHundredThousandRowsOrACardOfTenThousandButtonsKeepWhatASc
     StallProbe probe;
     const QList<qint64> polled = pollsInRealTime(7s);
     EXPECT_LE(longestGap(polled), 4'500) << testing::PrintToString(std::vector(polled.begin(), polled.end()));
-    EXPECT_LT(probe.longest(), stallBound);
+    EXPECT_LT(probe.longest(), stallBound());
     EXPECT_LT(peakMemory(), memoryBound);
     ASSERT_EQ(bank->queued(), 0);
     expectBounded();
@@ -352,7 +352,7 @@ TEST_F(HostileServer, AHundredThousandRowsOrACardOfTenThousandButtonsKeepWhatASc
     restart();
     const QList<qint64> polledAgain = pollsInRealTime(4s);
     EXPECT_LE(longestGap(polledAgain), 4'500);
-    EXPECT_LT(restoring.longest(), stallBound);
+    EXPECT_LT(restoring.longest(), stallBound());
     EXPECT_LT(peakMemory(), memoryBound);
     expectBounded();
     EXPECT_EQ(bubbles().last(), "還在");
@@ -431,7 +431,7 @@ TEST_F(HostileServer, APdfOfTwoThousandPagesDrawsOnlyThoseInViewAndIsStillReadTo
     EXPECT_GE(held().value(0), 1'996);
     const QList<qint64> polled = pollsInRealTime(4s);
     EXPECT_LE(longestGap(polled), 4'500);
-    EXPECT_LT(probe.longest(), stallBound);
+    EXPECT_LT(probe.longest(), stallBound());
     EXPECT_LT(peakMemory(), memoryBound);
 }
 
@@ -496,7 +496,7 @@ TEST_F(HostileServer, FortyPicturesOfTheLargestSizeAreHeldAtTheSizeThatARowShows
     StallProbe probe;
     showEachPicture();
     expectHeldSmall();
-    EXPECT_LT(probe.longest(), stallBound);
+    EXPECT_LT(probe.longest(), stallBound());
     EXPECT_LT(peakMemory(), memoryBound);
 
     bank.server().clear();

@@ -412,7 +412,7 @@ TEST_F(Kit, AnAnimationOfTheLargestSizePlaysAtTheSizeShownWithoutHoldingTheWindo
             shown << middle;
     }
     EXPECT_GE(shown.size(), 3) << "The frames take turns";
-    EXPECT_LT(probe.longestWork(), workBound);
+    EXPECT_LT(probe.longestWork(), workBound());
 }
 
 TEST_F(Kit, APictureLargerThanAPhoneCanShowIsRefusedLikeAFailedOne)
