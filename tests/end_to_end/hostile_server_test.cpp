@@ -85,8 +85,20 @@ qint64 peakMemory()
     return total;
 }
 
-/// Everything that the chat may take, its web engine included, whatever the bank sends.
-constexpr qint64 memoryBound = 1024LL * 1024 * 1024;
+/// Everything that the chat may take, its web engine included, whatever the bank sends. AddressSanitizer pads every
+/// allocation and holds what is freed for a while, so a build with it is allowed twice as much.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int sanitizerPadding = 2;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int sanitizerPadding = 2;
+#else
+constexpr int sanitizerPadding = 1;
+#endif
+#else
+constexpr int sanitizerPadding = 1;
+#endif
+constexpr qint64 memoryBound = sanitizerPadding * 1024LL * 1024 * 1024;
 
 /// A bank that sends what no bank should: pages taller than any screen, sizes of millions, texts of megabytes.
 class HostileServer : public ChatFixture {
@@ -269,6 +281,19 @@ TEST_F(HostileServer, TextsOfMegabytesNeitherHoldTheWindowNorThePollsNorTheNextS
     EXPECT_EQ(bubbles().mid(0, shown.size()), shown);
 }
 
+/// A span of real time, longer on a machine or a build that does the chat's work more slowly: the bank, in this
+/// process, writes and reads its large replies as slowly as the chat does.
+Duration stretched(Duration span)
+{
+    return Duration(qRound64(double(span.count()) * machineSlowdown()));
+}
+
+/// The longest gap between two polls: their rhythm is 3 s.
+qint64 rhythmBound()
+{
+    return stretched(4'500ms).count();
+}
+
 /// A reply's body of `size` bytes as the bank writes it: a poll's answer whose message never ends.
 bank::LongBody endlessPoll(qint64 size, bool gzipped)
 {
@@ -304,8 +329,9 @@ TEST_F(HostileServer, AReplyOfAGigabyteEvenOneThatUnpacksToItIsGivenUpAsItComesL
         forgetPeakMemory();
         bank->failNext("/flow/getMsg", {.longBody = body});
         bank->deliver(botText(after));
-        const QList<qint64> polled = pollsInRealTime(5s);
-        EXPECT_LE(longestGap(polled), 4'500) << testing::PrintToString(std::vector(polled.begin(), polled.end()));
+        const QList<qint64> polled = pollsInRealTime(stretched(5s));
+        EXPECT_LE(longestGap(polled), rhythmBound())
+            << testing::PrintToString(std::vector(polled.begin(), polled.end()));
         EXPECT_LT(peakMemory(), memoryBound);
         ASSERT_FALSE(bubbles().isEmpty());
         EXPECT_EQ(bubbles().last(), after);
@@ -340,8 +366,8 @@ TEST_F(HostileServer, AHundredThousandRowsOrACardOfTenThousandButtonsKeepWhatASc
     bank->deliver(botRecords({QJsonObject{{"type", 2}, {"cType", "general"}, {"cards", QJsonArray{card}}},
                               QJsonObject{{"type", 1}, {"text", "還在"}}}));
     StallProbe probe;
-    const QList<qint64> polled = pollsInRealTime(7s);
-    EXPECT_LE(longestGap(polled), 4'500) << testing::PrintToString(std::vector(polled.begin(), polled.end()));
+    const QList<qint64> polled = pollsInRealTime(stretched(7s));
+    EXPECT_LE(longestGap(polled), rhythmBound()) << testing::PrintToString(std::vector(polled.begin(), polled.end()));
     EXPECT_LT(probe.longest(), stallBound());
     EXPECT_LT(peakMemory(), memoryBound);
     ASSERT_EQ(bank->queued(), 0);
@@ -350,8 +376,8 @@ TEST_F(HostileServer, AHundredThousandRowsOrACardOfTenThousandButtonsKeepWhatASc
     forgetPeakMemory();
     StallProbe restoring;
     restart();
-    const QList<qint64> polledAgain = pollsInRealTime(4s);
-    EXPECT_LE(longestGap(polledAgain), 4'500);
+    const QList<qint64> polledAgain = pollsInRealTime(stretched(4s));
+    EXPECT_LE(longestGap(polledAgain), rhythmBound());
     EXPECT_LT(restoring.longest(), stallBound());
     EXPECT_LT(peakMemory(), memoryBound);
     expectBounded();
@@ -429,8 +455,8 @@ TEST_F(HostileServer, APdfOfTwoThousandPagesDrawsOnlyThoseInViewAndIsStillReadTo
     EXPECT_TRUE(document->hasReachedTheEnd());
     EXPECT_LE(held().size(), 4);
     EXPECT_GE(held().value(0), 1'996);
-    const QList<qint64> polled = pollsInRealTime(4s);
-    EXPECT_LE(longestGap(polled), 4'500);
+    const QList<qint64> polled = pollsInRealTime(stretched(4s));
+    EXPECT_LE(longestGap(polled), rhythmBound());
     EXPECT_LT(probe.longest(), stallBound());
     EXPECT_LT(peakMemory(), memoryBound);
 }
@@ -471,14 +497,17 @@ TEST_F(HostileServer, FortyPicturesOfTheLargestSizeAreHeldAtTheSizeThatARowShows
             list->scrollToRow(row);
             pumpFor(20ms);
         }
-        ASSERT_TRUE(waitUntil([&] {
-            pumpFor(20ms);
-            const QList<bank::ReceivedRequest> received = bank.server().received();
-            const QList<ImageView *> views = chat()->findChildren<ImageView *>();
-            return std::ranges::count_if(
-                       received, [](const auto &request) { return request.path == "/static/largest.png"; }) >= count &&
-                   std::ranges::none_of(views, &ImageView::isDownloading);
-        }));
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                pumpFor(20ms);
+                const QList<bank::ReceivedRequest> received = bank.server().received();
+                const QList<ImageView *> views = chat()->findChildren<ImageView *>();
+                return std::ranges::count_if(
+                           received, [](const auto &request) { return request.path == "/static/largest.png"; }) >=
+                           count &&
+                       std::ranges::none_of(views, &ImageView::isDownloading);
+            },
+            stretched(30s)));
     };
     const auto expectHeldSmall = [&] {
         qint64 held = 0;
@@ -506,8 +535,8 @@ TEST_F(HostileServer, FortyPicturesOfTheLargestSizeAreHeldAtTheSizeThatARowShows
     showEachPicture();
     expectHeldSmall();
     EXPECT_LT(peakMemory(), memoryBound);
-    const QList<qint64> polled = pollsInRealTime(4s);
-    EXPECT_LE(longestGap(polled), 4'500);
+    const QList<qint64> polled = pollsInRealTime(stretched(4s));
+    EXPECT_LE(longestGap(polled), rhythmBound());
 }
 
 }  // namespace
