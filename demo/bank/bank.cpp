@@ -158,6 +158,7 @@ BankReply Bank::handle(const BankRequest &request)
         answered.body = "\xff\xfe{\"code\":0,\"msg\":";
     if (fault->body)
         answered.body = *fault->body;
+    answered.longBody = fault->longBody;
     return answered;
 }
 

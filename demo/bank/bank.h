@@ -43,6 +43,7 @@ struct Fault {
     std::optional<int> status;             ///< In place of 200, with the usual body.
     bool garbled = false;                  ///< A body that is neither JSON nor UTF-8.
     std::optional<QByteArray> body;        ///< In place of the usual body.
+    std::optional<LongBody> longBody;      ///< In place of the usual body: one of gigabytes, never held.
     int heldTicks = 0;                     ///< The answer waits for that many tick()s after the request.
 };
 

@@ -31,6 +31,22 @@ struct BankRequest {
     static std::optional<QString> valueOf(const Items &items, const QString &name);
 };
 
+/// A body too long to hold: `head`, then `repeated` `count` times, then `tail`, sent as it goes, and encoded as
+/// `encoding` says ("gzip"), when it is not empty.
+struct LongBody {
+    QByteArray head;
+    QByteArray repeated;
+    qint64 count = 0;
+    QByteArray tail;
+    QByteArray encoding;
+
+    /// A gzip stream of `repeated` `count` times between `head` and `tail`, built from one compressed copy of it.
+    static LongBody gzip(const QByteArray &head, const QByteArray &repeated, qint64 count, const QByteArray &tail);
+
+    /// The length of what it stands for, once decoded.
+    qint64 decodedSize = 0;
+};
+
 struct BankReply {
     int status = 200;
     QByteArray body;
@@ -38,6 +54,7 @@ struct BankReply {
     std::chrono::milliseconds delay{0};
     bool cutShort = false;                 ///< The connection closes after the headers.
     std::chrono::milliseconds trickle{0};  ///< When set, a pause before each byte of the body.
+    std::optional<LongBody> longBody;      ///< In place of the body.
 };
 
 }  // namespace kivra::bank

@@ -14,6 +14,18 @@ BankRequest fromWire(const ReceivedRequest &request)
 
 Reply toWire(const BankReply &reply)
 {
+    if (const std::optional<LongBody> &body = reply.longBody) {
+        Reply wire{.status = reply.status,
+                   .body = body->head,
+                   .contentType = reply.contentType,
+                   .delay = reply.delay,
+                   .repeated = body->repeated,
+                   .repeatCount = body->count,
+                   .tail = body->tail};
+        if (!body->encoding.isEmpty())
+            wire.headers.append({"Content-Encoding", body->encoding});
+        return wire;
+    }
     return {.status = reply.status,
             .body = reply.body,
             .contentType = reply.contentType,

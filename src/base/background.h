@@ -14,11 +14,12 @@ namespace kivra {
 QThreadPool &backgroundThreads();
 
 /// Does pure work on another thread, and hands its result to `done` on the GUI thread unless the receiver has died.
+/// Work that takes much memory while it runs goes to a pool of its own, of few threads.
 template <class Work, class Done>
-void runInBackground(QObject *receiver, Work work, Done done)
+void runInBackground(QObject *receiver, Work work, Done done, QThreadPool *pool = nullptr)
 {
     auto finish = std::make_shared<std::pair<QPointer<QObject>, Done>>(receiver, std::move(done));
-    backgroundThreads().start([work = std::move(work), finish = std::move(finish)]() mutable {
+    (pool ? *pool : backgroundThreads()).start([work = std::move(work), finish = std::move(finish)]() mutable {
         // The last reference travels with the result, so what `done` holds is released on the GUI thread.
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),

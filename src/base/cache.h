@@ -40,12 +40,27 @@ public:
         insert(Entry{key, std::move(value), now() + static_cast<double>(m_entryLifetime.count())});
     }
 
+    /// Bounds what the entries cost together, as `cost` counts it, beside their count. The latest entry is kept
+    /// whatever it costs.
+    void setCostLimit(qint64 most, std::function<qint64(const Value &)> cost)
+    {
+        m_maximumCost = most;
+        m_cost = std::move(cost);
+    }
+
     void insert(Entry entry)
     {
         removeValue(entry.key);
         m_entries.append(std::move(entry));
         if (m_entries.size() > m_maximumEntryCount)
             m_entries.removeFirst();
+        if (!m_cost)
+            return;
+        qint64 total = 0;
+        for (const Entry &kept : std::as_const(m_entries))
+            total += m_cost(kept.value);
+        while (total > m_maximumCost && m_entries.size() > 1)
+            total -= m_cost(m_entries.takeFirst().value);
     }
 
     std::optional<Value> value(const Key &key)
@@ -85,7 +100,9 @@ private:
     DateProvider m_dateProvider = &QDateTime::currentDateTimeUtc;
     std::chrono::seconds m_entryLifetime = defaultLifetime;
     qsizetype m_maximumEntryCount = defaultMaximumEntryCount;
-    QList<Entry> m_entries;  ///< Few enough to search; the one used last comes last.
+    qint64 m_maximumCost = 0;
+    std::function<qint64(const Value &)> m_cost;  ///< None: only the count is bounded.
+    QList<Entry> m_entries;                       ///< Few enough to search; the one used last comes last.
 };
 
 /// A cache travels as the list of its live entries, and comes back with the default settings.

@@ -1,6 +1,7 @@
 #include "conversation/chat_history.h"
 
 #include "base/console.h"
+#include "content/count_bounds.h"
 #include "conversation/chat_session.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
@@ -54,7 +55,7 @@ std::optional<QList<TransferGetMsg::Content>> decodeList(const QByteArray &saved
     QList<TransferGetMsg::Content> envelopes;
     const auto keep = [&envelopes](qsizetype index, const std::function<QJsonValue()> &entry) {
         try {
-            envelopes.append(json::decode<TransferGetMsg::Content>(entry()));
+            envelopes.append(json::decode<TransferGetMsg::Content>(boundedCounts(entry())));
         } catch (const json::Error &error) {
             console::log(
                 QString("Saved message %1 could not be read and is left out (%2).").arg(index).arg(error.message()));
@@ -207,7 +208,7 @@ QList<SavedLines::Entry> SavedLines::older(qsizetype count)
         if (!raw)
             break;
         try {
-            found.append({QString::fromLatin1(raw->key), json::decode<Envelope>(json::parse(raw->state))});
+            found.append({QString::fromLatin1(raw->key), json::decode<Envelope>(boundedCounts(json::parse(raw->state)))});
         } catch (const json::Error &error) {
             m_hasMetUnreadable = true;
             console::log(QString("Saved message %1 from the end could not be read and is left out (%2).")

@@ -2,6 +2,7 @@
 
 #include "base/address.h"
 #include "base/background.h"
+#include "base/console.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
@@ -124,13 +125,17 @@ void Exchange::send(const HTTPRequest &request)
 
 void Exchange::watchReply()
 {
+    // Qt then holds no more than that much of what it has decoded, and stops reading the socket while it does.
+    if (m_options.maximumBody)
+        m_reply->setReadBufferSize(*m_options.maximumBody + 1);
     connect(m_reply, &QNetworkReply::encrypted, this, &Exchange::checkConnection);
     connect(m_reply, &QNetworkReply::redirected, this, [this] { m_wasSent = false; });
     connect(m_reply, &QNetworkReply::metaDataChanged, this, &Exchange::readReply);
     connect(m_reply, &QNetworkReply::finished, this, &Exchange::finishReply);
     connect(m_reply, &QNetworkReply::readyRead, this, [this] {
         readReply();
-        emit bodyReceived();
+        if (!m_isStopped)
+            emit bodyReceived();
     });
     connect(m_reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent) {
         if (sent > 0) {
@@ -157,8 +162,18 @@ void Exchange::readReply()
     if (const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute); status.toInt() > 0)
         m_status = status.toInt();
     m_url = m_reply->url();
-    if (m_reply->isReadable())
-        m_body += m_reply->readAll();
+    if (!m_reply->isReadable())
+        return;
+    if (!m_options.maximumBody)
+        return void(m_body += m_reply->readAll());
+    // What arrives is what Qt has decoded (gzip, deflate), so a small body that unpacks to gigabytes is counted as
+    // the gigabytes it would take.
+    m_body += m_reply->read(*m_options.maximumBody + 1 - m_body.size());
+    if (m_body.size() > *m_options.maximumBody) {
+        console::log(QString("A reply of more than %1 bytes is given up.").arg(*m_options.maximumBody));
+        m_body.clear();
+        fail("The reply is larger than any that the chat reads.");
+    }
 }
 
 void Exchange::noteProgress()
@@ -175,6 +190,8 @@ void Exchange::timeOut()
 void Exchange::finishReply()
 {
     readReply();
+    if (m_isStopped)
+        return;  // Given up as it was read.
     const QNetworkReply::NetworkError error = m_reply->error();
     if (error == QNetworkReply::TimeoutError)
         m_transportError = m_reply->errorString() + ' ' + timeoutDescription;

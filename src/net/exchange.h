@@ -21,6 +21,8 @@ public:
         std::optional<CertificatePins> pins;
         std::optional<Duration> deadline;      ///< The longest the whole request may take, from its start.
         std::optional<Duration> stallTimeout;  ///< The longest time without progress.
+        /// The largest body, counted as it is decoded: one past it ends the request without a response.
+        std::optional<qint64> maximumBody;
         bool followsOtherOrigins = false;
     };
 

@@ -21,6 +21,10 @@ std::optional<NetworkError> handleNetworkResponse(int status);
 class RouterBase : public QObject {
 public:
     static constexpr Duration timeout = 40s;  ///< For the whole request, from its start to its last byte.
+    /// The largest reply, once decoded. The bank's largest rightful one is a message that carries a statement of a
+    /// few pages in base64; past this, a reply of gigabytes (or a little gzip that unpacks to them) would be held
+    /// whole. It fails as a reply that was cut off does.
+    static constexpr qint64 maximumReplySize = 8 * 1024 * 1024;
 
     /// Cancels the latest request, whose completion then gets an error without a kind.
     void cancel();

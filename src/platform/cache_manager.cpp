@@ -4,7 +4,11 @@ namespace kivra {
 
 CacheManager &CacheManager::shared()
 {
-    static CacheManager instance;
+    static CacheManager instance = [] {
+        CacheManager made;
+        made.imageCache.setCostLimit(maximumImageBytes, &CachedImage::bytes);
+        return made;
+    }();
     return instance;
 }
 

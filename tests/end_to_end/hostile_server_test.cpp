@@ -1,16 +1,31 @@
 #include "end_to_end/chat_fixture.h"
 
+#include "bank/exchange.h"
 #include "base/text.h"
+#include "content/count_bounds.h"
 #include "content/page_bounds.h"
 #include "content/text_bounds.h"
 #include "conversation/chat_history.h"
+#include "platform/cache_manager.h"
 #include "ui/chat/transcript_controller.h"
+#include "ui/forms/custom_table_view.h"
+#include "ui/forms/document/document_forms.h"
+#include "ui/forms/document/document_view.h"
+#include "ui/forms/document/pdf_pages.h"
+#include "ui/kit/button.h"
+#include "ui/kit/image_view.h"
 #include "ui/kit/layout_tables.h"
 #include "ui/transcript/web_message_cell.h"
 #include "ui/web/web_view.h"
 
+#include <QBuffer>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QJsonArray>
+#include <QRandomGenerator>
+
+#include <unistd.h>
 
 namespace kivra::test {
 namespace {
@@ -24,6 +39,68 @@ QJsonObject botText(const QString &words)
 {
     return botRecords({QJsonObject{{"type", 1}, {"text", words}}});
 }
+
+/// The test's process and every process that it started, the web engine's among them.
+QList<qint64> processTree()
+{
+    QMultiHash<qint64, qint64> children;
+    for (const QString &entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool isProcess = false;
+        const qint64 id = entry.toLongLong(&isProcess);
+        QFile stat("/proc/" + entry + "/stat");
+        if (!isProcess || !stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();  // "id (name) state parent ...": the name may hold spaces.
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1)
+            children.insert(fields[1].toLongLong(), id);
+    }
+    QList<qint64> tree{getpid()};
+    for (qsizetype index = 0; index < tree.size(); ++index)
+        tree << children.values(tree[index]);
+    return tree;
+}
+
+/// Starts counting each process's highest memory afresh, from what it holds now.
+void forgetPeakMemory()
+{
+    for (const qint64 id : processTree()) {
+        QFile refs(u"/proc/%1/clear_refs"_qs.arg(id));
+        if (refs.open(QIODevice::WriteOnly))
+            refs.write("5");
+    }
+}
+
+/// The most memory that the processes of the tree have held since forgetPeakMemory(), added up, in bytes.
+qint64 peakMemory()
+{
+    qint64 total = 0;
+    for (const qint64 id : processTree()) {
+        QFile status(u"/proc/%1/status"_qs.arg(id));
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("VmHWM:"))
+                total += line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+        }
+    }
+    return total;
+}
+
+/// Everything that the chat may take, its web engine included, whatever the bank sends. AddressSanitizer pads every
+/// allocation and holds what is freed for a while, so a build with it is allowed twice as much.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int sanitizerPadding = 2;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int sanitizerPadding = 2;
+#else
+constexpr int sanitizerPadding = 1;
+#endif
+#else
+constexpr int sanitizerPadding = 1;
+#endif
+constexpr qint64 memoryBound = sanitizerPadding * 1024LL * 1024 * 1024;
 
 /// A bank that sends what no bank should: pages taller than any screen, sizes of millions, texts of megabytes.
 class HostileServer : public ChatFixture {
@@ -204,6 +281,264 @@ TEST_F(HostileServer, TextsOfMegabytesNeitherHoldTheWindowNorThePollsNorTheNextS
     EXPECT_LT(restoring.longestWork(), workBound());
     EXPECT_LT(restoring.longest(), stallBound());
     EXPECT_EQ(bubbles().mid(0, shown.size()), shown);
+}
+
+/// A span of real time, longer on a machine or a build that does the chat's work more slowly: the bank, in this
+/// process, writes and reads its large replies as slowly as the chat does.
+Duration stretched(Duration span)
+{
+    return Duration(qRound64(double(span.count()) * machineSlowdown()));
+}
+
+/// The longest gap between two polls: their rhythm is 3 s.
+qint64 rhythmBound()
+{
+    return stretched(4'500ms).count();
+}
+
+/// A reply's body of `size` bytes as the bank writes it: a poll's answer whose message never ends.
+bank::LongBody endlessPoll(qint64 size, bool gzipped)
+{
+    const QByteArray head = R"({"code":0,"msgId":"m-long","msg":")";
+    const QByteArray tail = R"("})";
+    // Mostly one digit: it packs to a sixteenth, which Qt itself does not take for a bomb.
+    QByteArray piece(1024 * 1024, '0');
+    QRandomGenerator random(7);
+    for (char &digit : piece) {
+        if (random.bounded(100) < 3)
+            digit = char('1' + random.bounded(9));
+    }
+    const qint64 count = size / piece.size();
+    if (gzipped)
+        return bank::LongBody::gzip(head, piece, count, tail);
+    return {.head = head, .repeated = piece, .count = count, .tail = tail, .decodedSize = size};
+}
+
+TEST_F(HostileServer, AReplyOfAGigabyteEvenOneThatUnpacksToItIsGivenUpAsItComesLikeAFailedPoll)
+{
+    open();
+    bank->setBot(false);
+    constexpr qint64 gigabyte = 1024LL * 1024 * 1024;
+    for (const bool gzipped : {false, true}) {
+        SCOPED_TRACE(gzipped ? "gzip" : "plain");
+        const bank::LongBody body = endlessPoll(gigabyte, gzipped);
+        ASSERT_GE(body.decodedSize, gigabyte);
+        if (gzipped) {
+            const qint64 sent = body.head.size() + body.repeated.size() * body.count + body.tail.size();
+            EXPECT_LT(sent, 80 * 1024 * 1024);
+        }
+        const QString after = gzipped ? "解壓之後" : "一大筆之後";
+        forgetPeakMemory();
+        bank->failNext("/flow/getMsg", {.longBody = body});
+        bank->deliver(botText(after));
+        const QList<qint64> polled = pollsInRealTime(stretched(5s));
+        EXPECT_LE(longestGap(polled), rhythmBound())
+            << testing::PrintToString(std::vector(polled.begin(), polled.end()));
+        EXPECT_LT(peakMemory(), memoryBound);
+        ASSERT_FALSE(bubbles().isEmpty());
+        EXPECT_EQ(bubbles().last(), after);
+        EXPECT_EQ(bank->queued(), 0);
+    }
+}
+
+TEST_F(HostileServer, AHundredThousandRowsOrACardOfTenThousandButtonsKeepWhatAScreenShowsHereAndAtTheNextStart)
+{
+    open();
+    bank->setBot(false);
+    QJsonArray rows;
+    for (int row = 0; row < 100'000; ++row)
+        rows << QJsonObject{{"type", 1}, {"text", u"第%1列"_qs.arg(row)}};
+    QJsonArray buttons;
+    for (int button = 0; button < 10'000; ++button)
+        buttons << QJsonObject{{"clText", u"鈕%1"_qs.arg(button)}, {"clAlt", u"按鈕%1"_qs.arg(button)}};
+    const QJsonObject card{{"cWidth", "card"}, {"cTitle", "很多按鈕"}, {"cLinkList", buttons}};
+    const auto countButtons = [&] {
+        const QList<Button *> all = chat()->findChildren<Button *>();
+        return std::ranges::count_if(all, [](const Button *button) { return button->title().startsWith(u"鈕"); });
+    };
+    const auto expectBounded = [&] {
+        const QStringList shown = bubbles();
+        EXPECT_TRUE(shown.contains(u"第%1列"_qs.arg(maximumRowsPerMessage - 1)));
+        EXPECT_FALSE(shown.contains(u"第%1列"_qs.arg(maximumRowsPerMessage)));
+        EXPECT_EQ(countButtons(), maximumButtonsPerCard);
+    };
+
+    forgetPeakMemory();
+    bank->deliver(botRecords(rows));
+    bank->deliver(botRecords({QJsonObject{{"type", 2}, {"cType", "general"}, {"cards", QJsonArray{card}}},
+                              QJsonObject{{"type", 1}, {"text", "還在"}}}));
+    StallProbe probe;
+    const QList<qint64> polled = pollsInRealTime(stretched(7s));
+    EXPECT_LE(longestGap(polled), rhythmBound()) << testing::PrintToString(std::vector(polled.begin(), polled.end()));
+    EXPECT_LT(probe.longest(), stallBound());
+    EXPECT_LT(peakMemory(), memoryBound);
+    ASSERT_EQ(bank->queued(), 0);
+    expectBounded();
+
+    forgetPeakMemory();
+    StallProbe restoring;
+    restart();
+    const QList<qint64> polledAgain = pollsInRealTime(stretched(4s));
+    EXPECT_LE(longestGap(polledAgain), rhythmBound());
+    EXPECT_LT(restoring.longest(), stallBound());
+    EXPECT_LT(peakMemory(), memoryBound);
+    expectBounded();
+    EXPECT_EQ(bubbles().last(), "還在");
+}
+
+/// A PDF of that many pages, each empty and the size of A4.
+QByteArray emptyPdf(int pages)
+{
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<qsizetype> offsets;
+    const auto object = [&](const QByteArray &body) {
+        offsets << pdf.size();
+        pdf += QByteArray::number(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
+    };
+    object("<< /Type /Catalog /Pages 2 0 R >>");
+    QByteArray kids;
+    for (int page = 0; page < pages; ++page)
+        kids += QByteArray::number(page + 3) + " 0 R ";
+    object("<< /Type /Pages /Count " + QByteArray::number(pages) + " /Kids [" + kids + "] >>");
+    for (int page = 0; page < pages; ++page)
+        object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] >>");
+    const qsizetype table = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(offsets.size() + 1) + "\n0000000000 65535 f \n";
+    for (const qsizetype offset : offsets)
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(offsets.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           QByteArray::number(table) + "\n%%EOF\n";
+    return pdf;
+}
+
+TEST_F(HostileServer, APdfOfTwoThousandPagesDrawsOnlyThoseInViewAndIsStillReadToItsEnd)
+{
+    open();
+    bank->setBot(false);
+    const std::optional<bank::SampleReply> sample =
+        bank::SampleReplies::fromFolder(bank::SampleReplies::sourceFolder()).named("pdf_viewer");
+    ASSERT_TRUE(sample);
+    QJsonObject envelope = sample->envelope;
+    QJsonArray records = envelope["content"].toArray();
+    QJsonObject record = records[0].toObject();
+    record["pdfData"] = QString::fromLatin1(emptyPdf(2'000).toBase64());
+    records[0] = record;
+    envelope["content"] = records;
+
+    forgetPeakMemory();
+    bank->deliver(envelope);
+    StallProbe probe;
+    polls(1);
+    DocumentView *document = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        advance(100ms);
+        document = window->findChild<DocumentView *>();
+        return document && document->pageCount() == 2'000;
+    }));
+    const auto held = [&] {
+        const auto *pages = document->findChild<PdfPages *>();
+        return pages ? pages->heldPages() : QList<int>();
+    };
+    // Every page has its height from the start: the document is as long as all of them.
+    EXPECT_GT(document->contentLength(), 2'000 * 400);
+    ASSERT_TRUE(waitUntil([&] {
+        pumpFor(50ms);
+        return !held().isEmpty();
+    }));
+    EXPECT_EQ(held().first(), 0);
+
+    document->setFocus();
+    press(Qt::Key_End);
+    advance(1s);
+    ASSERT_TRUE(waitUntil([&] {
+        pumpFor(50ms);
+        return held().contains(1'999);
+    }));
+    EXPECT_TRUE(document->hasReachedTheEnd());
+    EXPECT_LE(held().size(), 4);
+    EXPECT_GE(held().value(0), 1'996);
+    const QList<qint64> polled = pollsInRealTime(stretched(4s));
+    EXPECT_LE(longestGap(polled), rhythmBound());
+    EXPECT_LT(probe.longest(), stallBound());
+    EXPECT_LT(peakMemory(), memoryBound);
+}
+
+/// A picture of 4,096 pixels a side, as large as a picture may be: a few kilobytes on the line, 64 MB decoded.
+QByteArray largestPicture(const char *format)
+{
+    QImage image(Image::largestSide, Image::largestSide, QImage::Format_RGB32);
+    image.fill(QColor(0x2a, 0x9d, 0x8f));
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return encoded;
+}
+
+TEST_F(HostileServer, FortyPicturesOfTheLargestSizeAreHeldAtTheSizeThatARowShowsThemHereAndAtTheNextStart)
+{
+    // Mostly photos, and some PNGs, which are decoded whole before they are made smaller.
+    const QByteArray png = largestPicture("PNG");
+    const QByteArray jpeg = largestPicture("JPEG");
+    bank.server().on({}, "/static/largest.png", [png, jpeg](const bank::ReceivedRequest &request) {
+        const bool isPng = request.query.endsWith('0') || request.query.endsWith('5');
+        return bank::Reply{.body = isPng ? png : jpeg, .contentType = isPng ? "image/png" : "image/jpeg"};
+    });
+    open();
+    bank->setBot(false);
+    constexpr int count = 40;
+    QJsonArray pictures;
+    for (int picture = 0; picture < count; ++picture) {
+        pictures << QJsonObject{{"type", 5},
+                                {"imageUrl", bank.url(u"/static/largest.png?n=%1"_qs.arg(picture)).toString()},
+                                {"isOutUrl", true}};
+    }
+    const auto showEachPicture = [&] {
+        MessageCollectionView *list = chat()->transcript().messageCollectionView();
+        for (const RowId row : list->rows()) {
+            list->scrollToRow(row);
+            pumpFor(20ms);
+        }
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                pumpFor(20ms);
+                const QList<bank::ReceivedRequest> received = bank.server().received();
+                const QList<ImageView *> views = chat()->findChildren<ImageView *>();
+                return std::ranges::count_if(
+                           received, [](const auto &request) { return request.path == "/static/largest.png"; }) >=
+                           count &&
+                       std::ranges::none_of(views, &ImageView::isDownloading);
+            },
+            stretched(30s)));
+    };
+    const auto expectHeldSmall = [&] {
+        qint64 held = 0;
+        for (const auto &entry : CacheManager::shared().imageCache.liveEntries()) {
+            held += entry.value.bytes();
+            EXPECT_LE(entry.value.still.width(), 1'290) << entry.key.toStdString();
+        }
+        EXPECT_LE(held, CacheManager::maximumImageBytes);
+    };
+
+    forgetPeakMemory();
+    bank->deliver(botRecords(pictures));
+    polls(1);
+    advance(1s);
+    StallProbe probe;
+    showEachPicture();
+    expectHeldSmall();
+    EXPECT_LT(probe.longest(), stallBound());
+    EXPECT_LT(peakMemory(), memoryBound);
+
+    bank.server().clear();
+    CacheManager::shared().clearCache();
+    forgetPeakMemory();
+    restart();
+    showEachPicture();
+    expectHeldSmall();
+    EXPECT_LT(peakMemory(), memoryBound);
+    const QList<qint64> polled = pollsInRealTime(stretched(4s));
+    EXPECT_LE(longestGap(polled), rhythmBound());
 }
 
 }  // namespace

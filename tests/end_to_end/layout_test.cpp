@@ -7,6 +7,7 @@
 #include "ui/chat/transcript_controller.h"
 #include "ui/forms/custom_table_view.h"
 #include "ui/forms/document/document_view.h"
+#include "ui/forms/document/pdf_pages.h"
 #include "ui/input/base_accessory_view.h"
 #include "ui/kit/image_view.h"
 
@@ -333,9 +334,9 @@ TEST_F(ChatLayout, AnOpenDocumentIsLaidOutForTheScreenAfterTheWindowChanges)
     // The panel's height, the document's and the width of its first page, once it is drawn for the screen.
     const auto measured = [&](int expectedPageWidth) {
         const auto drawn = [&] {
-            const QList<ImageView *> pages = document->findChildren<ImageView *>();
-            return !pages.isEmpty() && pages.first()->width() <= expectedPageWidth &&
-                   pages.first()->width() > expectedPageWidth - 2;
+            const auto *pages = document->findChild<PdfPages *>();
+            return pages && pages->width() <= expectedPageWidth && pages->width() > expectedPageWidth - 2 &&
+                   pages->isDrawn(0);
         };
         EXPECT_TRUE(waitUntil(
             [&] {
@@ -344,9 +345,8 @@ TEST_F(ChatLayout, AnOpenDocumentIsLaidOutForTheScreenAfterTheWindowChanges)
             },
             3s))
             << "pages drawn about " << expectedPageWidth << " wide";
-        const QList<ImageView *> pages = document->findChildren<ImageView *>();
-        return std::tuple(sheet->listView()->height(), document->height(),
-                          pages.isEmpty() ? 0 : pages.first()->width());
+        const auto *pages = document->findChild<PdfPages *>();
+        return std::tuple(sheet->listView()->height(), document->height(), pages ? pages->width() : 0);
     };
     const auto narrow = measured(330 - 48);
     EXPECT_LE(sheet->listView()->height(), sheet->height());

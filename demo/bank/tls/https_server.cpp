@@ -6,6 +6,7 @@
 #include <openssl/ssl.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <csignal>
@@ -115,6 +116,45 @@ struct HttpsServer::State {
             ++state->requestRecords;
     }
 
+    /// The body, its repeated part and its tail, each written as the client takes it.
+    void sendRepeated(const Reply &reply, httplib::Response &response)
+    {
+        const auto parts = std::make_shared<std::array<QByteArray, 3>>(
+            std::array<QByteArray, 3>{reply.body, reply.repeated, reply.tail});
+        const auto count = std::size_t(reply.repeatCount);
+        const std::size_t total = reply.body.size() + reply.repeated.size() * count + reply.tail.size();
+        response.set_content_provider(
+            total, text(reply.contentType),
+            [parts, count](size_t offset, size_t length, httplib::DataSink &sink) {
+                const auto &[head, repeated, tail] = *parts;
+                const std::size_t repeatedEnd = head.size() + repeated.size() * count;
+                constexpr std::size_t mostAtOnce = 256 * 1024;
+                const std::size_t wanted = std::min(length, mostAtOnce);
+                for (std::size_t written = 0, at = offset; written < wanted;) {
+                    const char *data = nullptr;
+                    std::size_t available = 0;
+                    if (at < std::size_t(head.size())) {
+                        data = head.data() + at;
+                        available = head.size() - at;
+                    } else if (at < repeatedEnd) {
+                        const std::size_t within = (at - head.size()) % repeated.size();
+                        data = repeated.data() + within;
+                        available = std::min<std::size_t>(repeated.size() - within, repeatedEnd - at);
+                    } else {
+                        data = tail.data() + (at - repeatedEnd);
+                        available = tail.size() - (at - repeatedEnd);
+                    }
+                    const std::size_t piece = std::min(available, wanted - written);
+                    if (!sink.write(data, piece))
+                        return false;
+                    written += piece;
+                    at += piece;
+                }
+                return true;
+            },
+            [this](bool) { --busy; });
+    }
+
     void serve(const httplib::Request &incoming, httplib::Response &response)
     {
         ReceivedRequest request;
@@ -153,6 +193,11 @@ struct HttpsServer::State {
         if (reply.cutShort) {
             response.set_content_provider(std::max<std::size_t>(reply.body.size(), 1), text(reply.contentType),
                                           [](size_t, size_t, httplib::DataSink &) { return false; });
+            return;
+        }
+        if (reply.repeatCount > 0) {
+            sendRepeated(reply, response);
+            done.dismiss();
             return;
         }
         // The server compresses what the client accepts, and takes seconds over a reply of megabytes; with its

@@ -61,6 +61,11 @@ struct Reply {
     std::chrono::milliseconds pieceDelay{0};  ///< ...with this pause before each piece.
     bool declareLength = true;                ///< Content-Length when true, chunked encoding when false.
     bool cutShort = false;                    ///< The connection closes after the headers, before any of the body.
+    /// When set, `repeated` follows the body that many times, and `tail` after it, with their length declared: a
+    /// body of gigabytes that the server never holds.
+    QByteArray repeated;
+    qint64 repeatCount = 0;
+    QByteArray tail;
 };
 
 /// The chain that the server presents: its own certificate first, then any others, in that order.

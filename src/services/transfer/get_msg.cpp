@@ -1,12 +1,13 @@
 #include "services/transfer/get_msg.h"
 
+#include "content/count_bounds.h"
 #include "content/text_bounds.h"
 
 namespace kivra::TransferGetMsg {
 
 void Msg::didDecode()
 {
-    content = json::decode<Content>(boundedTexts(json::parse(contentText.toUtf8())));
+    content = json::decode<Content>(boundedTexts(boundedCounts(json::parse(contentText.toUtf8()))));
 }
 
 void Output::didDecode()

@@ -61,7 +61,15 @@ bool Image::exists(const QString &name)
     return catalogue().contains(name);
 }
 
-std::optional<CachedImage> Image::decode(const QByteArray &bytes)
+QSize Image::decodedSize(QSize stated, QSize shown)
+{
+    if (shown.isEmpty() || stated.isEmpty())
+        return stated;
+    const double scale = std::max(double(shown.width()) / stated.width(), double(shown.height()) / stated.height());
+    return scale >= 1 ? stated : (QSizeF(stated) * scale).toSize().expandedTo({1, 1});
+}
+
+std::optional<CachedImage> Image::decode(const QByteArray &bytes, QSize shown)
 {
     // Bitmaps only: an SVG from outside could draw local files into itself.
     static const QByteArrayList formats{"png", "jpeg", "gif", "bmp", "webp"};
@@ -79,10 +87,19 @@ std::optional<CachedImage> Image::decode(const QByteArray &bytes)
         stated = stated.expandedTo(gifScreen(bytes));
     if (!stated.isValid() || stated.width() > largestSide || stated.height() > largestSide)
         return std::nullopt;
-    const QImage still = reader.read();
+    // A picture of 4,096 pixels a side takes 64 MB decoded, while a row shows it with a hundredth of that.
+    const QSize decoded = decodedSize(stated, shown);
+    if (decoded != stated)
+        reader.setScaledSize(decoded);
+    QImage still = reader.read();
     if (still.isNull())
         return std::nullopt;
-    return CachedImage{still, format == "gif" ? bytes : QByteArray()};
+    if (decoded != stated) {
+        // Its size in points stays what the picture states, as layouts read it.
+        still.setDevicePixelRatio(double(std::max(stated.width(), stated.height())) /
+                                  std::max(still.width(), still.height()));
+    }
+    return CachedImage{still, format == "gif" ? bytes : QByteArray(), decoded != stated ? shown : QSize()};
 }
 
 QSize Image::size() const

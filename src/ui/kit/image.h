@@ -26,8 +26,12 @@ public:
     static constexpr int largestSide = 4096;
 
     /// Decodes a PNG, JPEG or GIF that is no larger than `largestSide` either way; nothing for a larger one, which is
-    /// refused before its pixels are read. It may be called on any thread.
-    static std::optional<CachedImage> decode(const QByteArray &bytes);
+    /// refused before its pixels are read. A picture larger than it needs to be to cover `shown` pixels is decoded
+    /// at that smaller size, and keeps its own size in points. It may be called on any thread.
+    static std::optional<CachedImage> decode(const QByteArray &bytes, QSize shown = {});
+
+    /// The size in pixels that a picture of `stated` pixels is decoded at to cover `shown`: never larger.
+    static QSize decodedSize(QSize stated, QSize shown);
 
     bool isNull() const { return m_vectorPath.isEmpty() && m_bitmap.still.isNull(); }
 

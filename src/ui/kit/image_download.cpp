@@ -22,10 +22,22 @@ QNetworkAccessManager &sharedSession()
     return *session;
 }
 
+/// Where pictures are decoded. A picture of 4,096 pixels a side takes 64 MB while it is decoded, and a screen of
+/// them decoded at once on every core would take the memory, and the processor from the GUI thread, for a second.
+QThreadPool &decoders()
+{
+    static QPointer<QThreadPool> pool;
+    if (!pool) {
+        pool = new QThreadPool(QCoreApplication::instance());
+        pool->setMaxThreadCount(2);
+    }
+    return *pool;
+}
+
 }  // namespace
 
-ImageDownload::ImageDownload(QUrl url, Kind kind, QObject *parent)
-    : QObject(parent), m_url(std::move(url)), m_kind(kind)
+ImageDownload::ImageDownload(QUrl url, Kind kind, std::function<QSize()> shown, QObject *parent)
+    : QObject(parent), m_url(std::move(url)), m_kind(kind), m_shown(std::move(shown))
 {
     if (isWebAddress(m_url))
         fetch(Attempt::first);
@@ -71,7 +83,7 @@ void ImageDownload::receive(QNetworkReply &reply, Attempt attempt)
         return;
     }
     runInBackground(
-        this, [bytes = reply.readAll()] { return Image::decode(bytes); },
+        this, [bytes = reply.readAll(), shown = m_shown()] { return Image::decode(bytes, shown); },
         [this, attempt](const std::optional<CachedImage> &image) {
             if (!image || (m_kind == Kind::gif && image->animation.isEmpty())) {
                 giveUp(attempt);
@@ -79,7 +91,8 @@ void ImageDownload::receive(QNetworkReply &reply, Attempt attempt)
             }
             CacheManager::shared().imageCache.insert(*image, m_url.toString());
             emit succeeded(*image);
-        });
+        },
+        &decoders());
 }
 
 void ImageDownload::giveUp(Attempt attempt)

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QUrl>
 
+#include <functional>
+
 class QNetworkReply;
 
 namespace kivra {
@@ -20,7 +22,8 @@ public:
     /// an animation that a chat shows less. A larger body is given up as it comes, and the picture is not shown.
     static constexpr qint64 maximumBytes = 8 * 1024 * 1024;
 
-    ImageDownload(QUrl url, Kind kind, QObject *parent = nullptr);
+    /// `shown` tells, once the picture has arrived, the pixels that it is shown with: it is decoded no larger.
+    ImageDownload(QUrl url, Kind kind, std::function<QSize()> shown, QObject *parent = nullptr);
 
 signals:
     void succeeded(const kivra::CachedImage &image);
@@ -36,6 +39,7 @@ private:
 
     QUrl m_url;
     Kind m_kind;
+    std::function<QSize()> m_shown;
     bool m_isTooLarge = false;  ///< The server sent, or said it would send, more than maximumBytes.
 };
 

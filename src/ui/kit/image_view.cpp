@@ -1,6 +1,7 @@
 #include "ui/kit/image_view.h"
 
 #include "base/address.h"
+#include "base/background.h"
 #include "platform/scheduler.h"
 #include "ui/kit/image_download.h"
 
@@ -11,38 +12,83 @@
 
 namespace kivra {
 
-/// Steps through a GIF, one decoded frame at a time.
-class ImageView::Player {
+namespace {
+
+/// The frames of a GIF, read in order, and from the start again after the last. It is used by one thread at a time.
+class GifFrames {
 public:
-    Player(const QByteArray &gif, QWidget &view) : m_view(view)
+    struct Frame {
+        QImage image;  ///< Null when the GIF could not be read.
+        Duration delay{0};
+        bool moves = false;  ///< It has more than one frame.
+    };
+
+    GifFrames(const QByteArray &gif, QSize shown) : m_gif(gif), m_shown(shown) {}
+
+    Frame next()
     {
-        // The GIF passed Image::decode(), which checked the screen that its frames are drawn on. They are read one at a
-        // time as they are shown, so that their count costs no memory.
-        m_buffer.setData(gif);
-        m_buffer.open(QIODevice::ReadOnly);
-        showNextFrame();
+        if (!m_reader || !m_reader->canRead())
+            rewind();
+        Frame frame;
+        if (!m_reader->read(&frame.image))
+            return {};
+        frame.delay = Duration(m_reader->nextImageDelay());
+        frame.moves = m_reader->currentImageNumber() > 0 || m_reader->canRead();
+        return frame;
     }
 
+private:
+    void rewind()
+    {
+        m_reader.reset();
+        m_buffer = std::make_unique<QBuffer>();
+        m_buffer->setData(m_gif);
+        m_buffer->open(QIODevice::ReadOnly);
+        m_reader = std::make_unique<QImageReader>(m_buffer.get(), "gif");
+        // The GIF passed Image::decode(), which checked the screen that its frames are drawn on.
+        const QSize stated = m_reader->size();
+        if (const QSize decoded = Image::decodedSize(stated, m_shown); decoded != stated)
+            m_reader->setScaledSize(decoded);
+    }
+
+    const QByteArray m_gif;
+    const QSize m_shown;
+    std::unique_ptr<QBuffer> m_buffer;
+    std::unique_ptr<QImageReader> m_reader;
+};
+
+}  // namespace
+
+/// Steps through a GIF. Each frame is decoded on another thread, at the size shown, when the one before has had
+/// its time, so that neither the frames' count nor their size costs memory or the GUI thread.
+class ImageView::Player : public QObject {
+public:
+    Player(const QByteArray &gif, QSize shown, QWidget &view)
+        : m_view(view), m_frames(std::make_shared<GifFrames>(gif, shown))
+    {
+        readNextFrame();
+    }
+
+    /// Null until the first has been read.
     const QImage &frame() const { return m_frame; }
 
 private:
-    void showNextFrame()
+    void readNextFrame()
     {
-        if (!m_reader.canRead()) {
-            m_buffer.seek(0);
-            m_reader.setDevice(&m_buffer);
-        }
-        if (!m_reader.read(&m_frame))
-            return;
-        m_view.update();
-        const Duration delay(m_reader.nextImageDelay());
-        if (m_reader.currentImageNumber() > 0 || m_reader.canRead())
-            m_timer.start(delay < 20ms ? 100ms : delay, [this] { showNextFrame(); });
+        runInBackground(
+            this, [frames = m_frames] { return frames->next(); },
+            [this](const GifFrames::Frame &frame) {
+                if (frame.image.isNull())
+                    return;
+                m_frame = frame.image;
+                m_view.update();
+                if (frame.moves)
+                    m_timer.start(frame.delay < 20ms ? 100ms : frame.delay, [this] { readNextFrame(); });
+            });
     }
 
     QWidget &m_view;
-    QBuffer m_buffer;
-    QImageReader m_reader{&m_buffer, "gif"};
+    std::shared_ptr<GifFrames> m_frames;
     QImage m_frame;
     Timer m_timer;
 };
@@ -81,12 +127,16 @@ void ImageView::downloaded(const PhotoType &photo, ContentMode mode, const Image
         return;
     }
     setContentMode(mode);
-    if (const auto cached = CacheManager::shared().imageCache.value(url->toString())) {
+    if (const auto cached = CacheManager::shared().imageCache.value(url->toString());
+        cached && (cached->decodedFor.isEmpty() || contentsRect().isEmpty() ||
+                   cached->decodedFor.expandedTo(shownPixels()) == cached->decodedFor)) {
         setImage(*cached);
         return;
     }
     setImage(m_image.isNull() ? Image::named("placeholder") : m_image);
-    m_download = new ImageDownload(*url, photo.isGif ? ImageDownload::Kind::gif : ImageDownload::Kind::still, this);
+    m_download = new ImageDownload(
+        *url, photo.isGif ? ImageDownload::Kind::gif : ImageDownload::Kind::still, [this] { return shownPixels(); },
+        this);
     connect(m_download, &ImageDownload::succeeded, this, [this](const CachedImage &image) {
         setImage(image);
         emit downloadFinished(true);
@@ -112,10 +162,11 @@ void ImageView::paintEvent(QPaintEvent *event)
 
     // Filling the outline with the picture gives smooth corners, which clipping would not.
     constexpr int largestCachedSide = 2048;
-    const bool isDrawnAsItIs = m_player || std::max(frame.width(), frame.height()) > largestCachedSide;
-    QPixmap picture = m_player ? QPixmap::fromImage(m_player->frame())
-                               : m_image.pixmap(isDrawnAsItIs ? m_image.size() : frame.size(),
-                                                isDrawnAsItIs ? 1 : devicePixelRatio());
+    const bool isPlaying = m_player && !m_player->frame().isNull();  // Else its first frame shows meanwhile.
+    const bool isDrawnAsItIs = isPlaying || std::max(frame.width(), frame.height()) > largestCachedSide;
+    QPixmap picture = isPlaying ? QPixmap::fromImage(m_player->frame())
+                                : m_image.pixmap(isDrawnAsItIs ? m_image.size() : frame.size(),
+                                                 isDrawnAsItIs ? 1 : devicePixelRatio());
     if (picture.isNull())
         return;
     const QSizeF natural = picture.deviceIndependentSize();
@@ -147,7 +198,15 @@ void ImageView::cancelDownload()
 void ImageView::restartPlayer()
 {
     const bool plays = isVisible() && !m_image.animation().isEmpty();
-    m_player = plays ? std::make_unique<Player>(m_image.animation(), *this) : nullptr;
+    m_player = plays ? std::make_unique<Player>(m_image.animation(), shownPixels(), *this) : nullptr;
+}
+
+QSize ImageView::shownPixels() const
+{
+    // Before it is laid out, a view may still become as wide as the widest phone's screen.
+    constexpr int widestScreen = 430;
+    const QSize points = contentsRect().isEmpty() ? QSize(widestScreen, widestScreen) : contentsRect().size();
+    return points * devicePixelRatioF();
 }
 
 QRect ImageView::imageFrame() const

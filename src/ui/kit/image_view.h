@@ -66,6 +66,9 @@ private:
     void cancelDownload();
     void restartPlayer();
 
+    /// The pixels that a picture covers here.
+    QSize shownPixels() const;
+
     Image m_image;
     ContentMode m_contentMode = ContentMode::scaleAspectFit;
     ImageDownload *m_download = nullptr;

@@ -1,6 +1,7 @@
 #include "form_fixture.h"
 #include "ui/forms/document/document_forms.h"
 #include "ui/forms/document/document_view.h"
+#include "ui/forms/document/pdf_pages.h"
 #include "ui/kit/button.h"
 #include "ui/kit/label.h"
 
@@ -22,6 +23,12 @@ TEST_F(Document, APdfMustBeSeenToItsEndBeforeItIsAgreedTo)
     press(Qt::Key_End);
     advance(1s);
     ASSERT_TRUE(sheet->bottomBtn()->isEnabled());
+    // The pages in view are drawn on another thread as they come into it.
+    ASSERT_TRUE(waitUntil([&] {
+        pumpFor(20ms);
+        const auto *pages = form()->document()->findChild<PdfPages *>();
+        return pages && pages->isDrawn(2);
+    }));
     expectWellDrawn(*this, window.get(), "form_pdf_viewer");
     click(sheet->bottomBtn());
     EXPECT_EQ(onlyWire(), R"j({"channel":"app","parameter":{"intent":"trust","secondBotIntent":"agreeContract"},)j"

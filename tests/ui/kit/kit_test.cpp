@@ -133,8 +133,11 @@ TEST_F(Kit, NamedAnimationsPlayWhileShown)
     pumpEvents();
     ASSERT_TRUE(view->isPlaying());
     const QImage before = view->grab().toImage();
-    advance(300ms);
-    EXPECT_NE(view->grab().toImage(), before);
+    // Each frame is decoded on another thread, in its own time.
+    EXPECT_TRUE(waitUntil([&] {
+        advance(100ms);
+        return view->grab().toImage() != before;
+    }));
 
     view->hide();
     EXPECT_FALSE(view->isPlaying());
@@ -323,6 +326,112 @@ QByteArray gifOnAScreenOf(quint16 width, quint16 height)
     }
     bytes += QByteArray::fromHex("800000ffffff0000002c00000000010001000002024401003b");
     return bytes;
+}
+
+/// The LZW codes of a frame of one colour, as a GIF holds them: two bits a pixel at the start, a clear code
+/// whenever the table of 4,096 strings is full.
+QByteArray oneColourFrame(int pixels, quint8 colour)
+{
+    constexpr int clear = 4;
+    constexpr int end = 5;
+    constexpr int largestTable = 4096;
+    QByteArray packed;
+    quint32 bits = 0;
+    int bitCount = 0;
+    int codeSize = 3;
+    const auto write = [&](int code) {
+        bits |= quint32(code) << bitCount;
+        for (bitCount += codeSize; bitCount >= 8; bitCount -= 8, bits >>= 8)
+            packed += char(bits & 0xff);
+    };
+    std::vector<std::array<qint16, 4>> table(largestTable);
+    int next = end + 1;
+    const auto restart = [&] {
+        std::ranges::fill(table, std::array<qint16, 4>{-1, -1, -1, -1});
+        next = end + 1;
+    };
+    restart();
+    write(clear);
+    int prefix = colour;
+    for (int pixel = 1; pixel < pixels; ++pixel) {
+        if (const qint16 longer = table[prefix][colour]; longer >= 0) {
+            prefix = longer;
+            continue;
+        }
+        write(prefix);
+        if (next < largestTable) {
+            table[prefix][colour] = qint16(next++);
+            if (next > (1 << codeSize) && codeSize < 12)
+                ++codeSize;
+        } else {
+            write(clear);
+            restart();
+            codeSize = 3;
+        }
+        prefix = colour;
+    }
+    write(prefix);
+    write(end);
+    if (bitCount > 0)
+        packed += char(bits & 0xff);
+    QByteArray blocks;
+    for (qsizetype at = 0; at < packed.size(); at += 255) {
+        const QByteArray block = packed.mid(at, 255);
+        blocks += char(block.size()) + block;
+    }
+    return blocks + '\0';
+}
+
+/// An animation of `frames` frames on a screen of that size, each of one colour, a tenth of a second apart.
+QByteArray oneColourGif(quint16 side, int frames)
+{
+    const auto twoBytes = [](quint16 value) {  // Little-endian.
+        QByteArray bytes;
+        bytes += char(value % 256);
+        bytes += char(value / 256);
+        return bytes;
+    };
+    QByteArray gif = "GIF89a" + twoBytes(side) + twoBytes(side) + QByteArray::fromHex("f00000");
+    gif += QByteArray::fromHex("2a9d8fe9c46a");                                                     // Two colours.
+    gif += QByteArray::fromHex("21ff0b") + "NETSCAPE2.0" + QByteArray::fromHex("03010000") + '\0';  // Loops.
+    for (int frame = 0; frame < frames; ++frame) {
+        gif += QByteArray::fromHex("21f904000a000000");  // A tenth of a second.
+        gif += QByteArray::fromHex("2c00000000") + twoBytes(side) + twoBytes(side) + '\0' + char(2);
+        gif += oneColourFrame(side * side, quint8(frame % 2));
+    }
+    return gif + ';';
+}
+
+TEST_F(Kit, AnAnimationOfTheLargestSizePlaysAtTheSizeShownWithoutHoldingTheWindow)
+{
+    ImageServer server;
+    const QByteArray gif = oneColourGif(Image::largestSide, 4);
+    ASSERT_LT(gif.size(), ImageDownload::maximumBytes);
+    server.answers["/largest.gif"] = {"200 OK\r\nContent-Type: image/gif", gif};
+    auto window = makeWindow();
+    auto *view = new ImageView(window.get());
+    view->setGeometry(0, 0, 134, 134);
+    view->show();
+    const QSignalSpy finished(view, &ImageView::downloadFinished);
+    view->downloaded(PhotoType::gifUrl(server.address("/largest.gif")), ContentMode::scaleAspectFit);
+    ASSERT_TRUE(waitUntil([&] { return !finished.isEmpty(); }, 20s));
+    ASSERT_EQ(finished.first().first(), true);
+    ASSERT_TRUE(view->isPlaying());
+    const std::optional<CachedImage> held = CacheManager::shared().imageCache.value(server.address("/largest.gif"));
+    ASSERT_TRUE(held);
+    EXPECT_LE(held->still.width(), 134) << "It is held at the size shown";
+
+    StallProbe probe;
+    QList<QRgb> shown;
+    for (int tick = 0; tick < 40 && shown.size() < 4; ++tick) {
+        advance(50ms);
+        pumpFor(50ms);
+        const QRgb middle = view->grab().toImage().pixel(67, 67);
+        if (shown.isEmpty() || shown.last() != middle)
+            shown << middle;
+    }
+    EXPECT_GE(shown.size(), 3) << "The frames take turns";
+    EXPECT_LT(probe.longestWork(), workBound());
 }
 
 TEST_F(Kit, APictureLargerThanAPhoneCanShowIsRefusedLikeAFailedOne)

@@ -3,43 +3,15 @@
 #include "base/background.h"
 #include "platform/scheduler.h"
 #include "ui/forms/choice_lists/choice_row.h"
+#include "ui/forms/document/pdf_pages.h"
 #include "ui/kit/image_view.h"
 #include "ui/kit/label.h"
 #include "ui/kit/screen.h"
 #include "ui/kit/text_attributes.h"
 
 #include <QBoxLayout>
-#include <QBuffer>
-#include <QPdfDocument>
 
 namespace kivra {
-
-namespace {
-constexpr double pixelsPerPoint = 3;  // Sharp at any scale of a phone's screen.
-
-QList<QImage> renderPages(const QByteArray &bytes, int widthPoints)
-{
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QPdfDocument document;
-    document.load(&buffer);
-    QList<QImage> pages;
-    if (document.status() != QPdfDocument::Status::Ready)
-        return pages;
-    for (int page = 0; page < document.pageCount(); ++page) {
-        const QSizeF points = document.pagePointSize(page);
-        if (points.isEmpty())
-            continue;
-        const int width = qRound(widthPoints * pixelsPerPoint);
-        const int height = qRound(width * points.height() / points.width());
-        QImage image = document.render(page, QSize(width, height));
-        image.setDevicePixelRatio(pixelsPerPoint);
-        pages << image;
-    }
-    return pages;
-}
-}  // namespace
 
 DocumentView::DocumentView(QWidget *parent)
     : ContentScrollView(Qt::Vertical, parent), m_pages(new QVBoxLayout(content()))
@@ -54,6 +26,7 @@ DocumentView::DocumentView(QWidget *parent)
 void DocumentView::clear()
 {
     clearRows(m_pages);
+    m_pdfPages = nullptr;
     m_isLoaded = false;
     m_pageCount = 0;
 }
@@ -73,43 +46,42 @@ void DocumentView::showHtml(const QString &html)
 void DocumentView::showPdf(const QString &base64)
 {
     clear();
-    m_pdf = QByteArray::fromBase64(base64.toLatin1());
-    renderPdf();
+    const int reading = ++m_reading;
+    runInBackground(
+        this,
+        [base64] {
+            QByteArray bytes = QByteArray::fromBase64(base64.toLatin1());
+            std::optional<QList<QSizeF>> sizes = pdfPageSizes(bytes);
+            return std::pair(std::move(bytes), std::move(sizes));
+        },
+        [this, reading](const std::pair<QByteArray, std::optional<QList<QSizeF>>> &pdf) {
+            if (reading == m_reading)
+                showPages(pdf.first, pdf.second.value_or(QList<QSizeF>()));
+        });
 }
 
 void DocumentView::resizeEvent(QResizeEvent *event)
 {
     ContentScrollView::resizeEvent(event);
     // The pages are drawn for the screen's width, which follows the window.
-    if (!m_pdf.isEmpty() && m_pdfWidth != screen::width() - 48)
-        renderPdf();
+    if (m_pdfPages)
+        m_pdfPages->setPageWidth(screen::width() - 48);
 }
 
-void DocumentView::renderPdf()
+void DocumentView::showPages(const QByteArray &pdf, const QList<QSizeF> &pageSizes)
 {
-    m_pdfWidth = screen::width() - 48;
-    const int rendering = ++m_rendering;
-    runInBackground(
-        this, [bytes = m_pdf, width = m_pdfWidth] { return renderPages(bytes, width); },
-        [this, rendering](const QList<QImage> &pages) {
-            if (rendering != m_rendering)
-                return;  // A later drawing, for another width, shows instead.
-            clear();
-            if (pages.isEmpty()) {
-                m_pages->addWidget(paragraph("無法開啟此文件，請稍後再試", fonts::bodyR(), palette::Text::error));
-            }
-            for (const QImage &page : pages) {
-                auto *view = new ImageView(Image(page));
-                const QSizeF size = page.deviceIndependentSize();
-                view->setFixedSize(size.toSize());
-                view->setBorder(palette::Contents::disable, 1);
-                m_pages->addWidget(view, 0, Qt::AlignHCenter);
-            }
-            m_pages->addStretch();
-            m_pageCount = int(pages.size());
-            m_isLoaded = !pages.isEmpty();
-            defer(this, [this] { noteScroll(); });
-        });
+    clear();
+    if (pageSizes.isEmpty()) {
+        m_pages->addWidget(paragraph("無法開啟此文件，請稍後再試", fonts::bodyR(), palette::Text::error));
+    } else {
+        m_pdfPages = new PdfPages(pdf, pageSizes);
+        m_pdfPages->setPageWidth(screen::width() - 48);
+        m_pages->addWidget(m_pdfPages, 0, Qt::AlignHCenter);
+    }
+    m_pages->addStretch();
+    m_pageCount = int(pageSizes.size());
+    m_isLoaded = !pageSizes.isEmpty();
+    defer(this, [this] { noteScroll(); });
 }
 
 void DocumentView::noteScroll()

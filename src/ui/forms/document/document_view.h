@@ -7,9 +7,11 @@ class QVBoxLayout;
 namespace kivra {
 
 class Label;
+class PdfPages;
 
-/// A document to read before agreeing: HTML shown as text that loads nothing, or a PDF drawn page by page off the GUI
-/// thread. It tells once when the customer has seen its end, by wheel, keys, scroll bar or because it fits.
+/// A document to read before agreeing: HTML shown as text that loads nothing, or a PDF whose pages are drawn off the
+/// GUI thread as they come into view. It tells once when the customer has seen its end, by wheel, keys, scroll bar or
+/// because it fits.
 class DocumentView : public ContentScrollView {
     Q_OBJECT
 
@@ -29,16 +31,15 @@ signals:
 private:
     void clear();
     void noteScroll();
-    void renderPdf();
+    void showPages(const QByteArray &pdf, const QList<QSizeF> &pageSizes);
     void resizeEvent(QResizeEvent *event) override;
 
     QVBoxLayout *m_pages;
     bool m_hasReachedTheEnd = false;
     bool m_isLoaded = false;
     int m_pageCount = 0;
-    QByteArray m_pdf;     ///< The PDF shown, drawn again for a screen of another width.
-    int m_pdfWidth = 0;   ///< The width that its pages were drawn at.
-    int m_rendering = 0;  ///< Counts the drawings begun, so that only the latest is shown.
+    PdfPages *m_pdfPages = nullptr;  ///< Laid out again for a screen of another width.
+    int m_reading = 0;               ///< Counts the documents begun, so that only the latest is shown.
 };
 
 }  // namespace kivra
