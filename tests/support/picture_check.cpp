@@ -362,16 +362,21 @@ void findBadBreaks(const QList<PaintedItem> &texts, QStringList &faults)
             const QString source = static_cast<const Label *>(label)->text();
             if (before.isEmpty() || after.isEmpty())
                 continue;
-            // Words part at spaces and at the breaks that the text asks for; a figure never parts from its sign.
-            const bool atASpace = (source.contains(before.back() + QString(' ') + after.front()) ||
-                                   source.contains(before.back() + QString('\n') + after.front())) &&
-                                  !source.contains(before.back() + QString(after.front()));
+            // Words part at spaces and at the breaks that the text asks for; a figure never parts from its sign
+            // unless the text sets it on a line of its own.
+            const bool joined = source.contains(before.back() + QString(after.front()));
+            const bool asked = source.contains(before.back() + QString('\n') + after.front()) && !joined;
+            const bool atASpace = (source.contains(before.back() + QString(' ') + after.front()) || asked) && !joined;
             if ((!atASpace && joinsAWord(before.back()) && (joinsAWord(after.front()) || after.front() == '.')) ||
-                (before.back().isDigit() && after.front() == '%'))
+                (!asked && before.back().isDigit() && after.front() == '%'))
                 faults << QString("this text breaks \"%1|%2\" in two: %3")
                               .arg(before.right(6), after.left(6), static_cast<const Label *>(label)->text());
         }
-        if (lines.size() > 1) {
+        // A last paragraph that is one reading by itself, such as a unit below its figure, is asked for.
+        const QString source = static_cast<const Label *>(label)->text();
+        const bool isOwnParagraph =
+            source.contains('\n') && source.sliced(source.lastIndexOf('\n') + 1).trimmed() == lines.back().trimmed();
+        if (lines.size() > 1 && !isOwnParagraph) {
             QString last = lines.back();
             last.removeIf(isPunctuation);
             if (last.size() == 1 && last.front().script() == QChar::Script_Han)
