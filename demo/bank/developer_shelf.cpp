@@ -1,4 +1,5 @@
 #include "bank/developer_shelf.h"
+#include "bank/sample_replies.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,7 +27,8 @@ DeveloperShelf::DeveloperShelf(StandInBank &bank, const QString &folder) : m_lis
     QJsonArray listing;
     for (const QString &name : QDir(folder).entryList({"mock_*.json"}, QDir::Files, QDir::Name)) {
         listing.append(QJsonObject{{"name", name}, {"type", "file"}, {"download_url", base + name}});
-        const QByteArray contents = readFile(QDir(folder).filePath(name)).replace("{bank}", ownAddress);
+        const QByteArray contents =
+            asOfDay(readFile(QDir(folder).filePath(name)), QDate::currentDate()).replace("{bank}", ownAddress);
         server.on("GET", "/dev/mock/" + name.toUtf8(),
                   [contents](const ReceivedRequest &) { return Reply{.body = contents}; });
     }
