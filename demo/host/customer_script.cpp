@@ -43,8 +43,10 @@ void CustomerScript::next()
             emit finished();
             return;
         }
+        const QString text = m_texts.takeFirst();
+        std::fprintf(stderr, "kivra-demo: the customer says 「%s」\n", qPrintable(text));
         QInputMethodEvent typing;
-        typing.setCommitString(m_texts.takeFirst());
+        typing.setCommitString(text);
         QApplication::sendEvent(field, &typing);
         QTimer::singleShot(typingMilliseconds, this, [this] {
             if (QWidget *send = findVisible("傳送"))

@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
 #include <QScreen>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -67,12 +69,38 @@ bool fillBundle(const QString &bundle, const kivra::bank::StandInBank *bank)
     return !bank || bank->root().writeDer(bundle, "kivra");
 }
 
+/// One line of what the demo is doing, for the person who started it.
+void tell(const QString &text)
+{
+    std::fprintf(stderr, "kivra-demo: %s\n", qPrintable(text));
+}
+
 void saveScreenshot(QWidget &window, const QString &file)
 {
     if (file.isEmpty())
         return;
     if (!window.grab().save(file, "PNG"))
-        std::fprintf(stderr, "kivra-demo: could not write the screenshot %s\n", qPrintable(file));
+        tell("could not write the screenshot " + file);
+    else
+        tell("the screenshot is in " + QFileInfo(file).absoluteFilePath());
+}
+
+QtMessageHandler qtHandler = nullptr;
+
+/// The offscreen platform says this of every window that it shows; it means nothing here.
+void dropPlatformNoise(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message != "This plugin does not support propagateSizeHints()")
+        qtHandler(type, context, message);
+}
+
+/// Without a runtime folder of the session's, Qt warns and picks one in /tmp; the demo makes its own, owner-only.
+void ensureRuntimeFolder(QTemporaryDir &folder)
+{
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") || !folder.isValid())
+        return;
+    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder.path()));
 }
 
 }  // namespace
@@ -92,6 +120,12 @@ int main(int argc, char *argv[])
         return 2;
     }
     const demo::Options &options = *parsed.options;
+    QTemporaryDir runtimeFolder;
+    ensureRuntimeFolder(runtimeFolder);
+    qtHandler = qInstallMessageHandler(dropPlatformNoise);
+    // The request log is for whoever debugs a bank's service; the person trying the demo asks for it.
+    if (!options.verbose)
+        QLoggingCategory::setFilterRules("kivra.net.info=false");
 
     // The web engine will not start as root with its sandbox on; only this demo turns it off, and only then.
     if (geteuid() == 0)
@@ -168,11 +202,19 @@ int main(int argc, char *argv[])
     auto *home = new demo::HomeScreen;
     (new QVBoxLayout(&window))->addWidget(home);
     window.layout()->setContentsMargins({});
-    QObject::connect(home, &demo::HomeScreen::chatRequested, home, [&chat] { chat.activeSDK(); });
+    QObject::connect(home, &demo::HomeScreen::chatRequested, home, [&chat] {
+        tell("the chat opens");
+        chat.activeSDK();
+    });
     window.show();
+    if (bank)
+        tell("the stand-in bank answers at " + flowApiUrl + "; what the app hears follows as host: lines");
 
     if (options.open)
-        QTimer::singleShot(0, &window, [&chat] { chat.activeSDK(); });
+        QTimer::singleShot(0, &window, [&chat] {
+            tell("the chat opens");
+            chat.activeSDK();
+        });
     demo::CustomerScript customer(&window, options.say);
     if (!options.say.isEmpty())
         customer.start();

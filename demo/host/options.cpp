@@ -122,6 +122,11 @@ const QList<Option> &options()
              o.screenshot = v;
              return QString();
          }},
+        {"verbose", nullptr, "also print the library's log of every request and reply",
+         [](Options &o, const QString &) {
+             o.verbose = true;
+             return QString();
+         }},
     };
     return list;
 }

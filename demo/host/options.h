@@ -25,6 +25,7 @@ struct Options {
     QStringList say;
     std::optional<double> quitAfter;
     QString screenshot;
+    bool verbose = false;
 };
 
 /// The options, or the one line that says what is wrong with them.

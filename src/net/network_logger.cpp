@@ -27,9 +27,9 @@ void writeRecord(const QString &title, const QString &record)
     const auto banner = [](const QString &text) {
         return "\n - - - - - - - - - - " + text + " - - - - - - - - - - \n";
     };
-    console::log(banner(title));
-    console::log(record);
-    console::log(banner(" END"));
+    console::logTraffic(banner(title));
+    console::logTraffic(record);
+    console::logTraffic(banner(" END"));
 }
 
 }  // namespace

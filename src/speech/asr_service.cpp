@@ -64,6 +64,7 @@ void AsrService::connectSocket()
     m_socket = new QWebSocket(originOf(url), QWebSocketProtocol::VersionLatest, this);
     m_socket->setMaxAllowedIncomingFrameSize(maximumReplyBytes);
     m_socket->setMaxAllowedIncomingMessageSize(maximumReplyBytes);
+    m_socket->setReadBufferSize(readChunkBytes);
     connect(m_socket, &QWebSocket::connected, this, [this] {
         m_connectTimer.stop();
         sendFirstMsgToSocket();

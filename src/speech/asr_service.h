@@ -41,6 +41,9 @@ public:
     /// The largest reply of the service: a sentence and a few alternatives, each within the sentence's length, take a
     /// few kilobytes. A larger frame ends the session before it is read.
     static constexpr qint64 maximumReplyBytes = 64 * 1024;
+    /// The most that one turn of the event loop reads from the service: a flood of replies is taken a part at a time,
+    /// so that the window answers in between, however fast the service writes or however slow the machine.
+    static constexpr qint64 readChunkBytes = 16 * 1024;
 
     static constexpr char tryLaterNotice[] = "很抱歉，目前語音辦識異常，請稍後再試。";
     static constexpr char useKeyboardNotice[] = "很抱歉，目前語音辦識異常，請改用鍵盤輸入文字吧！";

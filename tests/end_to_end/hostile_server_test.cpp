@@ -183,8 +183,8 @@ TEST_F(HostileServer, TextsOfMegabytesNeitherHoldTheWindowNorThePollsNorTheNextS
     StallProbe probe;  // The chat's own stalls, not the bank's time in writing them.
     const QList<qint64> polled = pollsInRealTime(11s);
     EXPECT_LE(longestGap(polled), 4'500) << testing::PrintToString(std::vector<qint64>(polled.begin(), polled.end()));
-    EXPECT_LT(probe.longestWork(), workBound);
-    EXPECT_LT(probe.longest(), stallBound);
+    EXPECT_LT(probe.longestWork(), workBound());
+    EXPECT_LT(probe.longest(), stallBound());
 
     // Both are shown, cut to what a customer can read; what the history keeps is no larger.
     QStringList shown = bubbles();
@@ -199,8 +199,8 @@ TEST_F(HostileServer, TextsOfMegabytesNeitherHoldTheWindowNorThePollsNorTheNextS
     StallProbe restoring;
     restart();
     pollsInRealTime(1s);
-    EXPECT_LT(restoring.longestWork(), workBound);
-    EXPECT_LT(restoring.longest(), stallBound);
+    EXPECT_LT(restoring.longestWork(), workBound());
+    EXPECT_LT(restoring.longest(), stallBound());
     EXPECT_EQ(bubbles().mid(0, shown.size()), shown);
 }
 

@@ -98,8 +98,8 @@ TEST_F(Speaking, AFloodOfInterimResultsOrAHugeOneLeavesTheWindowAnswering)
     speech.failNext({.kind = bank::SpeechFault::Kind::floodInterims, .count = 20'000});
     StallProbe flood;
     speakUntilDone(*this, speech);
-    EXPECT_LT(flood.longestWork(), workBound);
-    EXPECT_LT(flood.longest(), stallBound);
+    EXPECT_LT(flood.longestWork(), workBound());
+    EXPECT_LT(flood.longest(), stallBound());
     ASSERT_TRUE(waitUntil([&] { return !sentMessages().isEmpty(); }));
     EXPECT_EQ(sentMessages().last().value("textMessage"), "我想查詢帳戶餘額");  // The session went on as usual.
 
@@ -107,8 +107,8 @@ TEST_F(Speaking, AFloodOfInterimResultsOrAHugeOneLeavesTheWindowAnswering)
     speech.failNext({.kind = bank::SpeechFault::Kind::hugeInterim, .count = 20'000'000});
     StallProbe huge;
     speakUntilDone(*this, speech);
-    EXPECT_LT(huge.longestWork(), workBound);
-    EXPECT_LT(huge.longest(), stallBound);
+    EXPECT_LT(huge.longestWork(), workBound());
+    EXPECT_LT(huge.longest(), stallBound());
     EXPECT_EQ(sentMessages().size(), 1);
     EXPECT_EQ(bubbles().last(), AsrService::tryLaterNotice);
 }

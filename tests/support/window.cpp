@@ -1,5 +1,6 @@
 #include "support/window.h"
 
+#include "base/json.h"
 #include "support/paths.h"
 #include "support/picture_check.h"
 #include "ui/kit/button.h"
@@ -16,6 +17,7 @@
 #include <QtTest/qtestspontaneevent.h>
 
 #include <ctime>
+#include <limits>
 
 namespace kivra::test {
 
@@ -249,6 +251,51 @@ StallProbe::StallProbe() : m_state(std::make_unique<State>())
 }
 
 StallProbe::~StallProbe() = default;
+
+namespace {
+
+/// What a typical desktop takes for one round of the work below, in an optimised build.
+constexpr qint64 typicalRoundMicroseconds = 3'500;
+
+/// Many short replies, each taken from text and decoded as the chat does with what a service sends.
+qint64 oneRoundOfTheChatsWork(const QStringList &replies)
+{
+    const qint64 start = threadMicroseconds();
+    for (const QString &reply : replies) {
+        if (!json::parse(reply.toUtf8()).isObject())
+            ADD_FAILURE() << "The measuring work went wrong";
+    }
+    return threadMicroseconds() - start;
+}
+
+}  // namespace
+
+double machineSlowdown()
+{
+    static const double slowdown = [] {
+        QStringList replies;
+        for (int item = 0; item < 1'000; ++item)
+            replies << QString(
+                           R"({"type":"partial","signal":"","content":"我想查詢帳戶餘額與最近的交易","msg_id":"%1",)"
+                           R"("score":0.875,"alternatives":[{"text":"我想查詢帳戶餘額","confidence":0.5}]})")
+                           .arg(item);
+        qint64 best = std::numeric_limits<qint64>::max();
+        for (int round = 0; round < 5; ++round)  // The least of a few rounds: a moment without others on its core.
+            best = std::min(best, oneRoundOfTheChatsWork(replies));
+        return std::max(1.0, double(best) / typicalRoundMicroseconds);
+    }();
+    return slowdown;
+}
+
+Duration workBound()
+{
+    return Duration(qRound64(100 * machineSlowdown()));
+}
+
+Duration stallBound()
+{
+    return Duration(qRound64(300 * machineSlowdown()));
+}
 
 Duration StallProbe::longest() const
 {

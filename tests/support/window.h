@@ -70,24 +70,16 @@ private:
     std::unique_ptr<State> m_state;
 };
 
-/// How many times slower AddressSanitizer makes the chat's own instructions: the bounds below are the window's, and
-/// a build that checks every memory access pays for the checking too.
-#if defined(__SANITIZE_ADDRESS__)
-inline constexpr int sanitizerSlowdown = 4;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-inline constexpr int sanitizerSlowdown = 4;
-#else
-inline constexpr int sanitizerSlowdown = 1;
-#endif
-#else
-inline constexpr int sanitizerSlowdown = 1;
-#endif
+/// How many times longer than a typical desktop this process takes for a fixed piece of the chat's own kind of work,
+/// at least 1: decoding replies with the strict codec and laying out their text, timed in the GUI thread's processor
+/// time once per process. A build that checks every memory access, or a slower machine, has its bounds stretched by
+/// as much as it slows that work, whatever the other processes of the machine are doing.
+double machineSlowdown();
 
 /// The window answers input within this: the most that the GUI thread may work between two turns of its loop.
-inline constexpr Duration workBound{100 * sanitizerSlowdown};
+Duration workBound();
 /// The same in real time, with room for a machine that runs many tests at once.
-inline constexpr Duration stallBound{300 * sanitizerSlowdown};
+Duration stallBound();
 
 /// Saves `gallery/<name>.png` in the build folder. Fails when a text is cut off or elided, has a frame without room,
 /// runs into another text or over artwork outside the room that it leaves, parts a figure from its unit or leaves one

@@ -1,8 +1,10 @@
 #include "ui/kit/scroll_view.h"
 
+#include "ui/kit/animation.h"
 #include "ui/kit/drag_tracker.h"
 
 #include <QApplication>
+#include <QLayout>
 #include <QPainter>
 #include <QWheelEvent>
 
@@ -243,6 +245,17 @@ int ContentScrollView::contentLength() const
     if (orientation() == Qt::Horizontal)
         return m_content->sizeHint().width();
     return m_content->hasHeightForWidth() ? m_content->heightForWidth(width()) : m_content->sizeHint().height();
+}
+
+void ContentScrollView::replaceContent(QLayout *layout)
+{
+    auto *content = new QWidget;  // Not shown yet, so its rows are not shown one by one on later turns of the loop.
+    content->setLayout(layout);
+    content->setParent(this);
+    removeFromSuperview(std::exchange(m_content, content));
+    content->show();
+    layout->activate();  // The rows, shown with it, take their places now.
+    refresh();
 }
 
 void ContentScrollView::layOutContent()

@@ -91,6 +91,10 @@ public:
     /// Give it a layout. It is at least as long as the viewport.
     QWidget *content() const { return m_content; }
 
+    /// Puts a new content in place of the old, with this layout, already laid out: no row of it is shown before it
+    /// has its place, so that nothing drawn or tapped meets a row half placed. The old content is deleted.
+    void replaceContent(QLayout *layout);
+
     int contentLength() const override;
     QSize sizeHint() const override { return m_content->sizeHint(); }
 

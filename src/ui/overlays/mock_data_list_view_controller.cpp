@@ -100,12 +100,8 @@ void MockDataListViewController::closeButtonAction()
 
 void MockDataListViewController::reloadData()
 {
-    QWidget *content = m_tableView->content();
-    if (content->layout())
-        clearLayout(content->layout());
-    delete content->layout();
     m_rowButtons.clear();
-    auto *list = new QVBoxLayout(content);
+    auto *list = new QVBoxLayout;
     list->setContentsMargins({});
     list->setSpacing(0);
     const QList<QStringList> sections = rows();
@@ -128,6 +124,7 @@ void MockDataListViewController::reloadData()
         }
     }
     list->addStretch();
+    m_tableView->replaceContent(list);
 }
 
 void MockDataListViewController::didSelectRow(int section, int row)

@@ -101,6 +101,44 @@ TEST_F(DeveloperList, TheRemoteListComesFromTheBankAndItsChosenSampleIsPlayed)
     EXPECT_EQ(presenter->mockDataList()->networkButton()->title(), "重新讀取雲端資料");
 }
 
+/// The rows that a tap at their centre would miss: not shown, or covered by another view. A row scrolled out of
+/// sight is not counted.
+QStringList rowsMissedAtTheirCentre(const MockDataListViewController &list)
+{
+    QStringList missed;
+    for (const QStringList &section : list.rows()) {
+        for (const QString &name : section) {
+            QWidget *row = findView(&list, name);
+            if (!row || !row->isVisible()) {
+                missed << name;
+                continue;
+            }
+            const QPoint centre = row->rect().center();
+            QWidget *hit = list.window()->childAt(row->mapTo(row->window(), centre));
+            if (row->visibleRegion().contains(centre) && hit != row && !row->isAncestorOf(hit))
+                missed << name;
+        }
+    }
+    return missed;
+}
+
+TEST_F(DeveloperList, EveryRowOfAFetchedListTakesATapAtItsCentreFromTheFirstTurnOn)
+{
+    deployment().developerListAddress = shelf.listAddress().toString();
+    presenter->showMockDataList();
+    MockDataListViewController *list = presenter->mockDataList();
+    std::optional<QStringList> missed;
+    // Queued as the rows are rebuilt, the check runs at the first turn of the loop after: as early as a tap could come.
+    QObject::connect(list, &MockDataListViewController::networkButtonActionHandler, list, [&] {
+        QMetaObject::invokeMethod(
+            list, [&] { missed = rowsMissedAtTheirCentre(*list); }, Qt::QueuedConnection);
+    });
+    click(window.get(), "讀取雲端資料");
+    ASSERT_TRUE(waitUntil([&] { return missed.has_value(); }));
+    EXPECT_THAT(*missed, IsEmpty());
+    ASSERT_THAT(list->rows().value(0), Contains("mock_greeting.json"));
+}
+
 TEST_F(DeveloperList, AnAddressThatIsAlreadyEncodedIsSentAsItIs)
 {
     deployment().developerListAddress = shelf.listAddress().toString() + "?folder=%E6%A8%A3%E6%9C%AC%20a";
