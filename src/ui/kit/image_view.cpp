@@ -85,7 +85,7 @@ void ImageView::downloaded(const PhotoType &photo, ContentMode mode, const Image
         setImage(*cached);
         return;
     }
-    setImage(m_image.isNull() ? Image::named("placeholder") : m_image);
+    setImage(m_image.isNull() && !m_isPlainWhileLoading ? Image::named("placeholder") : m_image);
     m_download = new ImageDownload(*url, photo.isGif ? ImageDownload::Kind::gif : ImageDownload::Kind::still, this);
     connect(m_download, &ImageDownload::succeeded, this, [this](const CachedImage &image) {
         setImage(image);
