@@ -33,6 +33,9 @@ install_packages() {
 build() {
     local preset=$1
     shift
+    # The resource compiler writes each file's time into the library; a fresh checkout's times would make it new to
+    # ccache.
+    export QT_RCC_SOURCE_DATE_OVERRIDE=${QT_RCC_SOURCE_DATE_OVERRIDE:-1}
     cmake --preset "$preset" --log-level=WARNING >/dev/null
     cmake --build --preset "$preset" ${KIVRA_JOBS:+-j "$KIVRA_JOBS"} ${1:+--target "$@"} >&2
 }
