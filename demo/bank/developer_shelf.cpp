@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 namespace kivra::bank {
 
@@ -37,7 +38,10 @@ DeveloperShelf::DeveloperShelf(StandInBank &bank, const QString &folder) : m_lis
     const QByteArray picture = prizePicture();
     server.on("GET", "/dev/prize/main.png",
               [picture](const ReceivedRequest &) { return Reply{.body = picture, .contentType = "image/png"}; });
-    const QByteArray animation = scratchAnimation();
+    // The reveal names the prize that the sample answer of the draw names.
+    static const QRegularExpression won(QStringLiteral("抽中「([^」]{1,16})」"));
+    const QString result = QString::fromUtf8(readFile(QDir(folder).filePath("mock_prize_draw_result.json")));
+    const QByteArray animation = scratchAnimation(won.match(result).captured(1));
     server.on("GET", "/dev/prize/scratch.gif",
               [animation](const ReceivedRequest &) { return Reply{.body = animation, .contentType = "image/gif"}; });
 }
