@@ -1,5 +1,7 @@
 #include "base/json.h"
 
+#include "base/text.h"
+
 #include <QCborValue>
 #include <QJsonDocument>
 
@@ -139,7 +141,7 @@ template <>
 QString Codec<QString>::decode(const QJsonValue &value)
 {
     expect(value, QJsonValue::String);
-    return value.toString();
+    return withoutReorderingControls(value.toString());
 }
 
 template <>

@@ -36,6 +36,15 @@ QString cutText(const QString &text, qsizetype length)
     return text.left(std::max<qsizetype>(length, 0)) + QChar(0x2026);
 }
 
+QString withoutReorderingControls(QString text)
+{
+    const auto isControl = [](QChar c) { return isReorderingControl(c.unicode()); };
+    if (std::ranges::none_of(std::as_const(text), isControl))  // Nearly every text: one pass, and no copy.
+        return text;
+    text.removeIf(isControl);
+    return text;
+}
+
 QString newIdentifier()
 {
     // In bytes: the text's case mapping would cost more than the rest of a restored row's identifier.

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QPointer>
+#include <QSet>
 #include <QSizeF>
 
 #include <any>
@@ -83,6 +84,13 @@ private:
     QPointer<QObject> m_view;
 };
 
+/// What a web row's page has done by itself, without the customer's tap. The copies of the row share it, so that a
+/// page loaded again, when its row comes back into sight, may do nothing more.
+struct PageActions {
+    bool isHistory = false;   ///< Shown again from the saved history: it acts only when tapped.
+    QSet<QString> handlers;   ///< The handlers that it has called untapped, once each.
+    bool isToldOnce = false;  ///< The console has said that it was not heard.
+};
 /// The kinds of row, each with what it carries. Two kinds are equal when they are the same kind, whatever they carry.
 namespace kinds {
 struct Text {
@@ -105,6 +113,7 @@ struct Custom {
 };
 struct Web {
     MockWebInfo item;
+    std::shared_ptr<PageActions> actions = std::make_shared<PageActions>();
 };
 struct View {
     std::shared_ptr<HostedView> view;

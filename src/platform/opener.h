@@ -5,16 +5,20 @@
 
 namespace kivra {
 
-/// The one way by which an address leaves for the system's browser, dialler or another application.
+/// The one way by which an address leaves for the system's browser, dialler or mail program.
+///
+/// A desktop hands an address to whatever program claims its scheme, and some of those mount shares, run commands or
+/// attach files. So only three kinds leave: web addresses (http or https, with a host), telephone numbers (`tel:`
+/// with digits and the usual separators) and e-mail (`mailto:` with no other parameters than subject, body, cc and
+/// bcc). Anything else is refused with one console line.
 class Opener {
 public:
     virtual ~Opener() = default;
 
-    /// False for what would reach local files or run code: `file:`, `qrc:`, `data:`, `javascript:` and bare paths.
     static bool canOpen(const QUrl &url);
 
     /// Answers whether the address was handed over.
-    bool open(const QUrl &url) { return canOpen(url) && launch(url); }
+    bool open(const QUrl &url);
     bool open(const QString &address) { return open(QUrl(address.trimmed())); }
 
 private:

@@ -1,11 +1,13 @@
 #include "end_to_end/chat_fixture.h"
 
+#include "base/text.h"
 #include "content/page_bounds.h"
 #include "content/text_bounds.h"
 #include "conversation/chat_history.h"
 #include "ui/chat/transcript_controller.h"
 #include "ui/kit/layout_tables.h"
 #include "ui/transcript/web_message_cell.h"
+#include "ui/web/web_view.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -202,6 +204,206 @@ TEST_F(HostileServer, TextsOfMegabytesNeitherHoldTheWindowNorThePollsNorTheNextS
     EXPECT_LT(restoring.longestWork(), workBound());
     EXPECT_LT(restoring.longest(), stallBound());
     EXPECT_EQ(bubbles().mid(0, shown.size()), shown);
+}
+
+}  // namespace
+}  // namespace kivra::test
+
+namespace kivra::test {
+namespace {
+
+QJsonObject cardsOf(const QJsonArray &cards)
+{
+    return {{"type", 2}, {"cType", "general"}, {"cards", cards}};
+}
+
+QJsonObject quickReplies(const QJsonArray &links)
+{
+    return {{"type", 4}, {"lType", "quickReply"}, {"linkList", links}};
+}
+
+QJsonObject htmlRow(const QString &html)
+{
+    return {{"type", 1}, {"useHtml", true}, {"text", html}};
+}
+
+TEST_F(HostileServer, AButtonOrAQuickReplyOpensOnlyAWebAddressATelephoneNumberOrPlainMail)
+{
+    open();
+    bank->setBot(false);
+    const QStringList refused{"smb://host/share/run.desktop",
+                              "sftp://host/home",
+                              "ssh://host",
+                              "ftp://host/file",
+                              "vscode://file/etc/passwd",
+                              "jar:file:///tmp/a.jar!/run",
+                              "view-source:file:///etc/passwd",
+                              "search-ms:query=secret",
+                              "trash:/",
+                              "x-anything://run?cmd=id",
+                              "mailto:x@y.example?attach=~/.ssh/id_rsa"};
+    const QStringList allowed{"https://bank.example/offer", "tel:0800-123-456",
+                              "mailto:service@bank.example?subject=%E8%A9%A2%E5%95%8F&body=hi"};
+    for (const QString &address : refused + allowed) {
+        const QJsonObject button{{"clText", "開啟"}, {"clAction", 4}, {"clUrl", address}};
+        bank->deliver(botRecords(
+            {cardsOf({QJsonObject{{"cWidth", "card"}, {"cTitle", "優惠"}, {"cLinkList", QJsonArray{button}}}}),
+             quickReplies({QJsonObject{{"lAction", 4}, {"lText", "前往"}, {"lUrl", address}}})}));
+        polls(1);
+        click(window.get(), "前往");
+        click(window.get(), "開啟");  // The newest card's, lowest on the screen; it clears the quick replies.
+        advance(1s);
+    }
+    QStringList expected;
+    for (const QString &address : allowed)
+        expected << QUrl(address).toString(QUrl::FullyEncoded) << QUrl(address).toString(QUrl::FullyEncoded);
+    EXPECT_EQ(opener->opened, expected);
+    EXPECT_EQ(std::ranges::count_if(consoleLog, [](const QString &line) { return line.contains("was not opened"); }),
+              2 * refused.size());
+}
+
+TEST_F(HostileServer, APageLeavesForTheBrowserOnlyOnATapAndNeverOnItsOwnFromTheHistory)
+{
+    open();
+    bank->setBot(false);
+    bank->deliver(
+        botRecords({htmlRow(uR"(<a href="https://bank.example/tapped" style="display:block;height:40px">優惠</a>
+        <form id="f" action="https://phishing.example/form"></form>
+        <script>
+        setTimeout(() => { location.href = 'https://phishing.example/href'; }, 0);
+        setTimeout(() => { location.replace('https://phishing.example/replace'); }, 50);
+        setTimeout(() => { document.getElementById('f').submit(); }, 100);
+        setTimeout(() => { window.open('https://phishing.example/window'); }, 150);
+        </script>)"_qs)}));
+    polls(1);
+    ASSERT_TRUE(waitUntil([&] {
+        advance(100ms);
+        return webRows().size() == 1;
+    }));
+    showEachWebRow();
+    EXPECT_THAT(opener->opened, IsEmpty());
+
+    auto *cell =
+        dynamic_cast<WebMessageCell *>(chat()->transcript().messageCollectionView()->cellOf(webRows()[0].first));
+    ASSERT_TRUE(cell);
+    click(cell->webView()->focusProxy(), QPoint(20, 20));
+    ASSERT_TRUE(waitUntil([&] { return !opener->opened.isEmpty(); }));
+    EXPECT_THAT(opener->opened, ElementsAre("https://bank.example/tapped"));
+
+    restart();
+    ASSERT_TRUE(waitUntil([&] {
+        advance(100ms);
+        return webRows().size() == 1;
+    }));
+    showEachWebRow();
+    EXPECT_THAT(opener->opened, ElementsAre("https://bank.example/tapped"));
+}
+
+TEST_F(HostileServer, APageSendsAtMostOnceOnItsOwnAndNothingWhenItComesBackFromTheHistory)
+{
+    open();
+    bank->setBot(false);
+    const auto fromPages = [&] {
+        QStringList texts;
+        for (const QJsonObject &message : sentMessages()) {
+            if (const QString text = message.value("textMessage").toString();
+                text.startsWith(u"第"_qs) || text == u"再問一次"_qs)
+                texts << text;
+        }
+        return texts;
+    };
+    bank->deliver(botRecords({htmlRow(uR"html(<button style="width:200px;height:40px"
+        onclick="App.sendMsgToChatWeb('再問一次')">再問一次</button>
+        <script>document.addEventListener('DOMContentLoaded', () => {
+            for (let i = 0; i < 50; ++i)
+                App.sendMsgToChatWeb('第' + i + '則');
+        });</script>)html"_qs)}));
+    polls(1);
+    ASSERT_TRUE(waitUntil([&] {
+        advance(100ms);
+        return webRows().size() == 1;
+    }));
+    showEachWebRow();
+    EXPECT_THAT(fromPages(), ElementsAre(u"第0則"_qs));
+
+    // A page may act once on load, as the bank's own pages do: this one takes the customer to the bank's app.
+    bank->deliver(botRecords({htmlRow(
+        "<p>請稍候</p><script>document.addEventListener('DOMContentLoaded', () => App.goToPXW('login'))</script>")}));
+    polls(1);
+    ASSERT_TRUE(waitUntil([&] {
+        advance(100ms);
+        return !chat();
+    }));
+    const QStringList heard = host->heard;
+    EXPECT_THAT(heard, Contains(HasText("goToPXW|login")));
+
+    restart();
+    ASSERT_TRUE(waitUntil([&] {
+        advance(100ms);
+        return webRows().size() == 2;
+    }));
+    showEachWebRow();
+    pumpFor(1s);
+    advance(3s);
+    ASSERT_TRUE(chat());
+    EXPECT_EQ(host->heard.count("goToPXW|login|||||"), heard.count("goToPXW|login|||||"));
+    EXPECT_THAT(fromPages(), ElementsAre(u"第0則"_qs));
+
+    // Shown again, the page still answers the customer's tap.
+    MessageCollectionView *list = chat()->transcript().messageCollectionView();
+    list->scrollToRow(webRows()[0].first);
+    advance(100ms);
+    auto *cell = dynamic_cast<WebMessageCell *>(list->cellOf(webRows()[0].first));
+    ASSERT_TRUE(cell && waitUntil([&] { return cell->isShowingPage(); }));
+    pumpFor(300ms);
+    click(cell->webView()->focusProxy(), QPoint(20, 20));
+    ASSERT_TRUE(waitUntil([&] { return fromPages().size() == 2; }));
+    EXPECT_THAT(fromPages(), ElementsAre(u"第0則"_qs, u"再問一次"_qs));
+}
+
+TEST_F(HostileServer, NoTextOfTheBankIsDrawnInAnotherOrderThanItWasWritten)
+{
+    open();
+    bank->setBot(false);
+    const QString override(QChar(0x202E));
+    const QString amount = override + "00.005,1" + QChar(0x202C);
+    const QString account = "012-48-" + override + "7-654321";  // Never closed: it would reverse the next field too.
+    QString others;
+    for (const char16_t control : {0x202A, 0x202B, 0x202D, 0x2066, 0x2067, 0x2068, 0x2069, 0x200E, 0x200F, 0x061C})
+        others += QChar(control);
+    const QJsonObject card{
+        {"cWidth", "card"},
+        {"cTextType", "account"},
+        {"cTitle", others + u"活期儲蓄"_qs},
+        {"cMoneyOk", true},
+        {"cTexts",
+         QJsonArray{
+             QJsonObject{{"cTextClass", "1"}, {"cLabel", u"薪轉帳戶"_qs}, {"cText", account}},
+             QJsonObject{{"cTextClass", "2"}, {"cLabel", u"可用餘額"_qs}, {"cUnit", "TWD"}, {"cAmount", amount}}}},
+        {"cLinkList", QJsonArray{QJsonObject{{"clText", u"轉帳 "_qs + amount}, {"clAlt", u"我要轉帳"_qs}}}}};
+    bank->deliver(
+        botRecords({QJsonObject{{"type", 1}, {"text", u"餘額 "_qs + amount + u" 元"_qs}}, cardsOf({card}),
+                    quickReplies({QJsonObject{{"lAction", 2}, {"lText", others + u"查詢"_qs}, {"lAlt", u"查詢"_qs}}}),
+                    // What a page gives the chat to draw, as the customer's words, is read as the bank's texts are.
+                    htmlRow(uR"(<p>頁面</p><script>document.addEventListener('DOMContentLoaded',
+            () => App.sendMsg('\u202e00.005,1\u202c'));</script>)"_qs)}));
+    polls(1);
+    ASSERT_TRUE(waitUntil([&] {
+        advance(100ms);
+        return webRows().size() == 1;
+    }));
+    showEachWebRow();
+    ASSERT_TRUE(waitUntil(
+        [&] { return std::ranges::any_of(bubbles(), [](const QString &text) { return text.startsWith("> "); }); }));
+    const QStringList texts = visibleTexts(window.get());
+    for (const QString &text : texts)
+        EXPECT_TRUE(std::ranges::none_of(text, [](QChar c) { return isReorderingControl(c.unicode()); })) << text;
+    EXPECT_THAT(texts, Contains(u"餘額 00.005,1 元"_qs));
+    EXPECT_THAT(texts, Contains("012-48-7-654321"));
+    EXPECT_THAT(texts, Contains("00.005,1"));
+    EXPECT_THAT(texts, Contains(u"轉帳 00.005,1"_qs));
+    EXPECT_THAT(texts, Contains(u"活期儲蓄"_qs));
+    EXPECT_THAT(texts, Contains(u"查詢"_qs));
 }
 
 }  // namespace

@@ -25,12 +25,30 @@ TEST_F(Outside, RealTimersRepeatStopAndDieWithTheirOwner)
     EXPECT_FALSE(waitUntil([&] { return ticks > 3 || strays > 0; }, 20ms));
 }
 
-TEST_F(Outside, TheOpenerRefusesLocalFilesAndCode)
+TEST_F(Outside, TheOpenerTakesOnlyWebAddressesTelephoneNumbersAndPlainMail)
 {
-    for (const QString address : {"https://bank.example/a", "tel:0212345678", "FILE:///etc/passwd", " qrc:/a",
-                                  "data:,x", "JavaScript:alert(1)", "/etc/passwd", "run.desktop", "C:/a.exe", ""})
+    const QStringList opened{"https://bank.example/a?b=1",
+                             "http://bank.example/",
+                             "tel:0212345678",
+                             "tel:+886-2-1234-5678",
+                             "mailto:service@bank.example?subject=%E5%95%8F&body=x&cc=a@b.c&BCC=d@e.f",
+                             "mailto:service@bank.example"};
+    const QStringList refused{
+        // What reaches local files or runs code.
+        "FILE:///etc/passwd", " qrc:/a", "data:,x", "JavaScript:alert(1)", "/etc/passwd", "run.desktop", "C:/a.exe", "",
+        // What a desktop's handlers mount, connect to, run or attach.
+        "smb://host/share/run.desktop", "sftp://host/x", "ssh://host", "ftp://host/x", "vscode://file/etc/passwd",
+        "jar:file:///tmp/a.jar!/x", "view-source:file:///etc/passwd", "search-ms:query=x", "trash:/",
+        "x-anything://run?cmd=id", "mailto:x@y?attach=~/.ssh/id_rsa", "mailto:x@y?subject=a&attachment=/etc/passwd",
+        "mailto:x@y?to=z@w", "mailto:x@y#a", "tel:0212345678?x=1", "tel:run", "https:///no-host", "https://"};
+    for (const QString &address : opened + refused)
         platform().opener->open(address);
-    EXPECT_THAT(opener->opened, ElementsAre("https://bank.example/a", "tel:0212345678"));
+    QStringList expected;
+    for (const QString &address : opened)
+        expected << QUrl(address).toString(QUrl::FullyEncoded);
+    EXPECT_EQ(opener->opened, expected);
+    EXPECT_EQ(std::ranges::count_if(consoleLog, [](const QString &line) { return line.contains("was not opened"); }),
+              refused.size());
 }
 
 TEST(Device, IdentifiersMapToNamesAndScreenKinds)

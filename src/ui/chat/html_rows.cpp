@@ -109,7 +109,9 @@ void HtmlRows::add(const RowPlan &row, const MockUser &sender, const QDateTime &
     case RowPlan::Kind::htmlToMeasure:
         m_measurer.measureMessage(m_pages.createHTMLString(row.text, fonts::bodyL(), palette::Text::primary,
                                                            MessageLayout::lineHeightOfOthers),
-                                  {row.record.identifierKey.value, sender, date, settings, optionIndex}, isLive);
+                                  {row.record.identifierKey.value, sender, date, settings, optionIndex,
+                                   std::make_shared<PageActions>(PageActions{.isHistory = !isLive})},
+                                  isLive);
         break;
     case RowPlan::Kind::annotation:
         m_measurer.measureAnnotation(m_pages.createHTMLString(row.text, AnnotationLayout::Font::content(),
@@ -149,7 +151,8 @@ void HtmlRows::followWidth()
                                   {.sender = message->user,
                                    .date = message->sentDate,
                                    .settings = message->settings,
-                                   .optionIndex = static_cast<qint64>(row)},
+                                   .optionIndex = static_cast<qint64>(row),
+                                   .actions = web->actions},
                                   true);
     }
 }

@@ -70,7 +70,7 @@ RowId TranscriptController::insertSystemText(const QString &text, bool isFromKiv
 }
 
 std::optional<MockMessage> TranscriptController::messageFor(const RowPlan &row, bool isFromKivra,
-                                                            const QDateTime &sentDate) const
+                                                            const QDateTime &sentDate, bool isLive) const
 {
     using Kind = RowPlan::Kind;
     MockMessage message{.messageId = newIdentifier(),
@@ -86,7 +86,8 @@ std::optional<MockMessage> TranscriptController::messageFor(const RowPlan &row, 
         // Its width is not narrowed to this screen's: a page measured on a wider one is told by it, and measured again.
         message.kind = kinds::Web{
             MockWebInfo{row.record.htmlString.value_or(QString()),
-                        boundedPageSize({row.record.htmlWidth.value_or(0), row.record.htmlHeight.value_or(0)})}};
+                        boundedPageSize({row.record.htmlWidth.value_or(0), row.record.htmlHeight.value_or(0)})},
+            std::make_shared<PageActions>(PageActions{.isHistory = !isLive})};
         return message;
     case Kind::photo:
         message.kind = kinds::Photo{MediaItem{imageTypeOf(row.picture), {ImageType::photo, {}}, photoSize}};

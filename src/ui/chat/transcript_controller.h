@@ -27,9 +27,10 @@ public:
     /// An assistant's bubble of plain text, such as a failure notice.
     RowId insertSystemText(const QString &text, bool isFromKivra);
 
-    /// The row that a planned row becomes, with the sender and date of its envelope. Null for a row that the
-    /// transcript does not draw yet.
-    std::optional<MockMessage> messageFor(const RowPlan &row, bool isFromKivra, const QDateTime &sentDate) const;
+    /// The row that a planned row becomes, with the sender and date of its envelope, fresh or shown again from the
+    /// history. Null for a row that the transcript does not draw yet.
+    std::optional<MockMessage> messageFor(const RowPlan &row, bool isFromKivra, const QDateTime &sentDate,
+                                          bool isLive = true) const;
 
     void setTypingIndicatorViewHidden(bool hidden, bool isFromKivra);
 

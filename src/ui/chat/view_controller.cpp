@@ -499,7 +499,7 @@ void ViewController::handleResponse(const GenericContent &envelope, bool sendMes
                 m_htmlRows->add(*row, TranscriptController::systemSender(plan.isFromKivra), plan.sentDate,
                                 sendMessageImmediately);
             else if (std::optional<MockMessage> message =
-                         m_transcript->messageFor(*row, plan.isFromKivra, plan.sentDate)) {
+                         m_transcript->messageFor(*row, plan.isFromKivra, plan.sentDate, sendMessageImmediately)) {
                 const RowId inserted = m_transcript->insertMessage(*message, sendMessageImmediately);
                 if (!firstRow)
                     firstRow = inserted;

@@ -1,5 +1,7 @@
 #include "ui/kit/text_attributes.h"
 
+#include "base/text.h"
+
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -61,8 +63,9 @@ AttributedText html2AttributedString(const TextAttributes &source)
         bool startsParagraph = !runs.isEmpty();
         for (auto piece = block.begin(); !piece.atEnd(); ++piece) {
             TextAttributes run = styled(source, piece.fragment().charFormat());
-            run.text =
-                piece.fragment().text().remove(QChar::ObjectReplacementCharacter).replace(QChar::LineSeparator, '\n');
+            // An entity may stand for a character that reorders the text, which the plain text never holds.
+            run.text = withoutReorderingControls(
+                piece.fragment().text().remove(QChar::ObjectReplacementCharacter).replace(QChar::LineSeparator, '\n'));
             if (std::exchange(startsParagraph, false))
                 runs.last().text += '\n';
             runs << run;

@@ -1,5 +1,6 @@
 #include "ui/overlays/clicked_web_view_controller.h"
 
+#include "base/text.h"
 #include "ui/web/web_view.h"
 
 namespace kivra {
@@ -21,7 +22,8 @@ void ClickedWebViewController::viewDidLoad()
 
 void ClickedWebViewController::viewDidAppear()
 {
-    m_title = m_webView ? m_webView->title() : QString();
+    // The page's own words, drawn by the chat: read as the bank's texts are.
+    m_title = m_webView ? withoutReorderingControls(m_webView->title()) : QString();
 }
 
 void ClickedWebViewController::resizeEvent(QResizeEvent *)

@@ -187,7 +187,8 @@ void HtmlMeasurer::report(const Job &job, double width, double height)
     if (job.kind == RowKind::message) {
         const auto &purpose = std::get<measuring::Message>(job.purpose);
         const MockWebInfo row{job.page, {messageRowWidth(job.page, height, width), height}};
-        const MockMessage message{newIdentifier(), purpose.date, kinds::Web{row}, purpose.sender, purpose.settings};
+        const MockMessage message{newIdentifier(), purpose.date, kinds::Web{row, purpose.actions}, purpose.sender,
+                                  purpose.settings};
         emit messageMeasured(message, purpose.optionIndex, purpose.contentId);
         return;
     }

@@ -20,7 +20,8 @@ struct Message {
     MockUser sender;
     QDateTime date;
     MockMessageSettings settings;
-    qint64 optionIndex = 0;  ///< Where the row goes.
+    qint64 optionIndex = 0;                                                  ///< Where the row goes.
+    std::shared_ptr<PageActions> actions = std::make_shared<PageActions>();  ///< What the row's page has done.
 };
 
 /// A note, or a notice shown as a note.

@@ -1,6 +1,7 @@
 #include "ui/transcript/web_message_cell.h"
 
 #include "base/console.h"
+#include "base/text.h"
 #include "content/page_bounds.h"
 #include "platform/platform.h"
 #include "ui/kit/layout_tables.h"
@@ -23,48 +24,70 @@ std::optional<qint64> wholeNumber(const QJsonValue &value)
     return static_cast<qint64>(number);
 }
 
+/// Whether a row's page may call the handler: on a tap always; without one, a page of the history never, and any
+/// other once for each handler, so that a page that posts in a loop, or each time its row is shown, sends once.
+bool mayAct(PageActions &actions, const QString &handler, bool isTapped)
+{
+    if (isTapped)
+        return true;
+    if (actions.isHistory || actions.handlers.contains(handler)) {
+        if (!std::exchange(actions.isToldOnce, true))
+            console::log(
+                u"A page called \"%1\" again, or from the history, without a tap; it is not heard."_qs.arg(handler));
+        return false;
+    }
+    actions.handlers.insert(handler);
+    return true;
+}
+
 }  // namespace
 
-void serveWebMessages(WebView &view, const std::function<WebMessageDelegate *()> &delegate)
+void serveWebMessages(WebView &view, const std::function<WebMessageDelegate *()> &delegate, const MayAct &mayAct)
 {
-    view.addScriptMessageHandler("FAQ", [delegate](const QJsonValue &body) {
+    // What a page posts may be drawn in the chat, as the customer's words: it is read as the bank's texts are.
+    const auto text = [](const QJsonValue &value) { return withoutReorderingControls(value.toString()); };
+    view.addScriptMessageHandler("FAQ", [delegate, mayAct, text](const QJsonValue &body, bool isTapped) {
         const QJsonObject object = body.toObject();
         const std::optional<qint64> id = wholeNumber(object.value("id"));
-        if (!id || !object.value("text").isString())
+        if (!id || !object.value("text").isString() || !mayAct("FAQ", isTapped))
             return;
-        const QString text = object.value("text").toString();
+        const QString question = text(object.value("text"));
         console::log(QString::number(*id));
-        console::log(text);
+        console::log(question);
         if (WebMessageDelegate *target = delegate())
-            target->onClickFAQ(text, *id);
+            target->onClickFAQ(question, *id);
     });
-    view.addScriptMessageHandler("Msg", [delegate](const QJsonValue &body) {
+    view.addScriptMessageHandler("Msg", [delegate, mayAct, text](const QJsonValue &body, bool isTapped) {
+        if (body.isString() && !mayAct("Msg", isTapped))
+            return;  // Not written either: a page may post thousands.
         console::log(body.toVariant().toString());
         if (WebMessageDelegate *target = delegate(); target && body.isString())
-            target->onClickSendMsgToChat(body.toString());
+            target->onClickSendMsgToChat(text(body));
     });
-    view.addScriptMessageHandler("PXW", [delegate](const QJsonValue &body) {
+    view.addScriptMessageHandler("PXW", [delegate, mayAct, text](const QJsonValue &body, bool isTapped) {
+        if (body.isString() && !mayAct("PXW", isTapped))
+            return;  // Not written either: a page may post thousands.
         console::log(body.toVariant().toString());
         if (WebMessageDelegate *target = delegate(); target && body.isString())
-            target->onClickGoToPXW(body.toString());
+            target->onClickGoToPXW(text(body));
     });
-    view.addScriptMessageHandler("SendMsg", [delegate](const QJsonValue &body) {
-        if (WebMessageDelegate *target = delegate(); target && body.isString())
-            target->onClickSendMsg(body.toString());
+    view.addScriptMessageHandler("SendMsg", [delegate, mayAct, text](const QJsonValue &body, bool isTapped) {
+        if (WebMessageDelegate *target = delegate(); target && body.isString() && mayAct("SendMsg", isTapped))
+            target->onClickSendMsg(text(body));
     });
-    view.addScriptMessageHandler("Act", [delegate](const QJsonValue &body) {
+    view.addScriptMessageHandler("Act", [delegate, mayAct, text](const QJsonValue &body, bool isTapped) {
         const QJsonObject object = body.toObject();
         const std::optional<qint64> id = wholeNumber(object.value("id"));
-        if (!id || !object.value("text").isString())
+        if (!id || !object.value("text").isString() || !mayAct("Act", isTapped))
             return;
         if (WebMessageDelegate *target = delegate())
-            target->onClickSendMsgToAct(QString::number(*id), object.value("text").toString());
+            target->onClickSendMsgToAct(QString::number(*id), text(object.value("text")));
     });
-    view.addScriptMessageHandler("AA", [](const QJsonValue &body) {
-        if (!body.isString())
+    view.addScriptMessageHandler("AA", [mayAct, text](const QJsonValue &body, bool isTapped) {
+        if (!body.isString() || !mayAct("AA", isTapped))
             return;
         constexpr auto action = "app.pxw.kv.banner.start.click";
-        platform().analytics->trackAction(action, {{action, "1"}, {"app.pxw.kv.process", body.toString()}});
+        platform().analytics->trackAction(action, {{action, "1"}, {"app.pxw.kv.process", text(body)}});
     });
 }
 
@@ -104,14 +127,18 @@ void WebMessageCell::giveBackWebView()
     m_webView->page()->setLifecycleState(QWebEnginePage::LifecycleState::Active);
     WebViewManager::recycle(std::exchange(m_webView, nullptr));
     m_loadedPage.clear();
+    m_pageActions.reset();
 }
 
 void WebMessageCell::makeWebView()
 {
     m_webView = WebViewManager::getWebView(WebMessageLayout::width());
     m_webView->setParent(containerView());
-    serveWebMessages(*m_webView,
-                     [this]() -> WebMessageDelegate * { return m_webDelegate ? m_webDelegate() : nullptr; });
+    serveWebMessages(
+        *m_webView, [this]() -> WebMessageDelegate * { return m_webDelegate ? m_webDelegate() : nullptr; },
+        [this](const QString &handler, bool isTapped) {
+            return m_pageActions && mayAct(*m_pageActions, handler, isTapped);
+        });
     m_webView->page()->setBackgroundColor(Qt::transparent);
     m_linkConnection = QObject::connect(m_webView, &WebView::linkActivated, m_webView, &openOutside);
     // Shown only once the new page is in, so that it never flashes the page of another row.
@@ -128,6 +155,7 @@ void WebMessageCell::configure(const MockMessage &message)
     containerView()->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     if (!m_webView)
         makeWebView();
+    m_pageActions = web->actions;
     m_webView->page()->setLifecycleState(QWebEnginePage::LifecycleState::Active);
     m_webView->setScrollEnabled(scrollsInside(web->item.size));  // A row at its bound shows the rest by scrolling.
     if (const auto *html = std::get_if<QString>(&web->item.loadType)) {

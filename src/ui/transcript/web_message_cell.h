@@ -21,8 +21,11 @@ public:
     virtual void onClickSendMsgToAct(const QString &actId, const QString &text) = 0;
 };
 
+/// Whether a page's well-formed message may be acted on, from its handler's name and whether it answers a tap.
+using MayAct = std::function<bool(const QString &handler, bool isTapped)>;
+
 /// Serves the six names of the page script to one view, for a delegate that may be gone by the time a page posts.
-void serveWebMessages(WebView &view, const std::function<WebMessageDelegate *()> &delegate);
+void serveWebMessages(WebView &view, const std::function<WebMessageDelegate *()> &delegate, const MayAct &mayAct);
 
 /// Hands a link that the customer followed in a page to the system, when it is exactly http or https.
 void openOutside(const QUrl &url);
@@ -59,6 +62,7 @@ private:
     QMetaObject::Connection m_linkConnection;
     QMetaObject::Connection m_loadConnection;
     QString m_loadedPage;
+    std::shared_ptr<PageActions> m_pageActions;  ///< Of the row that the page belongs to.
     std::function<WebMessageDelegate *()> m_webDelegate;
 };
 

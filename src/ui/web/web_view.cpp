@@ -6,6 +6,7 @@
 #include <QWebEngineSettings>
 
 #include "base/address.h"
+#include "platform/platform.h"
 #include "ui/web/script_bridge.h"
 #include "ui/web/web_engine.h"
 
@@ -117,8 +118,11 @@ public:
     Page(WebView &view) : QWebEnginePage(&WebEngine::shared().profile(), &view), m_view(view)
     {
         setBackgroundColor(Qt::transparent);
-        connect(this, &QWebEnginePage::newWindowRequested, this,
-                [this](QWebEngineNewWindowRequest &request) { activate(request.requestedUrl()); });
+        // A window that a script opens by itself, without a tap, opens nothing.
+        connect(this, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest &request) {
+            if (request.isUserInitiated() && m_view.takeTapForLink())
+                activate(request.requestedUrl());
+        });
         connect(this, &QWebEnginePage::featurePermissionRequested, this, [this](const QUrl &origin, Feature feature) {
             setFeaturePermission(origin, feature, PermissionDeniedByUser);
         });
@@ -138,7 +142,9 @@ protected:
         const bool isUserAction = type == NavigationTypeLinkClicked || type == NavigationTypeFormSubmitted;
         if (m_view.mayNavigate(url, isUserAction, isMainFrame))
             return true;
-        if (isMainFrame && (isUserAction || type == NavigationTypeOther))
+        // The engine reports a link or form that a script follows or submits as the customer's, so only real input
+        // tells them apart. Where a script navigates by itself (an address set, a page replaced), nothing leaves.
+        if (isMainFrame && isUserAction && m_view.takeTapForLink())
             activate(url);
         return false;
     }
@@ -260,6 +266,7 @@ void WebView::reset()
 
 bool WebView::eventFilter(QObject *watched, QEvent *event)
 {
+    noteInput(*event);
     // Esc belongs to the sheet or page that holds the view, which closes as its own close control would; the
     // engine would keep it.
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape &&
@@ -307,15 +314,53 @@ bool WebView::mayNavigate(const QUrl &url, bool isUserAction, bool isMainFrame) 
     return url.toString() == "about:blank" || (!m_requestedUrl.isEmpty() && isWebAddress(url));
 }
 
+void WebView::noteInput(const QEvent &event)
+{
+    // Nothing that a page's script does reaches the view as a Qt event: these come from the customer's hands.
+    const bool isTap = [&] {
+        switch (event.type()) {
+        case QEvent::MouseButtonRelease:
+        case QEvent::TouchEnd:
+            return true;
+        case QEvent::KeyPress: {
+            const int key = static_cast<const QKeyEvent &>(event).key();
+            return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+        }
+        default:
+            return false;
+        }
+    }();
+    if (!isTap)
+        return;
+    m_lastTap = platform().scheduler->elapsed();
+    m_tapFollowed = false;
+    m_tapAnswered.clear();
+}
+
+bool WebView::isTapRecent() const
+{
+    return m_lastTap && platform().scheduler->elapsed() - *m_lastTap <= tapSpan;
+}
+
+bool WebView::takeTapForLink()
+{
+    return isTapRecent() && !std::exchange(m_tapFollowed, true);
+}
+
 void WebView::receive(const QString &name, const QString &body)
 {
     const std::optional<QJsonValue> message = ScriptBridge::decode(body);
     if (!message || !m_handlers.contains(name))
         return;
+    bool isTapped = false;
+    if (isTapRecent() && !m_tapAnswered.contains(name)) {
+        m_tapAnswered.insert(name);
+        isTapped = true;
+    }
     // Handlers may replace or delete the view, which they may not do inside the engine's call.
-    defer(this, [this, name, message = *message] {
+    defer(this, [this, name, message = *message, isTapped] {
         if (const auto handler = m_handlers.find(name); handler != m_handlers.end())
-            (*handler)(message);
+            (*handler)(message, isTapped);
     });
 }
 
@@ -337,6 +382,7 @@ void WebView::forgetPage()
         engine->withdrawPage(m_pageUrl);
     m_pageUrl.clear();
     m_requestedUrl.clear();
+    m_lastTap.reset();  // A tap on one page is not one on the next.
 }
 
 }  // namespace kivra

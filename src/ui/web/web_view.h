@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QJsonValue>
+#include <QSet>
 #include <QWebEngineView>
 
 class QWebChannel;
@@ -16,13 +17,20 @@ class ScriptBridge;
 /// `window.webkit.messageHandlers.<name>.postMessage(body)`; those exist before any script of the page runs, and
 /// messages arrive in the order posted, each on a later turn of the event loop.
 ///
-/// It navigates only to what it was asked to load. A link that the customer follows, or one that a script follows,
-/// becomes linkActivated() for the owner to decide on.
+/// It navigates only to what it was asked to load. A link that the customer taps, or a form that they send, becomes
+/// linkActivated() for the owner to decide on; what a script navigates to, submits or opens by itself becomes nothing.
+///
+/// A tap is real input delivered to the view: a click, or Enter or Space pressed in the page. What a page does within
+/// `tapSpan` after it is the customer's doing, once: one link, and one message to each handler.
 class WebView : public QWebEngineView {
     Q_OBJECT
 
 public:
-    using MessageHandler = std::function<void(const QJsonValue &body)>;
+    /// Hears a message, and whether it answers a tap: the first message to the name since the customer's last tap.
+    using MessageHandler = std::function<void(const QJsonValue &body, bool isTapped)>;
+
+    /// As long as a browser lets a page act on the customer's behalf after a tap.
+    static constexpr Duration tapSpan = 5s;
 
     /// Starts the web engine if it has not started yet.
     explicit WebView(QWidget *parent = nullptr);
@@ -54,7 +62,7 @@ public:
     void reset();
 
 signals:
-    /// The customer, or a script of the page, asked to go to the address.
+    /// The customer tapped a link to the address, or sent a form to it.
     void linkActivated(const QUrl &url);
 
 protected:
@@ -66,6 +74,10 @@ private:
     friend class Page;
 
     bool mayNavigate(const QUrl &url, bool isUserAction, bool isMainFrame) const;
+    void noteInput(const QEvent &event);
+    bool isTapRecent() const;
+    /// Whether the link or form answers a tap that no other link has answered yet.
+    bool takeTapForLink();
     void receive(const QString &name, const QString &body);
     void updateBridgeScript();
     void forgetPage();
@@ -77,6 +89,9 @@ private:
     QUrl m_pageUrl;       ///< Of the HTML that it shows, served from memory.
     QUrl m_requestedUrl;  ///< Of the address that it was asked to load.
     bool m_scrollEnabled = true;
+    std::optional<Duration> m_lastTap;  ///< On the scheduler's steady clock.
+    bool m_tapFollowed = false;         ///< A link has answered the last tap.
+    QSet<QString> m_tapAnswered;        ///< The handlers that have answered the last tap.
 };
 
 }  // namespace kivra

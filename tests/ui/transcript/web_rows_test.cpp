@@ -67,7 +67,8 @@ TEST_F(WebRows, APageTalksToTheChatWithTheFaqIdApartAndLinksLeaveOnlyForTheWeb)
     QSignalSpy sends(transcript, &MessageCollectionView::sendMsgRequested);
     QSignalSpy chats(transcript, &MessageCollectionView::sendMsgToChatRequested);
     QSignalSpy pxws(transcript, &MessageCollectionView::goToPXWRequested);
-    const RowId row = append(webRow(uR"(<p>常見問題</p><script>
+    const RowId row =
+        append(webRow(uR"(<a href="https://bank.example/offer.html" style="display:block;height:30px">優惠</a><script>
         document.addEventListener('DOMContentLoaded', () => {
             App.handleFAQLink("12", {}, "not a number");
             App.handleFAQLink(12, {}, "Android 手機如何設定");
@@ -79,9 +80,16 @@ TEST_F(WebRows, APageTalksToTheChatWithTheFaqIdApartAndLinksLeaveOnlyForTheWeb)
             setTimeout(() => { location.href = "file:///etc/passwd"; }, 0);
             setTimeout(() => { location.href = "qrc:/kivra/scripts/kivra.js"; }, 50);
             setTimeout(() => { location.href = "httpx://bank.example/"; }, 100);
-            setTimeout(() => { location.href = "https://bank.example/offer.html"; }, 150);
+            setTimeout(() => { location.href = "https://bank.example/by-script.html"; }, 150);
         });
-        </script>)"_qs));
+        </script>)"_qs,
+                      {200, 72}));
+    ASSERT_TRUE(waitUntil([&] { return analytics->actions.size() == 1; }));
+    pumpFor(500ms);
+    EXPECT_THAT(opener->opened, IsEmpty());  // Not even the web address that the script went to.
+    auto *cell = cellOf<WebMessageCell>(row);
+    ASSERT_TRUE(cell && cell->isShowingPage());
+    click(cell->webView()->focusProxy(), QPoint(20, 10));
     ASSERT_TRUE(waitUntil([&] { return !opener->opened.isEmpty(); }));
     EXPECT_THAT(opener->opened, ElementsAre("https://bank.example/offer.html"));
 
@@ -102,10 +110,9 @@ TEST_F(WebRows, APageTalksToTheChatWithTheFaqIdApartAndLinksLeaveOnlyForTheWeb)
               (Analytics::Data{{"app.pxw.kv.banner.start.click", "1"}, {"app.pxw.kv.process", "banner"}}));
 
     // The bubble still shows its own page, where its measurement said.
-    auto *cell = cellOf<WebMessageCell>(row);
-    ASSERT_TRUE(cell && cell->isShowingPage());
-    EXPECT_EQ(cell->webView()->geometry(), QRect(16, 13, 200, 47));
-    EXPECT_EQ(cell->containerView()->size(), QSize(236, 72));
+    ASSERT_TRUE(cell->isShowingPage());
+    EXPECT_EQ(cell->webView()->geometry(), QRect(16, 13, 200, 77));
+    EXPECT_EQ(cell->containerView()->size(), QSize(236, 102));
 }
 
 TEST_F(WebRows, WebViewsAreOnlyThoseOfTheCellsNearTheScreen)

@@ -32,8 +32,8 @@ public:
     void serve(const QStringList &names)
     {
         for (const QString &name : names)
-            view->addScriptMessageHandler(name,
-                                          [this, name](const QJsonValue &body) { received.emplace_back(name, body); });
+            view->addScriptMessageHandler(
+                name, [this, name](const QJsonValue &body, bool) { received.emplace_back(name, body); });
     }
 
     /// Loads the body into a page of the chat, and waits until the page has posted `count` messages.
@@ -268,6 +268,49 @@ TEST_F(Web, AHostilePageReachesNoOtherPageSchemeOrObjectThanItsHandlers)
                 ElementsAre("bridge still serves", "frame refused", "objects kivraBridge", "other page refused",
                             "passwd refused", "resource refused", "still on kivra-page:"));
     WebViewManager::recycle(other);
+}
+
+}  // namespace
+}  // namespace kivra::test
+
+namespace kivra::test {
+namespace {
+
+TEST_F(Web, APageLeavesOnlyOnATapOnALinkAndOnlyOnceForIt)
+{
+    view->setParent(window.get());
+    view->setGeometry(0, 0, 240, 200);
+    view->show();
+    QSignalSpy links(view, &WebView::linkActivated);
+    serve({"Msg"});
+    // Each way in which a script leaves by itself, the last of them a click that no one made.
+    ASSERT_TRUE(show(uR"(<a id="offer" href="https://bank.example/tapped" style="display:block;height:60px">優惠</a>
+        <form id="form" action="https://bank.example/submitted"><input name="q" value="1"></form>
+        <script>
+        document.getElementById('offer').addEventListener('click',
+            () => setTimeout(() => { location.href = 'https://bank.example/after-the-tap'; }, 50));
+        const attempts = [
+            () => { location.href = 'https://bank.example/href'; },
+            () => { location.replace('https://bank.example/replace'); },
+            () => { document.getElementById('form').submit(); },
+            () => { document.getElementById('form').requestSubmit(); },
+            () => { window.open('https://bank.example/window'); },
+            () => { const a = document.createElement('a'); a.href = 'https://bank.example/made';
+                    a.target = '_blank'; document.body.appendChild(a); a.click(); },
+            () => { document.getElementById('offer').click(); },
+        ];
+        attempts.forEach((attempt, index) => setTimeout(attempt, 50 * index));
+        setTimeout(() => window.webkit.messageHandlers.Msg.postMessage('tried'), 50 * attempts.length + 300);
+        </script>)"_qs,
+                     1));
+    pumpFor(300ms);
+    EXPECT_THAT(links, IsEmpty());
+
+    click(view->focusProxy(), QPoint(20, 20));
+    ASSERT_TRUE(waitUntil([&] { return !links.isEmpty(); }));
+    pumpFor(500ms);  // The script's own navigation, just after the tap, is not the customer's.
+    ASSERT_EQ(links.size(), 1);
+    EXPECT_EQ(links[0][0].toUrl(), QUrl("https://bank.example/tapped"));
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ void EmbeddedPageForm::buildRows(QVBoxLayout *rows, QWidget *)
     screenChanged();
     rows->addWidget(m_page);
     m_page->addScriptMessageHandler("closeWebView",
-                                    [this](const QJsonValue &) { emit answerReady(FormAnswer::plainClose()); });
+                                    [this](const QJsonValue &, bool) { emit answerReady(FormAnswer::plainClose()); });
     if (const std::optional<QUrl> address = pageAddress(content()))
         m_page->loadAddress(*address);
 }
