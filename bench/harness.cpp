@@ -397,6 +397,27 @@ int descriptorCount()
     return static_cast<int>(QDir("/proc/self/fd").entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
 }
 
+QStringList threadNames()
+{
+    QStringList names;
+    for (const QString &task : QDir("/proc/self/task").entryList(QDir::NoDotAndDotDot | QDir::Dirs)) {
+        QFile comm("/proc/self/task/" + task + "/comm");
+        if (comm.open(QIODevice::ReadOnly))
+            names << QString::fromUtf8(comm.readAll().trimmed());
+    }
+    names.sort();
+    return names;
+}
+
+QStringList descriptorTargets()
+{
+    QStringList targets;
+    for (const QFileInfo &descriptor : QDir("/proc/self/fd").entryInfoList(QDir::NoDotAndDotDot | QDir::AllEntries))
+        targets << descriptor.symLinkTarget().section('/', -1);
+    targets.sort();
+    return targets;
+}
+
 int processCount()
 {
     return static_cast<int>(family().size());

@@ -157,5 +157,8 @@ double cpuSeconds();
 int threadCount();
 int descriptorCount();
 int processCount();
+/// What the threads are called and what the descriptors lead to, which says which of them a pool keeps.
+QStringList threadNames();
+QStringList descriptorTargets();
 
 }  // namespace kivra::bench

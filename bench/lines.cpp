@@ -192,12 +192,16 @@ Line startLine(Runner &runner)
         bubble.push_back(frames[0]);
         bubbleBegun.push_back(frames[1]);
     }
-    const double ratio = measured(bubble) / measured(empty);
+    // Each chat against the empty window that started just before it: a busy moment of the machine falls on both.
+    std::vector<double> ratios;
+    for (size_t repeat = 0; repeat < bubble.size(); ++repeat)
+        ratios.push_back(bubble[repeat] > 0 && empty[repeat] > 0 ? bubble[repeat] / empty[repeat] : -1);
+    const double ratio = measured(ratios);
     return {"start",
             "process start to the frame with the whole first text bubble on screen",
             "1.5 × an empty Qt window linked to the same libraries",
-            QString("%1 vs %2 = %3× ×%4 (the first frame with a part of it: %5 = %6×; a window with one line of "
-                    "Chinese text: %7 = %8×)")
+            QString("%1 vs %2: %3× ×%4, the median of the ratios of the pairs (the first frame with a part of it: "
+                    "%5 = %6×; a window with one line of Chinese text: %7 = %8×)")
                 .arg(ms(measured(bubble)), ms(measured(empty)))
                 .arg(ratio, 0, 'f', 2)
                 .arg(empty.size())
@@ -209,7 +213,8 @@ Line startLine(Runner &runner)
             QJsonObject{{"empty", toArray(empty)},
                         {"text", toArray(text)},
                         {"bubble", toArray(bubble)},
-                        {"bubbleBegun", toArray(bubbleBegun)}}};
+                        {"bubbleBegun", toArray(bubbleBegun)},
+                        {"ratios", toArray(ratios)}}};
 }
 
 void prepareHtml(Runner &runner)
@@ -275,7 +280,61 @@ Line restoreMixedLine(Runner &runner)
     return restoreLine(runner, "mixed", 500, 150);
 }
 
+Line restoreUnslidLine(Runner &runner)
+{
+    const QStringList arguments = restoring(runner, "mixed", 1000);
+    const int repeats = runner.repeats(2, 5);
+    QList<QJsonObject> again, first;
+    // Interleaved, so that a busy moment of the machine falls on both alike.
+    for (int repeat = 1; repeat <= repeats; ++repeat) {
+        again = runner.runs("restore-unslid-again", arguments, repeat);
+        first = runner.runs("restore-unslid", arguments, repeat);
+    }
+    const Figure shown = figureOf(samples(again, "ms"));
+    const qsizetype inked = inkedRuns(again);
+    return {"restore-unslid",
+            "restoring 1,000 mixed rows with the slide turned off, in a process that has shown a chat before: "
+            "`activeSDK` to every row on screen painted, web pages with their content",
+            "150 ms",
+            QString("%1; the pages on screen painted with their content at %2, and still showing it as the clock "
+                    "stopped in %3 of %4 runs (the process's first chat: %5, its pages at %6)")
+                .arg(describe(shown), ms(measured(samples(again, "pagesPainted"))))
+                .arg(inked)
+                .arg(again.size())
+                .arg(ms(measured(samples(first, "ms"))), ms(measured(samples(first, "pagesPainted")))),
+            reaches(shown, 150) && inked == again.size(),
+            QJsonObject{{"again", runsArray(again)}, {"first", runsArray(first)}}};
+}
+
 constexpr std::array growthCounts{100, 1000, 10000};
+
+/// The counts of each kind of row that the growth lines restore: texts as far as a history of years.
+std::vector<int> countsOfKind(const QString &kind)
+{
+    std::vector<int> counts(growthCounts.begin(), growthCounts.end());
+    if (kind == "texts")
+        counts.push_back(100000);
+    return counts;
+}
+
+/// How many runs a growth line makes of a count: fewer of the largest, which take long.
+int growthRepeats(const Runner &runner, int count)
+{
+    return count < 10000 ? runner.repeats(2, 5) : count < 100000 ? runner.repeats(1, 3) : runner.repeats(1, 2);
+}
+
+/// The later median over the earlier, when both are whole.
+std::optional<double> ratioOf(const Figure &after, const Figure &before)
+{
+    if (!after.isWhole() || !before.isWhole() || before.median <= 0)
+        return std::nullopt;
+    return after.median / before.median;
+}
+
+QString times(std::optional<double> ratio)
+{
+    return ratio ? QString("%1 ×").arg(*ratio, 0, 'f', 2) : QStringLiteral("failed");
+}
 
 Line growthRestoreLine(Runner &runner)
 {
@@ -283,11 +342,11 @@ Line growthRestoreLine(Runner &runner)
     QStringList parts;
     Growth textGrowth;
     for (const QString kind : {"texts", "mixed"}) {
-        Growth growth{.counts = {growthCounts.begin(), growthCounts.end()}};
+        Growth growth{.counts = countsOfKind(kind)};
         QJsonObject byCount;
-        for (const int count : growthCounts) {
-            const QList<QJsonObject> runs = runner.runs("restore", restoring(runner, kind, count),
-                                                        runner.repeats(count < 10000 ? 2 : 1, count < 10000 ? 5 : 3));
+        for (const int count : growth.counts) {
+            const QList<QJsonObject> runs =
+                runner.runs("restore", restoring(runner, kind, count), growthRepeats(runner, count));
             growth.figures.push_back(figureOf(samples(runs, "ms")));
             byCount.insert(QString::number(count), runsArray(runs));
         }
@@ -296,14 +355,16 @@ Line growthRestoreLine(Runner &runner)
         if (kind == "texts")
             textGrowth = growth;
     }
-    const std::optional<double> tenfold = textGrowth.ratios().back();
-    return {
-        "growth-restore",
-        QString("restoring %1 texts and mixed rows, less the slide, as the history grows").arg(countsOf(textGrowth)),
-        "10,000 texts within 8 × of 1,000",
-        parts.join("; "),
-        tenfold && *tenfold <= 8,
-        figures};
+    const std::optional<double> tenfold = ratioOf(textGrowth.at(10000), textGrowth.at(1000));
+    const std::optional<double> hundredfold = ratioOf(textGrowth.at(100000), textGrowth.at(1000));
+    parts.prepend(QString("texts: 10,000 %1 and 100,000 %2 of 1,000").arg(times(tenfold), times(hundredfold)));
+    return {"growth-restore",
+            QString("restoring %1 texts and 100 / 1,000 / 10,000 mixed rows, less the slide, as the history grows")
+                .arg(countsOf(textGrowth)),
+            "10,000 texts within 1.5 × of 1,000, and 100,000 within 2 ×",
+            parts.join("; "),
+            tenfold && *tenfold <= 1.5 && hundredfold && *hundredfold <= 2,
+            figures};
 }
 
 Line appendLine(Runner &runner)
@@ -343,11 +404,11 @@ Line growthAppendLine(Runner &runner)
     const Figure largest = saves.at(10000);
     return {"growth-append",
             QString("one more message and its save, with %1 present").arg(countsOf(shown)),
-            "the save with 10,000 present within 16 ms",
+            "the save with 10,000 present within 2 ms",
             QString("shown %1; the save %2 ×%3")
                 .arg(describeRatios(shown), describeRatios(saves))
                 .arg(largest.count + largest.failed),
-            reaches(largest, 16),
+            reaches(largest, 2),
             raw};
 }
 
@@ -459,11 +520,13 @@ Line growthMemoryLine(Runner &runner)
     QStringList parts;
     bool reached = true;
     for (const QString kind : {"texts", "mixed"}) {
-        Growth unique{.counts = {growthCounts.begin(), growthCounts.end()}};
+        Growth unique{.counts = countsOfKind(kind)};
         Growth dirty = unique;
         QJsonObject byCount;
-        for (const int count : growthCounts) {
-            const int repeats = kind == "mixed" && count == 10000 ? 1 : runner.repeats(1, count < 10000 ? 3 : 2);
+        for (const int count : unique.counts) {
+            const int repeats = kind == "mixed" && count == 10000 ? 1
+                                : count >= 100000                 ? runner.repeats(1, 2)
+                                                                  : runner.repeats(1, count < 10000 ? 3 : 2);
             const QList<QJsonObject> runs = runner.runs("memory", remembering(runner, kind, count), repeats);
             unique.figures.push_back(figureOf(samples(runs, "unique")));
             dirty.figures.push_back(figureOf(samples(runs, "privateDirty")));
@@ -473,13 +536,16 @@ Line growthMemoryLine(Runner &runner)
                      .arg(kind, describeRatios(unique, "MB"), describeSlopes(unique), describeSlopes(dirty));
         figures.insert(kind, byCount);
         if (kind == "texts") {
-            reached = std::ranges::all_of(unique.perThousand(),
-                                          [](std::optional<double> slope) { return slope && *slope < 12; });
+            // From 1,000 on: below it, what every chat has (fonts, the web engine) is still arriving.
+            const std::vector<std::optional<double>> slopes = unique.perThousand();
+            reached = std::all_of(slopes.begin() + 1, slopes.end(),
+                                  [](std::optional<double> slope) { return slope && *slope <= 3; });
         }
     }
     return {"growth-memory",
-            "memory, the unique set of all processes, with 100 / 1,000 / 10,000 texts and mixed rows",
-            "under 12 MB for each 1,000 texts more, at each step",
+            "memory, the unique set of all processes, with 100 / 1,000 / 10,000 / 100,000 texts and 100 / 1,000 / "
+            "10,000 mixed rows",
+            "at most 3 MB for each 1,000 texts more, from 1,000 to 10,000 and from 10,000 to 100,000",
             parts.join("; "),
             reached,
             figures};
@@ -504,28 +570,38 @@ Line roundsLine(Runner &runner)
     const int rounds = runner.repeats(30, 200);
     const QJsonObject figures = runner.runJson("rounds", {QString::number(rounds)}, 1800);
     const QJsonObject early = figures.value("after10").toObject(), late = figures.value("atEnd").toObject();
+    // Threads and descriptors once the idle threads of the application's shared pool, where Qt draws large images,
+    // have ended.
+    const QJsonObject earlySettled = figures.value("after10Settled").toObject();
+    const QJsonObject lateSettled = figures.value("atEndSettled").toObject();
     const double growth = late.value("private").toDouble() - early.value("private").toDouble();
     const double cleanGrowth = late.value("privateClean").toDouble() - early.value("privateClean").toDouble();
     const double pssGrowth = late.value("pss").toDouble() - early.value("pss").toDouble();
     const int unpainted = figures.value("unpainted").toInt(-1);
     const auto level = [&](const char *key, int slack) {
-        return late.value(key).toInt() <= early.value(key).toInt() + slack;
+        return lateSettled.value(key).toInt() <= earlySettled.value(key).toInt() + slack;
     };
     const auto pair = [&](const char *key) {
-        return QString("%1→%2").arg(early.value(key).toInt()).arg(late.value(key).toInt());
+        return QString("%1→%2 (at once: %3→%4)")
+            .arg(earlySettled.value(key).toInt())
+            .arg(lateSettled.value(key).toInt())
+            .arg(early.value(key).toInt())
+            .arg(late.value(key).toInt());
     };
-    return {"rounds",
-            QString("%1 rounds of open, texts and cards, close").arg(rounds),
-            "under 5 MB of growth after the tenth; threads, descriptors and processes level",
-            QString("%1 MB private written (file pages %2 MB, PSS %3 MB); threads %4, descriptors %5, processes %6")
-                    .arg(growth, 0, 'f', 1)
-                    .arg(cleanGrowth, 0, 'f', 1)
-                    .arg(pssGrowth, 0, 'f', 1)
-                    .arg(pair("threads"), pair("descriptors"), pair("processes")) +
-                (unpainted > 0 ? QString("; %1 rounds never painted their last row").arg(unpainted) : QString()),
-            !early.isEmpty() && !late.isEmpty() && growth < 5 && level("threads", 2) && level("descriptors", 2) &&
-                level("processes", 0) && unpainted == 0,
-            figures};
+    return {
+        "rounds",
+        QString("%1 rounds of open, texts and cards, close").arg(rounds),
+        "under 5 MB of growth after the tenth; threads and descriptors within 2 of the tenth once idle threads have "
+        "ended, processes level",
+        QString("%1 MB private written (file pages %2 MB, PSS %3 MB); threads %4, descriptors %5, processes %6")
+                .arg(growth, 0, 'f', 1)
+                .arg(cleanGrowth, 0, 'f', 1)
+                .arg(pssGrowth, 0, 'f', 1)
+                .arg(pair("threads"), pair("descriptors"), pair("processes")) +
+            (unpainted > 0 ? QString("; %1 rounds never painted their last row").arg(unpainted) : QString()),
+        !earlySettled.isEmpty() && !lateSettled.isEmpty() && growth < 5 && level("threads", 2) &&
+            level("descriptors", 2) && level("processes", 0) && unpainted == 0,
+        figures};
 }
 
 using LineMaker = Line (*)(Runner &);
@@ -537,6 +613,7 @@ const QList<std::pair<QString, LineMaker>> &lines()
         {"start", startLine},
         {"restore-texts", restoreTextsLine},
         {"restore-mixed", restoreMixedLine},
+        {"restore-unslid", restoreUnslidLine},
         {"growth-restore", growthRestoreLine},
         {"append", appendLine},
         {"growth-append", growthAppendLine},

@@ -20,6 +20,7 @@
 
 #include <QFile>
 #include <QJsonArray>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWebEngineView>
 #include <QWheelEvent>
@@ -60,8 +61,9 @@ QList<RowId> rowsOnScreen(const Host &host)
 /// over, every row on screen painted, and each web page on screen painted with its content, which a grab of the page
 /// in the frame that painted it shows. Answers, in milliseconds from `activeSDK`, that frame ("withSlide"), the
 /// slide's own span in this run ("slide", from `activeSDK`'s return, where it starts, to the turn of the event loop
-/// that ends it), and the first less the second ("ms"); nothing when it never comes.
-std::optional<QJsonObject> openUntilShown(Host &host)
+/// that ends it), and the first less the second ("ms"); nothing when it never comes. Without the slide, the chat is in
+/// its place from its first frame on, and the slide's span is zero.
+std::optional<QJsonObject> openUntilShown(Host &host, bool slides = true)
 {
     QSet<RowId> painted;
     QSet<RowId> pagesWithInk;
@@ -107,8 +109,14 @@ std::optional<QJsonObject> openUntilShown(Host &host)
     const Clock::time_point start = Clock::now();
     host.open();
     const double opened = msSince(start);
-    if (host.navigation() && host.navigation()->isSliding())
+    if (host.navigation() && host.navigation()->isSliding()) {
         slideStart = Clock::now();
+        if (!slides) {
+            // Before anything is drawn: the first frame shows the chat in its place.
+            host.navigation()->finishSlide();
+            slideEnd = slideStart;
+        }
+    }
     waitUntil([&] { return done.has_value(); }, std::chrono::seconds(60));
     app().onFrame = {};
     app().afterEvent = {};
@@ -189,11 +197,30 @@ QJsonObject measureOpen(Host &host)
     return result;
 }
 
-QJsonObject measureRestore(Host &host, const QString &kind, int count, const QString &htmlFile)
+/// How a restore is measured.
+enum class Restore {
+    withSlide,
+    /// The chat is in its place from its first frame on: the process's first chat.
+    unslid,
+    /// The same, in a process that has shown a chat without pages before, as a customer who comes back to the chat
+    /// does.
+    unslidAgain,
+};
+
+QJsonObject measureRestore(Host &host, const QString &kind, int count, const QString &htmlFile, Restore how)
 {
+    const QJsonObject failed{{"ms", -1}, {"withSlide", -1}, {"slide", -1}};
+    if (how == Restore::unslidAgain) {
+        host.saveHistory({textEnvelope(QStringLiteral("您好，我是智能助理，很高興為您服務。"))});
+        if (!openUntilShown(host))
+            return failed;
+        pumpFor(std::chrono::seconds(2));
+        host.close();
+        pumpFor(std::chrono::milliseconds(500));
+    }
     std::mt19937 random(count);
     host.saveHistory(kind == "texts" ? texts(count, random) : mixed(count, random, measuredHtml(htmlFile)));
-    return openUntilShown(host).value_or(QJsonObject{{"ms", -1}, {"withSlide", -1}, {"slide", -1}});
+    return openUntilShown(host, how == Restore::withSlide).value_or(failed);
 }
 
 // Restores the HTML row as it first arrives, lets the chat measure its page, and keeps the envelope as the history
@@ -453,7 +480,9 @@ QJsonObject snapshot()
             {"privateClean", privateMegabytes("Private_Clean:")},
             {"threads", threadCount()},
             {"descriptors", descriptorCount()},
-            {"processes", processCount()}};
+            {"processes", processCount()},
+            {"threadNames", QJsonArray::fromStringList(threadNames())},
+            {"descriptorTargets", QJsonArray::fromStringList(descriptorTargets())}};
 }
 
 // Open, texts and cards, close: again and again, as a customer who keeps coming back does.
@@ -461,6 +490,9 @@ QJsonObject measureRounds(Host &host, int rounds)
 {
     std::mt19937 random(200);
     const QList<Envelope> strips = cardStrips();
+    // How long the application's shared pool keeps a thread that has nothing to do, and a little more.
+    const auto idleThreadLifetime =
+        std::chrono::milliseconds(QThreadPool::globalInstance()->expiryTimeout()) + std::chrono::seconds(1);
     QJsonObject result;
     int unpainted = 0;
     for (int round = 1; round <= rounds; ++round) {
@@ -479,6 +511,10 @@ QJsonObject measureRounds(Host &host, int rounds)
         if (round == 10 || round == rounds) {
             pumpFor(std::chrono::seconds(1));
             result.insert(round == 10 ? "after10" : "atEnd", snapshot());
+            // Qt draws large images on the threads of the application's shared pool, which keeps each of them for
+            // half a minute once it is idle: what is left after that stays.
+            pumpFor(idleThreadLifetime);
+            result.insert(round == 10 ? "after10Settled" : "atEndSettled", snapshot());
         }
     }
     result.insert("rounds", rounds);
@@ -494,8 +530,12 @@ QJsonObject runChild(const QString &name, const QStringList &arguments, const QS
     const QString argument = arguments.value(0);
     if (name == "open" || name == "open-plain")
         return measureOpen(host);
-    if (name == "restore")
-        return measureRestore(host, argument, arguments.value(1).toInt(), arguments.value(2));
+    if (name == "restore" || name == "restore-unslid" || name == "restore-unslid-again") {
+        const Restore how = name == "restore"          ? Restore::withSlide
+                            : name == "restore-unslid" ? Restore::unslid
+                                                       : Restore::unslidAgain;
+        return measureRestore(host, argument, arguments.value(1).toInt(), arguments.value(2), how);
+    }
     if (name == "prepare-html")
         return prepareHtml(host, argument);
     if (name == "append")

@@ -31,9 +31,18 @@ kivra_add_precompiled_header(kivra_pch_core pch_core.h Qt6::Core)
 kivra_add_precompiled_header(kivra_pch_widgets pch_widgets.h Qt6::Widgets)
 
 # Adds every source below the current folder to a target.
+#
+# The moc step of a target reruns only when a file that it read last time changes, and a new header is not one of
+# them. The list of sources is therefore written to a file that this folder's CMake code includes: CMake counts it
+# among the files that the moc step depends on, and rewrites it only when a file comes or goes. So a new class with
+# Q_OBJECT is moc'ed at the first build, and adding a file stays one step.
 function(kivra_add_folder_sources target)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS *.cpp *.h)
     target_sources(${target} PRIVATE ${sources})
+    list(JOIN sources "\n# " listed)
+    set(listing ${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.cmake)
+    file(CONFIGURE OUTPUT ${listing} CONTENT "# The sources of ${target}, for its moc step to depend on.\n# ${listed}\n")
+    include(${listing})
 endfunction()
 
 # kivra_add_layer(<name> [WIDGETS] LINKS <library>...) makes the target kivra_<name> from the current folder.

@@ -8,12 +8,17 @@
 
 namespace kivra {
 
+/// The threads that the library's pure work runs on: at most two, each ended after a short idle spell, so that a chat
+/// that is opened and closed again and again leaves no more threads behind than it found. Qt's shared pool is the
+/// host's.
+QThreadPool &backgroundThreads();
+
 /// Does pure work on another thread, and hands its result to `done` on the GUI thread unless the receiver has died.
 template <class Work, class Done>
 void runInBackground(QObject *receiver, Work work, Done done)
 {
     auto finish = std::make_shared<std::pair<QPointer<QObject>, Done>>(receiver, std::move(done));
-    QThreadPool::globalInstance()->start([work = std::move(work), finish = std::move(finish)]() mutable {
+    backgroundThreads().start([work = std::move(work), finish = std::move(finish)]() mutable {
         // The last reference travels with the result, so what `done` holds is released on the GUI thread.
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),

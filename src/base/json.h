@@ -10,6 +10,7 @@
 /// | `QList<T>`, `QMap<QString, T>` | an array or object whose every element is a T               |
 /// | `std::optional<T>`          | a T; absent for a missing key or null, and then not written    |
 /// | `json::Lenient<T>`          | like `std::optional<T>`, and absent too when it does not decode |
+/// | `Seldom<T>` (base/seldom.h) | like `std::optional<T>`, a pointer wide while absent            |
 /// | `json::OrEmpty<List>`       | a list; empty for a missing key or null, and always written     |
 /// | `json::Generated<T>`        | nothing: it keeps its own value, and is only written           |
 /// | `QJsonValue`, `QJsonObject` | anything, or any object, unchanged                             |
@@ -30,9 +31,11 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
-/// Lists a record's members, each under the key of its own name. `(member, "key")` gives another key.
+/// Lists a record's members, each under the key of its own name. `(member, "key")` gives another key, and
+/// `(member, json::inlined)` puts the keys of a record member beside the others, as though they were declared here.
 #define KIVRA_JSON(...)                                                                                                \
     static constexpr bool isJsonRecord = true;                                                                         \
     template <class Self, class Visitor>                                                                               \
@@ -52,7 +55,7 @@
 #define KIVRA_JSON_SECOND(first, second, ...) second
 #define KIVRA_JSON_PLAIN(member) KIVRA_JSON_KEYED(member, #member)
 #define KIVRA_JSON_PAIR(pair) KIVRA_JSON_KEYED pair
-#define KIVRA_JSON_KEYED(member, key) visit(key, self.member);
+#define KIVRA_JSON_KEYED(member, key) ::kivra::json::visitField(visit, key, self.member);
 #define KIVRA_JSON_RESCAN(...) KIVRA_JSON_RESCAN64(KIVRA_JSON_RESCAN64(KIVRA_JSON_RESCAN64(__VA_ARGS__)))
 #define KIVRA_JSON_RESCAN64(...) KIVRA_JSON_RESCAN16(KIVRA_JSON_RESCAN16(KIVRA_JSON_RESCAN16(__VA_ARGS__)))
 #define KIVRA_JSON_RESCAN16(...) KIVRA_JSON_RESCAN4(KIVRA_JSON_RESCAN4(KIVRA_JSON_RESCAN4(__VA_ARGS__)))
@@ -103,6 +106,23 @@ struct OrEmpty : List {
     OrEmpty() = default;
     OrEmpty(List list) : List(std::move(list)) {}
 };
+
+/// In place of a key: the member is a record whose keys stand beside those of the record that holds it, so that a
+/// group of keys shared by two records is declared once and travels the same in both.
+struct Inlined {};
+inline constexpr Inlined inlined;
+
+template <class Visitor, class Member>
+void visitField(Visitor &visit, const char *key, Member &member)
+{
+    visit(key, member);
+}
+
+template <class Visitor, class Member>
+void visitField(Visitor &visit, Inlined, Member &member)
+{
+    std::remove_const_t<Member>::visitFields(member, visit);
+}
 
 /// A member that the record makes for itself: always written, never read.
 template <class T>

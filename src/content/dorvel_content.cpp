@@ -3,7 +3,6 @@
 #include "content/content_code.h"
 #include "content/page_bounds.h"
 #include "content/sorter.h"
-#include "content/widget.h"
 
 namespace kivra {
 
@@ -29,17 +28,16 @@ DorvelContent DorvelContent::fromText(const QString &message)
     return record;
 }
 
-std::optional<QList<DorvelDataList>> DorvelContent::arrangedDataList(qint64 sortIndex, bool isIncrease) const
+std::optional<QList<DorvelDataList>> DorvelContent::arrangedDataList(std::span<const Sorter::Key> columns,
+                                                                     qint64 sortIndex, bool isIncrease) const
 {
-    const std::optional<Widget> command = widgetOf(widget);
-    if (!command || sortIndex == unsorted)
+    if (sortIndex == unsorted)
         return dataList;
-    const std::span<const Sorter::Key> keys = Sorter::keysOf(*command);
-    if (keys.empty())
+    if (columns.empty())
         return std::nullopt;
-    if (sortIndex < 0 || sortIndex >= std::ssize(keys))
+    if (sortIndex < 0 || sortIndex >= std::ssize(columns))
         return dataList;
-    return Sorter::arrangeTarget(keys[sortIndex], dataList.value_or(QList<DorvelDataList>()), isIncrease);
+    return Sorter::arrangeTarget(columns[sortIndex], dataList.value_or(QList<DorvelDataList>()), isIncrease);
 }
 
 }  // namespace kivra

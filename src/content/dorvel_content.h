@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/json.h"
+#include "base/seldom.h"
 #include "base/text.h"
 #include "content/boxed.h"
 #include "content/dorvel_account.h"
@@ -19,6 +20,7 @@
 #include "content/dorvel_send_data.h"
 #include "content/large_record.h"
 #include "content/menu_data_list.h"
+#include "content/sorter.h"
 
 #include <QStringList>
 
@@ -32,125 +34,125 @@ struct DorvelContent {
 
     json::Generated<QString> identifierKey{newIdentifier()};  ///< Kept by copies; new at each decoding.
     std::optional<qint64> type;                               ///< See `contentOfType()`.
-    std::optional<QString> text;
+    Seldom<QString> text;
     std::optional<bool> AT;
     std::optional<bool> useHtml;
     std::optional<float> htmlHeight;
     std::optional<float> htmlWidth;
-    std::optional<QString> htmlString;
+    Seldom<QString> htmlString;
     std::optional<bool> isHistory;  ///< Set on what was received, when it is saved.
-    std::optional<QList<DorvelCard>> cards;
-    std::optional<QList<DorvelLinkList>> linkList;
+    Seldom<QList<DorvelCard>> cards;
+    Seldom<QList<DorvelLinkList>> linkList;
     std::optional<qint64> action;
-    std::optional<QList<DorvelDataList>> dataList;
-    std::optional<QList<DorvelDateCard>> dateCards;
-    std::optional<QList<DorvelCountdownCard>> countdownCards;
-    std::optional<QString> annoType;
-    std::optional<QString> annoTitle;
-    std::optional<QString> annoText;
+    Seldom<QList<DorvelDataList>> dataList;
+    Seldom<QList<DorvelDateCard>> dateCards;
+    Seldom<QList<DorvelCountdownCard>> countdownCards;
+    Seldom<QString> annoType;
+    Seldom<QString> annoTitle;
+    Seldom<QString> annoText;
     std::optional<bool> isShowBtn;
-    std::optional<QString> imageUrl;
-    std::optional<QString> cType;
-    std::optional<QString> lType;
-    std::optional<QString> channel;
-    std::optional<QString> source;
-    std::optional<QString> role;
+    Seldom<QString> imageUrl;
+    Seldom<QString> cType;
+    Seldom<QString> lType;
+    Seldom<QString> channel;
+    Seldom<QString> source;
+    Seldom<QString> role;
     std::optional<bool> isShowPic;
     std::optional<bool> isShowTime;
     std::optional<bool> isFirstDialog;
-    std::optional<QString> widget;  ///< See `widgetOf()`.
-    std::optional<QString> searchType;
-    std::optional<QString> title;
-    std::optional<QString> lvType;
-    std::optional<QString> lvTitle;
-    std::optional<QList<DorvelQuickReplay>> quickReplayList;
+    Seldom<QString> widget;  ///< A command: mostly the name of a form to open.
+    Seldom<QString> searchType;
+    Seldom<QString> title;
+    Seldom<QString> lvType;
+    Seldom<QString> lvTitle;
+    Seldom<QList<DorvelQuickReplay>> quickReplayList;
     Boxed<DorvelDateView> dateView;
-    std::optional<QString> sendBtnText;
-    std::optional<QString> sendMsg;
-    std::optional<QString> errMsg;
+    Seldom<QString> sendBtnText;
+    Seldom<QString> sendMsg;
+    Seldom<QString> errMsg;
     Boxed<DorvelSendData> sendData;
-    std::optional<QString> intent;
-    std::optional<QString> secondBotIntent;
-    std::optional<QString> submitIntent;
-    std::optional<QString> submitSecondBotIntent;
-    std::optional<QString> closeIntent;
-    std::optional<QString> closeKey;
-    std::optional<QString> closeSecondBotIntent;
-    std::optional<QString> closeTextMessage;
-    std::optional<QString> submitCloseText;
-    std::optional<QString> pushOtp0018TransId;
-    std::optional<QString> pushOtp0018MessageId;
-    std::optional<QString> txMsgId;
-    std::optional<QString> amount;
-    std::optional<QList<DorvelAccount>> accountList;
-    std::optional<QList<DorvelAccount>> accountListID;
-    std::optional<QList<DorvelAccount>> accountListTransfer;
-    std::optional<QList<DorvelAccount>> accountListCommon;
+    Seldom<QString> intent;
+    Seldom<QString> secondBotIntent;
+    Seldom<QString> submitIntent;
+    Seldom<QString> submitSecondBotIntent;
+    Seldom<QString> closeIntent;
+    Seldom<QString> closeKey;
+    Seldom<QString> closeSecondBotIntent;
+    Seldom<QString> closeTextMessage;
+    Seldom<QString> submitCloseText;
+    Seldom<QString> pushOtp0018TransId;
+    Seldom<QString> pushOtp0018MessageId;
+    Seldom<QString> txMsgId;
+    Seldom<QString> amount;
+    Seldom<QList<DorvelAccount>> accountList;
+    Seldom<QList<DorvelAccount>> accountListID;
+    Seldom<QList<DorvelAccount>> accountListTransfer;
+    Seldom<QList<DorvelAccount>> accountListCommon;
     std::optional<bool> alternatives;
-    std::optional<QString> textMessage;
-    std::optional<QString> submitBtnText;
-    std::optional<QString> closeBtnText;
-    std::optional<QList<DorvelBank>> bankList;
-    std::optional<QString> billTitle;
-    std::optional<QString> billFlag;
-    std::optional<QString> billYear;
-    std::optional<QString> billMonth;
-    std::optional<QString> billDay;
-    std::optional<QString> billDueDay;
-    std::optional<QString> billCurrentBalance;
-    std::optional<QString> billDueAmount;
-    std::optional<QString> showTwd;
-    std::optional<QList<DorvelBillContent>> billContentList;
-    std::optional<QString> billTotal;
-    std::optional<QString> billSubTitle;
-    std::optional<QString> assignPlaceType;
-    std::optional<QString> subTitle;
-    std::optional<QList<DorvelNoticeContent>> noticeContentList;
-    std::optional<QString> confirmText;
-    std::optional<QString> contentTitle;
+    Seldom<QString> textMessage;
+    Seldom<QString> submitBtnText;
+    Seldom<QString> closeBtnText;
+    Seldom<QList<DorvelBank>> bankList;
+    Seldom<QString> billTitle;
+    Seldom<QString> billFlag;
+    Seldom<QString> billYear;
+    Seldom<QString> billMonth;
+    Seldom<QString> billDay;
+    Seldom<QString> billDueDay;
+    Seldom<QString> billCurrentBalance;
+    Seldom<QString> billDueAmount;
+    Seldom<QString> showTwd;
+    Seldom<QList<DorvelBillContent>> billContentList;
+    Seldom<QString> billTotal;
+    Seldom<QString> billSubTitle;
+    Seldom<QString> assignPlaceType;
+    Seldom<QString> subTitle;
+    Seldom<QList<DorvelNoticeContent>> noticeContentList;
+    Seldom<QString> confirmText;
+    Seldom<QString> contentTitle;
     std::optional<bool> isRead;
-    std::optional<QString> unit;
+    Seldom<QString> unit;
     std::optional<qint64> transferType;
     std::optional<bool> isFixedDorvelbkCode;
     std::optional<bool> isOutUrl;
-    std::optional<QString> remindText;
-    std::optional<QString> ifShowBranch;
-    std::optional<QString> txType;
-    std::optional<QList<MenuDataList>> menuDataList;
-    std::optional<QString> content;
+    Seldom<QString> remindText;
+    Seldom<QString> ifShowBranch;
+    Seldom<QString> txType;
+    Seldom<QList<MenuDataList>> menuDataList;
+    Seldom<QString> content;
     std::optional<qint64> closeTime;
-    std::optional<QString> userName;
-    std::optional<QString> label;
-    std::optional<QString> placeholder;
-    std::optional<QString> userAction;
-    std::optional<QString> noticeText;
-    std::optional<QString> email;
-    std::optional<QString> showEmail;
-    std::optional<QString> custId;
-    std::optional<QString> pac;
-    std::optional<QString> OTPType;
-    std::optional<DorvelParameter> parameter;       ///< Goes back with a form's answer.
-    std::optional<DorvelParameter> closeParameter;  ///< Goes back when a form is closed.
-    std::optional<QString> showText;
-    std::optional<QList<DorvelLinkList>> showTextList;
-    std::optional<QString> replyText;
-    std::optional<QString> contentMsg;
+    Seldom<QString> userName;
+    Seldom<QString> label;
+    Seldom<QString> placeholder;
+    Seldom<QString> userAction;
+    Seldom<QString> noticeText;
+    Seldom<QString> email;
+    Seldom<QString> showEmail;
+    Seldom<QString> custId;
+    Seldom<QString> pac;
+    Seldom<QString> OTPType;
+    Seldom<DorvelParameter> parameter;       ///< Goes back with a form's answer.
+    Seldom<DorvelParameter> closeParameter;  ///< Goes back when a form is closed.
+    Seldom<QString> showText;
+    Seldom<QList<DorvelLinkList>> showTextList;
+    Seldom<QString> replyText;
+    Seldom<QString> contentMsg;
     std::optional<qint64> fileMaxSize;
     std::optional<qint64> fileListSize;
-    std::optional<QString> caseNo;
-    std::optional<QString> src;
-    std::optional<QString> token;
+    Seldom<QString> caseNo;
+    Seldom<QString> src;
+    Seldom<QString> token;
     Boxed<DorvelBasicData> basicData;
-    std::optional<QStringList> cityList;
-    std::optional<QList<DorvelArea>> areaList;
-    std::optional<QList<DorvelBranch>> branchList;
-    std::optional<QString> pdfData;
+    Seldom<QStringList> cityList;
+    Seldom<QList<DorvelArea>> areaList;
+    Seldom<QList<DorvelBranch>> branchList;
+    Seldom<QString> pdfData;
     std::optional<qint64> lotteryCount;
-    std::optional<QString> lotteryId;
-    std::optional<QString> mainImg;
-    std::optional<QString> scratchImg;
-    std::optional<QString> checkBoxText;
-    std::optional<QString> checkNoticeText;
+    Seldom<QString> lotteryId;
+    Seldom<QString> mainImg;
+    Seldom<QString> scratchImg;
+    Seldom<QString> checkBoxText;
+    Seldom<QString> checkNoticeText;
     std::optional<bool> canDoNotAgree;
     std::optional<bool> showCloseBtn;
     KIVRA_JSON(identifierKey, type, text, AT, useHtml, htmlHeight, htmlWidth, htmlString, isHistory, cards, linkList,
@@ -182,8 +184,10 @@ struct DorvelContent {
     /// The sort index that leaves a list as it came.
     static constexpr qint64 unsorted = -1;
 
-    /// The rows, sorted by a column of the widget's table. Nothing when the widget is not one that shows a table.
-    std::optional<QList<DorvelDataList>> arrangedDataList(qint64 sortIndex, bool isIncrease) const;
+    /// The rows, sorted by one of the columns of the table that shows them, or as they came. Nothing to sort by
+    /// when the table has no columns.
+    std::optional<QList<DorvelDataList>> arrangedDataList(std::span<const Sorter::Key> columns, qint64 sortIndex,
+                                                          bool isIncrease) const;
 
     std::optional<QString> passing() const { return parameter ? parameter->passing : std::nullopt; }
     std::optional<QString> closePassing() const { return closeParameter ? closeParameter->passing : std::nullopt; }

@@ -2,6 +2,7 @@
 
 #include "base/json.h"
 #include "base/text.h"
+#include "content/installment_plan.h"
 #include "content/large_record.h"
 
 namespace kivra {
@@ -132,25 +133,7 @@ struct DorvelDataList {
     std::optional<QString> closeSecondBotIntent;
     std::optional<QString> closeIntent;
     json::Generated<QString> identifierKey{newIdentifier()};  ///< Tells the chosen row from the others.
-    std::optional<QString> InstallmentAmt;
-    std::optional<QString> amount;
-    std::optional<QString> CEPPPlan;
-    std::optional<QString> groupId;
-    std::optional<QString> NoninstNum;
-    std::optional<QString> BillCycle;
-    std::optional<QString> StatementDate;
-    std::optional<QString> CheckValue;
-    std::optional<QString> minPayAmt;
-    std::optional<QString> instNum;
-    std::optional<QString> rateYear;
-    std::optional<QString> totalAmt;
-    std::optional<QString> AutopayFlag;
-    std::optional<QString> BillSeqNo;
-    std::optional<QString> rate;
-    std::optional<QString> rateOrg;
-    std::optional<QString> GraceDate;
-    std::optional<QString> CustomerName;
-    std::optional<QString> DueDate;
+    InstallmentPlan plan;                                     ///< Of a row of instalment plans.
     std::optional<QString> coinType;
     std::optional<QString> coinImageName;
     std::optional<QString> address;
@@ -167,10 +150,8 @@ struct DorvelDataList {
                TxunShare, Volumn, PriceDiffStr, symbol, tradingPrice, symbolName, dealflag, sort, symbolNm, quoteChange,
                quoteChangePercent, price, quoteChangeColor, stockQty, AutionLow, Channel, Status, StatusDate, StatusIdx,
                Type, ChargeAmt, ChargeDay, SeqNo, StockAndName, SumAmt, SumQty, submitIntent, submitSecondBotIntent,
-               subTitle, accountNum, accountName, closeSecondBotIntent, closeIntent, identifierKey, InstallmentAmt,
-               amount, CEPPPlan, groupId, NoninstNum, BillCycle, StatementDate, CheckValue, minPayAmt, instNum,
-               rateYear, totalAmt, AutopayFlag, BillSeqNo, rate, rateOrg, GraceDate, CustomerName, DueDate, coinType,
-               coinImageName, address, googleUrl, setAddressKind, addressImageName)
+               subTitle, accountNum, accountName, closeSecondBotIntent, closeIntent, identifierKey,
+               (plan, json::inlined), coinType, coinImageName, address, googleUrl, setAddressKind, addressImageName)
 };
 
 KIVRA_EXTERN_CODEC(DorvelDataList);

@@ -45,24 +45,6 @@ bool isLess(const Cell &a, const Cell &b)
 
 }  // namespace
 
-std::span<const Key> keysOf(Widget widget)
-{
-    switch (widget) {
-    case Widget::doPopularShare:
-        return popularShare;
-    case Widget::doRegularPolicy:
-        return regularPolicy;
-    case Widget::doRegular19Policy:
-        return regular19Policy;
-    case Widget::doRegular52Query:
-        return regular52Query;
-    case Widget::doSelectSearchComp:
-        return selectSearchComp;
-    default:
-        return {};
-    }
-}
-
 QList<DorvelDataList> arrangeTarget(Key key, const QList<DorvelDataList> &rows, bool isIncrease)
 {
     std::vector<Cell> cells;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "content/dorvel_data_list.h"
-#include "content/widget.h"
 
 #include <array>
 #include <span>
@@ -21,9 +20,6 @@ inline constexpr std::array regular52Query{&DorvelDataList::symbol, &DorvelDataL
                                            &DorvelDataList::quoteChangePercent};
 inline constexpr std::array selectSearchComp{&DorvelDataList::Symbol, &DorvelDataList::StatusDate,
                                              &DorvelDataList::Status};
-
-/// The columns of a widget's table, from left to right. None when it shows no stock list.
-std::span<const Key> keysOf(Widget widget);
 
 /// Two plain numbers compare by value, any other pair as text. Equal rows keep their order. A row without the key stays
 /// where it is, and no row passes it.

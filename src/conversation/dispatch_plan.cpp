@@ -19,58 +19,22 @@ bool isDisplayable(const DorvelContentType &type)
            type.is<T::FaqReplyOption>() || type.is<T::QrMessage>();
 }
 
-std::optional<FormKind> formOf(Widget widget)
+/// What a widget that opens no form makes the chat do. Known but unhandled widgets show as such.
+std::optional<DispatchEffect> commandOf(const QString &command, const DorvelContent &record)
 {
-    switch (widget) {
-    case Widget::doPopularShare:
-    case Widget::doRegularPolicy:
-    case Widget::doRegular19Policy:
-    case Widget::doRegular52Query:
-    case Widget::doSelectSearchComp:
-        return FormKind::PopularStock;
-    case Widget::doCheckCode:
-        return FormKind::Transaction;
-    case Widget::doAccountList:
-        return FormKind::AccountList;
-    case Widget::doEnterAccountAndBankCode:
-        return FormKind::AccountEnter;
-    case Widget::doCommonAccountList:
-        return FormKind::AgreedAccount;
-    case Widget::selectPurposes:
-        return FormKind::TransactionType;
-    case Widget::doInputEmail:
-        return FormKind::ModifyEmail;
-    case Widget::doSelectMyAccount:
-        return FormKind::SelectMyAccount;
-    case Widget::doInstallment:
-        return FormKind::Installment;
-    case Widget::doToAgentComponent:
-        return FormKind::BeginAgentComponent;
-    case Widget::doSurvey:
-        return FormKind::EndAgentComponent;
-    case Widget::doVoiceCommand:
-        return FormKind::VoiceCommand;
-    case Widget::doForexATM:
-        return FormKind::ForexATM;
-    case Widget::doOpenCardData:
-        return FormKind::OpenCardData;
-    case Widget::doOneCardCVC:
-        return FormKind::OneCardCVC;
-    case Widget::doEmailVerify:
-        return FormKind::EmailOTP;
-    case Widget::doUploadMultiCredLimit:
-        return FormKind::UploadMultiCredLimit;
-    case Widget::doTrustAccountOpen:
-        return FormKind::TrustAccountOpen;
-    case Widget::doEmbeddedWebpage:
-        return FormKind::EmbeddedWebpage;
-    case Widget::doSelectQXVBranch:
-        return FormKind::SelectQXVBranch;
-    case Widget::doPDFViewer:
-        return FormKind::PDFViewer;
-    default:
-        return std::nullopt;
-    }
+    if (command == "doLocateCheck")
+        return effect::LocationCheck{record};
+    if (command == "doLoading")
+        return effect::ShowLoadingPage{};
+    if (command == "doCloseLoading")
+        return effect::CloseLoadingPage{};
+    if (command == "doKeyinNickname" || command == "doUpdateNickname")
+        return effect::NickName{record, command == "doKeyinNickname"};
+    if (command == "doCipNotify")
+        return effect::BottomPop{record};
+    if (command == "doPrizeDraw")
+        return effect::PrizePage{record};
+    return std::nullopt;
 }
 
 class Planner {
@@ -183,44 +147,19 @@ private:
             m_plan.effects.append(effect::WebLogin{});
             return;
         }
-        const std::optional<Widget> widget = widgetOf(command);
-        if (!widget || *widget == Widget::doInitNotify) {
-            add(fallback(record, "widget: " + command + ", 還沒處理喔", widget.has_value()));
+        if (const FormKindRow *form = formKindOf(command)) {
+            if (form->opening == FormOpening::afterMeasuring)
+                m_plan.effects.append(effect::ConfigNotice{record, form->kind});
+            else
+                m_plan.effects.append(effect::OpenForm{form->kind, record});
             return;
         }
-        if (const std::optional<FormKind> form = formOf(*widget)) {
-            m_plan.effects.append(effect::OpenForm{*form, record});
+        if (std::optional<DispatchEffect> step = commandOf(command, record)) {
+            m_plan.effects.append(std::move(*step));
             return;
         }
-        switch (*widget) {
-        case Widget::doNotice:
-        case Widget::doMultipleNoticeboard:
-        case Widget::doNoticeboard:
-        case Widget::doNoticeWithoutCheckbox:
-            m_plan.effects.append(effect::ConfigNotice{record, *widget});
-            break;
-        case Widget::doLocateCheck:
-            m_plan.effects.append(effect::LocationCheck{record});
-            break;
-        case Widget::doLoading:
-            m_plan.effects.append(effect::ShowLoadingPage{});
-            break;
-        case Widget::doCloseLoading:
-            m_plan.effects.append(effect::CloseLoadingPage{});
-            break;
-        case Widget::doKeyinNickname:
-        case Widget::doUpdateNickname:
-            m_plan.effects.append(effect::NickName{record, *widget == Widget::doKeyinNickname});
-            break;
-        case Widget::doCipNotify:
-            m_plan.effects.append(effect::BottomPop{record});
-            break;
-        case Widget::doPrizeDraw:
-            m_plan.effects.append(effect::PrizePage{record});
-            break;
-        default:
-            break;
-        }
+        // The welcome notice comes as a record of its own; as a widget it is known, and shown as not handled.
+        add(fallback(record, "widget: " + command + ", 還沒處理喔", command == "doInitNotify"));
     }
 
     void dispatchHostCommand(const QString &command)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "content/dorvel_content.h"
-#include "content/widget.h"
+#include "conversation/form_kind.h"
 #include "services/generic_content.h"
 
 #include <kivra/analytics.h>
@@ -11,39 +11,6 @@
 #include <variant>
 
 namespace kivra {
-
-/// The forms of the sheet. A record opens most of them; the others open from a row or from another form.
-enum class FormKind {
-    AccountList,
-    AgreedAccount,
-    Transaction,
-    PopularStock,
-    AccountEnter,
-    TransactionType,
-    CreditCardBill,
-    ModifyEmail,
-    SelectMyAccount,
-    Notice,
-    MultipleNoticeboard,
-    Installment,
-    BeginAgentComponent,
-    EndAgentComponent,
-    SendedRank,
-    ExAnnotation,
-    VoiceCommand,
-    NoticeBoard,
-    ForexATM,
-    OpenCardData,
-    OneCardCVC,
-    EmailOTP,
-    UploadMultiCredLimit,
-    TrustAccountOpen,
-    EmbeddedWebpage,
-    SelectQXVBranch,
-    NoticeWithoutCheckbox,
-    PDFViewer,
-    SimilarAccount,
-};
 
 /// Where a picture comes from.
 struct PictureSource {
@@ -91,9 +58,10 @@ struct OpenForm {
     FormKind form;
     DorvelContent record;
 };
+/// A notice's page to measure before its form opens.
 struct ConfigNotice {
     DorvelContent record;
-    Widget widget;
+    FormKind form;
 };
 struct LocationCheck {
     DorvelContent record;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "content/anno_model.h"
+#include "content/boxed.h"
 #include "content/faq_reply_option_model.h"
 #include "content/mock_web_info.h"
 #include "content/notices_input.h"
@@ -127,7 +128,7 @@ struct AnnotationTwo {
 };
 /// A notice that opens in the form sheet.
 struct AnnotationThree {
-    NoticesInput notice;
+    Boxed<NoticesInput> notice;  ///< On the heap: every row is as large as the largest kind.
     AnnoModel model;
     QDateTime date;
     MockMessageSettings setting;

@@ -1,13 +1,13 @@
 #include "net/exchange.h"
 
 #include "base/address.h"
+#include "base/background.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QSslConfiguration>
-#include <QThreadPool>
 
 #include <mutex>
 
@@ -80,8 +80,7 @@ QByteArray Exchange::responseHeader(const QByteArray &name) const
 void Exchange::prepareTls()
 {
     static std::once_flag once;
-    std::call_once(once,
-                   [] { QThreadPool::globalInstance()->start([] { QSslConfiguration::defaultConfiguration(); }); });
+    std::call_once(once, [] { backgroundThreads().start([] { QSslConfiguration::defaultConfiguration(); }); });
 }
 
 QNetworkRequest Exchange::networkRequest(const HTTPRequest &request) const

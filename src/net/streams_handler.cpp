@@ -1,12 +1,12 @@
 #include "net/streams_handler.h"
 
+#include "base/background.h"
 #include "net/exchange.h"
 #include "net/router.h"
 #include "settings/settings.h"
 
 #include <QFutureWatcher>
 #include <QPromise>
-#include <QThreadPool>
 
 namespace kivra {
 
@@ -49,7 +49,7 @@ void StreamsHandler::testUploadBigData(int size)
     });
     watcher->setFuture(promise->future());
     promise->start();
-    QThreadPool::globalInstance()->start([promise, size] {
+    backgroundThreads().start([promise, size] {
         promise->addResult(numberedLines(size));
         promise->finish();
     });

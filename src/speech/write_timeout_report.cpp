@@ -6,10 +6,10 @@ TransferSendTimeout::Input writeTimeoutReport(const QString &sessionId, const We
 {
     return {
         .sessionId = sessionId,
-        .method = "websocketConnect",
-        .result = "writeTimeoutError",
-        .httpStatusCode = QString::number(error.code),
-        .errorMsg = error.message,
+        .report = {.method = "websocketConnect",
+                   .result = "writeTimeoutError",
+                   .httpStatusCode = QString::number(error.code),
+                   .errorMsg = error.message},
     };
 }
 

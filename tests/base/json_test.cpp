@@ -1,4 +1,5 @@
 #include "base/json.h"
+#include "base/seldom.h"
 
 #include "support/fixture.h"
 
@@ -21,6 +22,14 @@ struct Bill {
     KIVRA_JSON(title, lines, paid, rate, extra, key)
 };
 
+/// A record of members that it mostly lacks.
+struct Sparse {
+    Seldom<QString> title;
+    Seldom<QString> note;
+    Seldom<QList<Line>> lines;
+    KIVRA_JSON(title, note, lines)
+};
+
 QString failureOf(const QByteArray &text)
 {
     try {
@@ -38,6 +47,29 @@ TEST(Json, AbsentIsNotWrittenWhileEmptyIsAndIntegersStayExact)
     EXPECT_EQ(json::encodeBytes(bill), R"({"key":"made here","lines":[{"Note":"","amount":9007199254740993},)"
                                        R"({"amount":-9223372036854775808}],"rate":2,"title":""})");
     EXPECT_EQ(json::encode(json::decodeBytes<Bill>(R"({"title":"t","lines":[]})"))["lines"], QJsonArray());
+}
+
+TEST(Json, AMemberThatIsSeldomThereReadsWritesAndCopiesAsAnOptionalOne)
+{
+    const auto sparse = json::decodeBytes<Sparse>(R"({"title":"","note":null,"lines":[{"amount":1}]})");
+    EXPECT_EQ(sparse.title, QString(""));
+    EXPECT_EQ(sparse.note, std::nullopt);
+    EXPECT_EQ(json::encodeBytes(sparse), R"({"lines":[{"amount":1}],"title":""})");
+    EXPECT_EQ(orEmpty(sparse.note), "");
+    EXPECT_EQ(sparse.note.value_or("none"), "none");
+    EXPECT_THROW(json::decodeBytes<Sparse>(R"({"title":7})"), json::Error);
+
+    Sparse copy = sparse;  // Its own values: changing it leaves the first as it was.
+    copy.title = "changed";
+    copy.note = "added";
+    copy.lines->first().amount = 2;
+    copy.lines = std::nullopt;
+    EXPECT_EQ(sparse.title, QString(""));
+    EXPECT_FALSE(sparse.note.has_value());
+    EXPECT_EQ(sparse.lines->first().amount, 1);
+    EXPECT_EQ(json::encodeBytes(copy), R"({"note":"added","title":"changed"})");
+    const std::optional<QString> plain = copy.title;
+    EXPECT_EQ(plain, "changed");
 }
 
 TEST(Json, AnErrorNamesThePathAndNeverTheValue)
@@ -59,6 +91,28 @@ TEST(Json, AnErrorNamesThePathAndNeverTheValue)
     };
     for (const auto &[text, failure] : cases)
         EXPECT_EQ(failureOf(text), failure) << text;
+}
+
+/// A receipt with the keys of its line beside its own.
+struct Receipt {
+    QString shop;
+    Line line;
+    KIVRA_JSON(shop, (line, json::inlined))
+};
+
+TEST(Json, AnInlinedRecordTravelsAsKeysBesideTheOthers)
+{
+    const QJsonObject sent{{"shop", "s"}, {"amount", 3}, {"Note", "n"}};
+    const auto receipt = json::decode<Receipt>(sent);
+    EXPECT_EQ(receipt.line.amount, 3);
+    EXPECT_EQ(receipt.line.note, "n");
+    EXPECT_EQ(json::encode(receipt), sent);
+    try {
+        json::decode<Receipt>(QJsonObject{{"shop", "s"}, {"amount", "3"}});
+        ADD_FAILURE() << "decoded";
+    } catch (const json::Error &error) {
+        EXPECT_EQ(error.message(), "amount: expected a number, found text");
+    }
 }
 
 TEST(Json, TheElementsOfADamagedArrayAreFoundWithoutReadingThem)

@@ -1,6 +1,5 @@
 #include "content/dorvel_content_type.h"
 #include "content/sorter.h"
-#include "content/widget.h"
 #include "support/fixture.h"
 
 namespace kivra::test {
@@ -72,16 +71,6 @@ TEST(ContentKinds, AreComparedWithoutTheirPayloads)
     EXPECT_FALSE(Type{Type::Cards{}} == Type{Type::LinkList{}});
 }
 
-TEST(Widgets, AreRecognisedByTheirExactText)
-{
-    EXPECT_EQ(widgetOf("doNotice"), Widget::doNotice);
-    EXPECT_EQ(widgetOf("doNoticeboard"), Widget::doNoticeboard);
-    EXPECT_EQ(rawValue(Widget::doPrizeDraw), "doPrizeDraw");
-    EXPECT_FALSE(widgetOf("DoNotice"));
-    EXPECT_FALSE(widgetOf("doNotice "));
-    EXPECT_FALSE(widgetOf(std::nullopt));
-}
-
 /// Sorts rows by keys that are written between bars, with "?" for a row that has none.
 QString sorted(const QString &keys, bool isIncrease)
 {
@@ -108,36 +97,6 @@ TEST(StockLists, SortPlainNumbersByValueAndAllElseAsText)
         EXPECT_EQ(sorted(given, true), ascending);
         EXPECT_EQ(sorted(given, false), descending);
     }
-}
-
-TEST(StockLists, EachWidgetSortsByItsOwnColumns)
-{
-    const std::pair<QString, QStringList> tables[] = {
-        {"doPopularShare", {"sort", "symbolName", "tradingPrice"}},
-        {"doRegularPolicy", {"Symbol", "ClosePrice", "Yields"}},
-        {"doRegular19Policy", {"Symbol", "ChargeAmt", "ChargeDay"}},
-        {"doRegular52Query", {"symbol", "stockQty", "price", "quoteChangePercent"}},
-        {"doSelectSearchComp", {"Symbol", "StatusDate", "Status"}},
-    };
-    for (const auto &[widget, columns] : tables) {
-        for (const QString &column : columns) {
-            const QJsonArray rows{QJsonObject{{column, "2"}, {"id", 2}}, QJsonObject{{column, "1"}, {"id", 1}}};
-            const auto record = json::decode<DorvelContent>(QJsonObject{{"widget", widget}, {"dataList", rows}});
-            for (qint64 index = -2; index <= columns.size(); ++index)
-                EXPECT_EQ(record.arrangedDataList(index, true).value().first().id,
-                          index == columns.indexOf(column) ? 1 : 2)
-                    << widget << ' ' << column << ' ' << index;
-        }
-    }
-}
-
-TEST(StockLists, OtherWidgetsHaveNoSortedRows)
-{
-    auto record = json::decodeBytes<DorvelContent>(R"({"widget":"doCheckCode","dataList":[{}]})");
-    EXPECT_FALSE(record.arrangedDataList(0, true));
-    EXPECT_TRUE(record.arrangedDataList(DorvelContent::unsorted, true));
-    record.widget = "unknown";
-    EXPECT_TRUE(record.arrangedDataList(0, true));
 }
 
 }  // namespace

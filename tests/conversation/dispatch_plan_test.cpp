@@ -106,6 +106,26 @@ TEST(Dispatch, EachKindBecomesItsRowOrAction)
     EXPECT_TRUE(shown.scrollsLater);
 }
 
+TEST(Dispatch, AWidgetIsKnownByItsExactText)
+{
+    const DispatchPlan shown = plan(R"([
+        {"type":12,"widget":"doNotice"},
+        {"type":12,"widget":"doNoticeboard"},
+        {"type":12,"widget":"doRegular52Query"},
+        {"type":12,"widget":"doPrizeDraw"},
+        {"type":12,"widget":"DoNotice"},
+        {"type":12,"widget":"doNotice "}
+    ])");
+    const QList<effect::ConfigNotice> notices = effectsOf<effect::ConfigNotice>(shown);
+    ASSERT_THAT(notices, SizeIs(2));
+    EXPECT_EQ(notices[0].form, FormKind::Notice);
+    EXPECT_EQ(notices[1].form, FormKind::NoticeBoard);
+    ASSERT_THAT(effectsOf<effect::OpenForm>(shown), SizeIs(1));
+    EXPECT_EQ(effectsOf<effect::OpenForm>(shown)[0].form, FormKind::PopularStock);
+    EXPECT_THAT(effectsOf<effect::PrizePage>(shown), SizeIs(1));
+    EXPECT_THAT(rowsOf(shown), ElementsAre("0:widget: DoNotice, 還沒處理喔:--", "0:widget: doNotice , 還沒處理喔:--"));
+}
+
 TEST(Dispatch, PicturesAreAnimatedOnlyWhenTheirAddressEndsInGif)
 {
     using Type = PictureSource::Type;

@@ -16,11 +16,7 @@ class Speaking : public ChatFixture {
 public:
     Speaking()
     {
-        QFile file(folder.filePath("question.wav"));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(wavFile(sweep(2s)));
-        file.close();
-        KivraChatBot::setStandIns(file.fileName(), std::nullopt);
+        KivraChatBot::setStandIns(writeRecording(folder, 2s), std::nullopt);
         KivraChatBot::shared().voiceApiUrl = speech.url().toString();
         KivraChatBot::shared().customerData = {};  // A host that offers voice, whatever the last test's did.
         deployment().speechKey = "qz.lorvem.bnt.wyx";

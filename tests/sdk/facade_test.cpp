@@ -2,9 +2,13 @@
 
 #include "settings/settings.h"
 #include "ui/chat/kivra_navigation_controller.h"
+#include "ui/web/web_engine.h"
+#include "ui/web/web_view.h"
 
 #include <kivra/kivra_chat_bot.h>
 #include <kivra/message_core.h>
+
+#include <QWebEnginePage>
 
 namespace kivra::test {
 namespace {
@@ -89,6 +93,29 @@ TEST_F(Facade, OpeningStoresTheSettingsAndSlidesTheChatOverTheWindow)
     EXPECT_EQ(chat->topPage(), chat->chatScreen());
     EXPECT_EQ(chat->chatScreen()->nameList, "王小明");
     EXPECT_TRUE(chat->chatScreen()->isVisible());
+}
+
+TEST_F(Facade, TheWebEngineIsStartedOnceTheChatHasSlidInAndAViewWaitsForTheFirstPage)
+{
+    if (WebEngine::ifStarted())
+        GTEST_SKIP() << "An earlier test of this process started the engine.";
+    facade.activeSDK();
+    advance(100ms);
+    EXPECT_FALSE(WebEngine::ifStarted());  // Not while the chat slides in.
+    advance(1s);
+    ASSERT_TRUE(WebEngine::ifStarted());
+    ASSERT_TRUE(waitUntil([] { return WebEngine::ifStarted()->pooledCount() == 1; }, 30s));
+
+    // It is what the first page gets: a view whose page has its process already.
+    WebView *view = WebEngine::shared().takeView();
+    EXPECT_EQ(WebEngine::shared().pooledCount(), 0);
+    EXPECT_EQ(view->page()->lifecycleState(), QWebEnginePage::LifecycleState::Active);
+    EXPECT_NE(view->page()->renderProcessPid(), 0);
+    WebEngine::shared().giveBack(view);
+
+    facade.activeSDK();  // A second start starts nothing more.
+    advance(1s);
+    EXPECT_EQ(WebEngine::ifStarted()->pooledCount(), 1);
 }
 
 TEST_F(Facade, ClosingEmptiesTheSessionAtOnceAndAnswersWhenTheChatHasGone)

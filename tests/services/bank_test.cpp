@@ -178,7 +178,7 @@ TEST_F(StandInBank, TheFormServicesAnswerTheLibrarysRequests)
     const auto rank = call<TransferSendRankRequest, TransferSendRankResponse>({}, {{"S1", "5", "4", "很好"}});
     EXPECT_EQ(rank->code, 0);
     const auto logged = call<TransferSendTimeoutRequest, TransferSendTimeoutResponse>(
-        {}, {{"S1", "websocketConnect", "", "", "writeTimeoutError", "0"}});
+        {}, {{"S1", {"websocketConnect", "", "", "writeTimeoutError", "0"}}});
     EXPECT_EQ(logged->code, 0);
 
     const auto everything =

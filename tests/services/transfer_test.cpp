@@ -64,7 +64,7 @@ TEST_F(TransferService, EachCallGoesToTheCurrentAddressWithTheCurrentToken)
         "POST sysLog/saveSysLog", requestJSONBody,
         R"({"sessionId":"s","method":"m","methodName":"","params":"","result":"","httpStatusCode":"",
             "errorMsg":"","remark":"","costTime":""})",
-        {{"s", "m"}});
+        {{"s", {"m"}}});
     expectCall<TransferGetDocumentFileRequest>("POST DorvelBank/getDocumentFile", requestURLEncodedBody,
                                                R"({"sessionId":"s","docCode":"d"})", {{"s", "d"}});
     expectCall<TransferCreditLimitUploadDatasRequest>(
@@ -134,7 +134,7 @@ TEST_F(TransferService, AnInstalmentAnswerRepeatsTheTermsOfThePlan)
                             "AutopayFlag", "BillSeqNo", "rate", "rateOrg", "GraceDate", "CustomerName", "DueDate"})
         terms.insert(key, key);
     Parameters::Installment answer;
-    answer.setPlan(json::decode<DorvelDataList>(terms));
+    answer.plan = json::decode<DorvelDataList>(terms).plan;
     EXPECT_EQ(json::encode(answer), terms);
 }
 

@@ -41,11 +41,7 @@ class Speaking : public SpeechFixture {
 public:
     Speaking()
     {
-        QFile file(folder.filePath("question.wav"));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(wavFile(sweep(2s)));
-        file.close();
-        microphone = std::make_unique<WavFileMicrophone>(file.fileName());
+        microphone = std::make_unique<WavFileMicrophone>(writeRecording(folder, 2s));
         service = std::make_unique<AsrService>(*microphone);
         events = std::make_unique<Events>(*service);
         service->nameList = "王小明,陳美麗";

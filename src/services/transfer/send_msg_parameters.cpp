@@ -25,29 +25,6 @@ bool isBlank(const std::optional<QString> &answer)
 
 }  // namespace
 
-void Installment::setPlan(const DorvelDataList &plan)
-{
-    InstallmentAmt = plan.InstallmentAmt;
-    amount = plan.amount;
-    CEPPPlan = plan.CEPPPlan;
-    groupId = plan.groupId;
-    NoninstNum = plan.NoninstNum;
-    BillCycle = plan.BillCycle;
-    StatementDate = plan.StatementDate;
-    CheckValue = plan.CheckValue;
-    minPayAmt = plan.minPayAmt;
-    instNum = plan.instNum;
-    rateYear = plan.rateYear;
-    totalAmt = plan.totalAmt;
-    AutopayFlag = plan.AutopayFlag;
-    BillSeqNo = plan.BillSeqNo;
-    rate = plan.rate;
-    rateOrg = plan.rateOrg;
-    GraceDate = plan.GraceDate;
-    CustomerName = plan.CustomerName;
-    DueDate = plan.DueDate;
-}
-
 bool TrustAccountOpen::isValidationEmpty() const
 {
     if (std::ranges::any_of(std::array{industry, subIndustry, position, company, yearIncome}, isBlank))

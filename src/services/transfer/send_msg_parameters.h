@@ -2,7 +2,8 @@
 
 #include "base/json.h"
 #include "content/alternative_data.h"
-#include "content/dorvel_data_list.h"
+#include "content/installment_plan.h"
+#include "services/transfer/failure_report.h"
 
 #include <QStringList>
 
@@ -119,32 +120,9 @@ struct LocateCheck {
 struct Installment {
     std::optional<QString> intent;
     std::optional<QString> secondBotIntent;
-    std::optional<QString> InstallmentAmt;
-    std::optional<QString> amount;
-    std::optional<QString> CEPPPlan;
-    std::optional<QString> groupId;
-    std::optional<QString> NoninstNum;
-    std::optional<QString> BillCycle;
-    std::optional<QString> StatementDate;
-    std::optional<QString> CheckValue;
-    std::optional<QString> minPayAmt;
-    std::optional<QString> instNum;
-    std::optional<QString> rateYear;
-    std::optional<QString> totalAmt;
-    std::optional<QString> AutopayFlag;
-    std::optional<QString> BillSeqNo;
-    std::optional<QString> rate;
-    std::optional<QString> rateOrg;
-    std::optional<QString> GraceDate;
-    std::optional<QString> CustomerName;
-    std::optional<QString> DueDate;
+    InstallmentPlan plan;
     std::optional<QString> passing;
-    KIVRA_JSON(intent, secondBotIntent, InstallmentAmt, amount, CEPPPlan, groupId, NoninstNum, BillCycle, StatementDate,
-               CheckValue, minPayAmt, instNum, rateYear, totalAmt, AutopayFlag, BillSeqNo, rate, rateOrg, GraceDate,
-               CustomerName, DueDate, passing)
-
-    /// Takes over the terms of a plan, and leaves the intents and `passing` alone.
-    void setPlan(const DorvelDataList &plan);
+    KIVRA_JSON(intent, secondBotIntent, (plan, json::inlined), passing)
 };
 
 /// The question for a live agent.
@@ -167,17 +145,7 @@ struct SendRank {
 };
 
 /// A failure report. Those that are really sent use `TransferSendTimeout`.
-struct SendTimeout {
-    QString method;
-    QString methodName;
-    QString params;
-    QString result;
-    QString httpStatusCode;
-    QString errorMsg;
-    QString remark;
-    QString costTime;
-    KIVRA_JSON(method, methodName, params, result, httpStatusCode, errorMsg, remark, costTime)
-};
+using SendTimeout = FailureReport;
 
 /// A standing request, or the answer of a form that has no record of its own.
 struct CommonIntent {

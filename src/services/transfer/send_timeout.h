@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/transfer/failure_report.h"
 #include "services/transfer/transfer_request.h"
 
 namespace kivra {
@@ -11,15 +12,8 @@ using URLInput = NoParameters;
 
 struct Input {
     QString sessionId;
-    QString method;
-    QString methodName;
-    QString params;
-    QString result;
-    QString httpStatusCode;
-    QString errorMsg;
-    QString remark;
-    QString costTime;
-    KIVRA_JSON(sessionId, method, methodName, params, result, httpStatusCode, errorMsg, remark, costTime)
+    FailureReport report;
+    KIVRA_JSON(sessionId, (report, json::inlined))
 };
 
 using Output = TransferReply;

@@ -1,6 +1,7 @@
 #include "ui/cards/card_heights.h"
 
 #include "content/line_breaks.h"
+#include "ui/cards/card_types.h"
 #include "ui/cards/middle_rows.h"
 #include "ui/kit/layout_tables.h"
 #include "ui/kit/text_block.h"
@@ -49,37 +50,27 @@ public:
                 return imageTextsHeight(*image->cImageTexts) + noticeHeight();
             return StockInfoLayout::scaleOfHeight * m_width;
         }
-        const QString type = m_card.cTextType.value_or(QString());
-        if (type == "account")
-            return AccountInfoLayout::scaleOfHeight * m_width;
-        if (type == "20" || type == "22")
-            return ForeignExchangeLayout::scaleOfHeight * m_width;
-        if (type == "21")
-            return TrendLayout::scaleOfHeight * m_width;
-        if (type == "23")
-            return ForeignCurrencyTransferLayout::scaleOfHeight * m_width;
-        if (type == "25")
-            return CreditCardDiscountLayout::Height::scale * m_width;
-        if (type == "26")
-            return ForeignExchangeLayout::fxConfirmHeightOfScale * m_width;
-        if (type == "28")
-            return 1.132 * m_width + measured(m_card.cMessage.value_or(QString()), fonts::bodyM(),
-                                              m_width - horizontal(Top::viewPadding));
-        return 0;
+        const TopHeight rule = cardTypeOf(m_card).topHeight;
+        double height = rule.widthShare * m_width;
+        if (rule.extra == TopExtra::messageBelow)
+            height +=
+                measured(m_card.cMessage.value_or(QString()), fonts::bodyM(), m_width - horizontal(Top::viewPadding));
+        return height;
     }
 
     double middle() const
     {
-        const QString type = m_card.cTextType.value_or(QString());
-        if (!m_card.cTextType)
+        const RowStyle style = cardTypeOf(m_card).rows;
+        if (!m_card.cTextType || style == RowStyle::none)
             return 0;
         const QList<DorvelCText> rows = m_card.cTexts.value_or(QList<DorvelCText>());
         const double tablePadding = vertical(Cell::middleTableViewPadding);
         if (rows.isEmpty())
-            return type == "5" ? tablePadding + classOne(m_card.cTitle.value_or(QString()), {}, true) : 0;
-        double height = type == "account" || type == "23" ? 0 : tablePadding;
+            return style == RowStyle::titleOver ? tablePadding + classOne(m_card.cTitle.value_or(QString()), {}, true)
+                                                : 0;
+        double height = tablePadding;
         for (qsizetype index = 0; index < rows.size(); ++index)
-            height += row(type, rows[index], index, rows.size());
+            height += row(style, rows[index], index, rows.size());
         return height;
     }
 
@@ -150,18 +141,21 @@ private:
         return index == 0 && !m_card.cTitle.value_or(QString()).isEmpty() ? Cell::titleTagLabelWithPaddingHeight : 0;
     }
 
-    double row(const QString &type, const DorvelCText &record, qsizetype index, qsizetype count) const
+    double row(RowStyle style, const DorvelCText &record, qsizetype index, qsizetype count) const
     {
         const QString label = record.cLabel.value_or(QString());
         const QString text = record.cText.value_or(QString());
         const QString unit = record.cUnit.value_or(QString());
         const bool isHtml = record.cUseHtml.value_or(false);
-        if (type == "1" || type == "9")
+        using S = RowStyle;
+        switch (style) {
+        case S::valueBeside:
             return std::max(20.0, classZero(label, cTextUnit(text, unit), std::nullopt));
-        if (type == "26" || type == "27") {
+        case S::descriptionBeside:
+        case S::withRateDate: {
             const double left = std::min<double>(labelWidth(label), Cell::middleLeftLabelMaxWidth);
             double height = std::max(20.0, classZero(label, cTextDesc(text, record.cDesc.value_or(QString())), left));
-            if (type == "27" && index == count - 1 && m_card.fxTexts && !m_card.fxTexts->isEmpty()) {
+            if (style == S::withRateDate && index == count - 1 && m_card.fxTexts && !m_card.fxTexts->isEmpty()) {
                 const DorvelFxText &first = m_card.fxTexts->first();
                 height += Cell::middleCellPadding.bottom() +
                           measured(first.rateDateLabel.value_or(QString()) + first.rateDate.value_or(QString()),
@@ -169,17 +163,22 @@ private:
             }
             return height;
         }
-        if (type == "3" || type == "5" || type == "6") {
-            const QString shownLabel = type != "5" ? label : index == 0 ? m_card.cTitle.value_or(QString()) : QString();
+        case S::labelOver:
+        case S::titleOver: {
+            const QString shownLabel = style != S::titleOver ? label
+                                       : index == 0          ? m_card.cTitle.value_or(QString())
+                                                             : QString();
             return classOne(shownLabel, isHtml ? withoutTags(text) : text, true);
         }
-        if (type == "2")
+        case S::titleOverAmount:
             return classTwo(m_card.cTitle.value_or(QString()), unit, record.cAmount.value_or(QString()), true);
-        if (type == "10" || type == "tagText")
+        case S::byRowClass:
+        case S::byRowClassMeasured:
             return titleTag(index) + byClass(record);
-        if (type == "11" && !label.isEmpty())
-            return 0;
-        if (type == "11" || type == "12") {
+        case S::iconAfterFirst:
+        case S::icon: {
+            if (style == S::iconAfterFirst && !label.isEmpty())
+                return 0;
             const std::optional<QString> fields[] = {record.cAddress, record.cDistance, record.cCoinType,
                                                      record.cPhone};
             QString value;
@@ -191,7 +190,7 @@ private:
             }
             return classOne(IconTextLayout::Display::address.toString(), value, true);
         }
-        if (type == "13") {
+        case S::stock: {
             QString change = record.groupStockChange();
             if (!unit.isEmpty())
                 change += unit;
@@ -201,7 +200,7 @@ private:
                              measured(change, fonts::bodyM(), right)}) +
                    vertical(Cell::middleCellPadding);
         }
-        if (type == "tagSumH" || type == "tagSumV") {
+        case S::amountsByRowClass: {
             double height = titleTag(index);
             if (record.cAmtList.isEmpty()) {
                 DorvelCText copy = record;
@@ -218,7 +217,7 @@ private:
             }
             return height;
         }
-        if (type == "VIP") {
+        case S::bullets: {
             if (record.cTextList.isEmpty())
                 return classOne(label, text, true);
             const double width = textWidth() - 12;
@@ -232,8 +231,11 @@ private:
             }
             return height;
         }
-        if (type == "account" || type == "22" || type == "23" || type == "25")
+        case S::none:
             return 0;
+        case S::placeholder:
+            break;
+        }
         const double unitHeight =
             record.cUnit && !record.cUnit->contains("NT$") ? measured(*record.cUnit, fonts::bodyR(), m_width) : 0;
         return unitHeight + measured(label, fonts::bodyR(), textWidth()) + measured(text, fonts::bodyM(), textWidth()) +
@@ -251,7 +253,7 @@ double bodyMinimum(const DorvelCard &card)
     constexpr double dateLine = 28;
     if (card.cImageData)
         return 0;
-    if (card.cTextType == "26" || card.cTextType == "22") {
+    if (cardTypeOf(card).topHeight.extra == TopExtra::conversionMinimum) {
         const DorvelFxText *first = card.fxTexts && !card.fxTexts->isEmpty() ? &card.fxTexts->first() : nullptr;
         QString info;
         if (first) {

@@ -3,6 +3,7 @@
 #include "base/text.h"
 #include "content/line_breaks.h"
 #include "ui/cards/card_heights.h"
+#include "ui/cards/card_types.h"
 #include "ui/kit/image.h"
 #include "ui/kit/palette.h"
 
@@ -132,6 +133,46 @@ QString monthAndDay(const std::optional<QString> &text)
     return date.isValid() ? QString("%1/%2").arg(date.month()).arg(date.day()) : QString();
 }
 
+}  // namespace
+
+std::pair<QString, QColor> topTextAndColor(const QString &text)
+{
+    if (!text.contains("::"))
+        return {text, palette::Text::primary};
+    const QStringList parts = text.split("::");
+    const QString &instruction = parts.last();
+    QColor color = palette::Text::primary;
+    if (instruction.contains('#'))
+        color = colorFromHex(instruction);
+    else if (instruction.contains("green"))
+        color = palette::Text::btGreen;
+    else if (instruction.contains("red"))
+        color = palette::Text::error;
+    return {parts.first(), color};
+}
+
+QList<TextsInput::Display> textInputMode(const QList<DorvelCImageText> &texts)
+{
+    QList<TextsInput::Display> groups;
+    for (const DorvelCImageText &each : texts) {
+        const auto [title, titleColor] = topTextAndColor(orEmpty(each.cImageTextTitle));
+        const auto [text, textColor] = topTextAndColor(withLineFeeds(orEmpty(each.cImageText)));
+        const Qt::Alignment alignment = each.cImageTextTag ? Qt::AlignHCenter : Qt::AlignLeft;
+        groups.append({plain(title, fonts::bodyL(), titleColor, alignment, 1),
+                       plain(text, fonts::bodyM(), textColor, alignment, 0)});
+    }
+    return groups;
+}
+
+QString fxImageName(const DorvelFxText *row)
+{
+    if (!row)
+        return {};
+    if (row->cAppImage && Image::exists(*row->cAppImage))
+        return *row->cAppImage;
+    return orEmpty(row->cImageUrl);
+}
+
 TrendBody trendBody(const DorvelCard &card)
 {
     TrendBody body;
@@ -173,7 +214,7 @@ ExchangeRate exchangeRate(const DorvelCard &card)
             .imageName = fxImageName(first)};
 }
 
-ConversionRate conversionRate(const DorvelCard &card)
+ConversionRate conversionRate(const DorvelCard &card, bool hadBaseLine)
 {
     const DorvelFxText *left = firstOf(card.leftFxTexts);
     const DorvelFxText *right = firstOf(card.rightFxTexts);
@@ -197,7 +238,7 @@ ConversionRate conversionRate(const DorvelCard &card)
         .info2 = text(first, &DorvelFxText::rateLabel) + ' ' + figure(first, &DorvelFxText::rate),
         .date =
             card.cDate ? *card.cDate : text(first, &DorvelFxText::rateDateLabel) + text(first, &DorvelFxText::rateDate),
-        .hadBaseLine = card.cTextType == "26",
+        .hadBaseLine = hadBaseLine,
     };
     return rate;
 }
@@ -219,7 +260,7 @@ AccountInfo accountInfo(const DorvelCard &card)
     return info;
 }
 
-ForeignCurrencyTransfer transfer(const DorvelCard &card)
+ForeignCurrencyTransfer foreignCurrencyTransfer(const DorvelCard &card)
 {
     const QList<DorvelCText> rows = card.cTexts.value_or(QList<DorvelCText>());
     const auto field = [&](qsizetype index, std::optional<QString> DorvelCText::*member) {
@@ -230,53 +271,13 @@ ForeignCurrencyTransfer transfer(const DorvelCard &card)
             field(1, &T::cAmount), field(2, &T::cLabel), field(2, &T::cText), field(2, &T::cDesc)};
 }
 
-CreditCardDiscount discount(const DorvelCard &card)
+CreditCardDiscount creditCardDiscount(const DorvelCard &card)
 {
     const DorvelFxText *first = firstOf(card.fxTexts);
     if (!first)
         return {};
     const QString appImage = orEmpty(first->cAppImage);
     return {orEmpty(first->discountLabel), Image::exists(appImage) ? appImage : orEmpty(first->cImageUrl)};
-}
-
-}  // namespace
-
-std::pair<QString, QColor> topTextAndColor(const QString &text)
-{
-    if (!text.contains("::"))
-        return {text, palette::Text::primary};
-    const QStringList parts = text.split("::");
-    const QString &instruction = parts.last();
-    QColor color = palette::Text::primary;
-    if (instruction.contains('#'))
-        color = colorFromHex(instruction);
-    else if (instruction.contains("green"))
-        color = palette::Text::btGreen;
-    else if (instruction.contains("red"))
-        color = palette::Text::error;
-    return {parts.first(), color};
-}
-
-QList<TextsInput::Display> textInputMode(const QList<DorvelCImageText> &texts)
-{
-    QList<TextsInput::Display> groups;
-    for (const DorvelCImageText &each : texts) {
-        const auto [title, titleColor] = topTextAndColor(orEmpty(each.cImageTextTitle));
-        const auto [text, textColor] = topTextAndColor(withLineFeeds(orEmpty(each.cImageText)));
-        const Qt::Alignment alignment = each.cImageTextTag ? Qt::AlignHCenter : Qt::AlignLeft;
-        groups.append({plain(title, fonts::bodyL(), titleColor, alignment, 1),
-                       plain(text, fonts::bodyM(), textColor, alignment, 0)});
-    }
-    return groups;
-}
-
-QString fxImageName(const DorvelFxText *row)
-{
-    if (!row)
-        return {};
-    if (row->cAppImage && Image::exists(*row->cAppImage))
-        return *row->cAppImage;
-    return orEmpty(row->cImageUrl);
 }
 
 TopPlan planTop(const DorvelCard &card, NetworkEnvironment channel)
@@ -286,21 +287,10 @@ TopPlan planTop(const DorvelCard &card, NetworkEnvironment channel)
     const QSizeF size(width, areas.top);
     if (card.cImageData)
         return composeHeader(card, size, channel);
-    const QString type = card.cTextType.value_or(QString());
-    if (type == "account")
-        return {CustomType{accountInfo(card)}, size};
-    if (type == "20")
-        return {CustomType{exchangeRate(card)}, size};
-    if (type == "21" && card.cParam)
-        return {CustomType{trendBody(card)}, size};
-    if (type == "22" || type == "26")
-        return {CustomType{conversionRate(card)}, size};
-    if (type == "23")
-        return {CustomType{transfer(card)}, size};
-    if (type == "25")
-        return {CustomType{discount(card)}, size};
-    if (type == "28")
-        return {CustomType{FundBody{card}}, size};
+    if (const CardType &type = cardTypeOf(card); type.top) {
+        if (std::optional<CustomType> body = type.top(card))
+            return {std::move(*body), size};
+    }
     return {HiddenTop{}, QSizeF(width, 0)};
 }
 

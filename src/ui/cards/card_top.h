@@ -131,6 +131,15 @@ struct TopPlan {
 
 TopPlan planTop(const DorvelCard &card, NetworkEnvironment channel);
 
+// The bodies that a card type draws in its top area, from the card's rows.
+AccountInfo accountInfo(const DorvelCard &card);
+ExchangeRate exchangeRate(const DorvelCard &card);
+TrendBody trendBody(const DorvelCard &card);
+/// `hadBaseLine` for a conversion that is done, which draws a line under its figures.
+ConversionRate conversionRate(const DorvelCard &card, bool hadBaseLine);
+ForeignCurrencyTransfer foreignCurrencyTransfer(const DorvelCard &card);
+CreditCardDiscount creditCardDiscount(const DorvelCard &card);
+
 /// The text of a top label without its colour instruction ("::" and a colour at its end), and that colour.
 std::pair<QString, QColor> topTextAndColor(const QString &text);
 /// The label and text groups of a header.

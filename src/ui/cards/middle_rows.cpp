@@ -1,6 +1,7 @@
 #include "ui/cards/middle_rows.h"
 
 #include "ui/cards/card_heights.h"
+#include "ui/cards/card_types.h"
 #include "ui/kit/layout_tables.h"
 #include "ui/kit/text_block.h"
 
@@ -59,46 +60,27 @@ struct RowValues {
 QList<DorvelCText> rowList(const DorvelCard &card)
 {
     QList<DorvelCText> rows = card.cTexts.value_or(QList<DorvelCText>());
-    const QString type = card.cTextType.value_or(QString());
-    if (type == "tagSumH" || type == "tagSumV")
+    switch (cardTypeOf(card).rows) {
+    case RowStyle::amountsByRowClass:
         return regroupAmounts(rows);
-    if (type == "VIP")
+    case RowStyle::bullets:
         return regroupTextList(rows);
-    return rows;
-}
-
-enum class Family { sideBySide, labelOverText, titleOverAmount, byRowClass, stock, hidden, placeholder };
-
-Family familyOf(const QString &type)
-{
-    const auto in = [&](std::initializer_list<const char *> types) {
-        return std::any_of(types.begin(), types.end(), [&](const char *each) { return type == each; });
-    };
-    if (in({"1", "9", "26", "27"}))
-        return Family::sideBySide;
-    if (in({"3", "5", "6", "11", "12", "VIP"}))
-        return Family::labelOverText;
-    if (type == "2")
-        return Family::titleOverAmount;
-    if (in({"10", "tagText", "tagSumH", "tagSumV"}))
-        return Family::byRowClass;
-    if (type == "13")
-        return Family::stock;
-    if (in({"account", "20", "21", "25"}))
-        return Family::hidden;
-    return Family::placeholder;
+    default:
+        return rows;
+    }
 }
 
 MiddleVerticalInput vertical(const DorvelCard &card)
 {
-    return {.cardWidth = cardWidth(card), .measuresTop = card.cTextType == "tagText"};
+    return {.cardWidth = cardWidth(card), .measuresTop = cardTypeOf(card).rows == RowStyle::byRowClassMeasured};
 }
 
-MiddleRow sideBySide(const DorvelCard &card, const QString &type, const RowValues &values, int row, int rowCount)
+MiddleRow sideBySide(const DorvelCard &card, RowStyle style, const RowValues &values, int row, int rowCount)
 {
     QString left = values.label;
-    QString right = type == "1" || type == "9" ? values.valueWithUnit() : values.valueWithDescription();
-    const bool isDateLine = type == "27" && row == rowCount - 1;
+    const bool withUnit = style == RowStyle::valueBeside;
+    QString right = withUnit ? values.valueWithUnit() : values.valueWithDescription();
+    const bool isDateLine = style == RowStyle::withRateDate && row == rowCount - 1;
     if (isDateLine) {
         right.clear();
         left.clear();
@@ -107,7 +89,7 @@ MiddleRow sideBySide(const DorvelCard &card, const QString &type, const RowValue
             left = first.rateDateLabel.value_or(QString()) + first.rateDate.value_or(QString());
         }
     }
-    const int leftLines = type == "1" || type == "9" ? 0 : 1;
+    const int leftLines = withUnit ? 0 : 1;
     return MiddleHorizontalInput{
         .left = plain(left, right.isEmpty() ? fonts::bodyM() : fonts::bodyL(),
                       isDateLine ? palette::Text::gray2 : palette::Text::primary,
@@ -135,22 +117,22 @@ std::pair<QString, QString> iconText(const DorvelCText *record)
     return {};
 }
 
-MiddleRow labelOverText(const DorvelCard &card, const QString &type, RowValues values, int row)
+MiddleRow labelOverText(const DorvelCard &card, RowStyle style, RowValues values, int row)
 {
     std::optional<int> headIndent;
-    if (type == "5") {
+    if (style == RowStyle::titleOver) {
         values.label = row == 0 ? card.cTitle.value_or(QString()) : QString();
-    } else if (type == "11" || type == "12") {
+    } else if (style == RowStyle::iconAfterFirst || style == RowStyle::icon) {
         const QList<DorvelCText> own = card.cTexts.value_or(QList<DorvelCText>());
-        const qsizetype index = type == "11" ? row + 1 : row;
+        const qsizetype index = style == RowStyle::iconAfterFirst ? row + 1 : row;
         const DorvelCText *record = index >= 0 && index < own.size() ? &own[index] : nullptr;
         std::tie(values.label, values.text) = iconText(record);
-    } else if (type == "VIP" && values.label.isEmpty()) {
+    } else if (style == RowStyle::bullets && values.label.isEmpty()) {
         headIndent = bulletIndent;
     }
     MiddleVerticalInput input = vertical(card);
     input.top = plain(values.label, fonts::bodyL(), palette::Text::primary, Qt::AlignLeft, 0);
-    if (type == "VIP") {
+    if (style == RowStyle::bullets) {
         TextAttributes bullet = run(values.text, fonts::bodyM(), palette::Text::primary, Qt::AlignLeft, 0);
         bullet.headIndent = headIndent;
         input.bottom = TextInputMode::attributeText({bullet});
@@ -416,33 +398,42 @@ QList<DorvelCText> regroupTextList(const QList<DorvelCText> &rows)
 
 int middleRowCount(const DorvelCard &card)
 {
-    const QString type = card.cTextType.value_or(QString());
     const int texts = static_cast<int>(card.cTexts ? card.cTexts->size() : 0);
-    if (type == "20" || type == "21" || type == "22" || type == "23" || type == "25")
+    switch (cardTypeOf(card).count) {
+    case RowCount::none:
         return 0;
-    if (type == "5")
+    case RowCount::texts:
+        return texts;
+    case RowCount::textsAndTitle:
         return texts + 1;
-    if (type == "11")
+    case RowCount::textsAfterFirst:
         return std::max(texts - 1, 0);
-    if (type == "27")
+    case RowCount::textsAndRateDate:
         return texts + static_cast<int>(card.fxTexts ? card.fxTexts->size() : 0);
-    if (type == "tagSumH" || type == "tagSumV" || type == "VIP")
+    case RowCount::regrouped:
         return static_cast<int>(rowList(card).size());
+    }
     return texts;
 }
 
 MiddleRow middleRow(const DorvelCard &card, int row)
 {
-    const QString type = card.cTextType.value_or(QString());
     const QList<DorvelCText> rows = rowList(card);
     const DorvelCText *record = row >= 0 && row < rows.size() ? &rows[row] : nullptr;
     const RowValues values(record);
-    switch (card.cTextType ? familyOf(type) : Family::placeholder) {
-    case Family::sideBySide:
-        return sideBySide(card, type, values, row, middleRowCount(card));
-    case Family::labelOverText:
-        return labelOverText(card, type, values, row);
-    case Family::titleOverAmount: {
+    const RowStyle style = cardTypeOf(card).rows;
+    switch (style) {
+    case RowStyle::valueBeside:
+    case RowStyle::descriptionBeside:
+    case RowStyle::withRateDate:
+        return sideBySide(card, style, values, row, middleRowCount(card));
+    case RowStyle::labelOver:
+    case RowStyle::titleOver:
+    case RowStyle::iconAfterFirst:
+    case RowStyle::icon:
+    case RowStyle::bullets:
+        return labelOverText(card, style, values, row);
+    case RowStyle::titleOverAmount: {
         MiddleVerticalInput input = vertical(card);
         input.top = plain(card.cTitle.value_or(QString()), fonts::bodyL(), palette::Text::primary, Qt::AlignLeft, 1);
         input.bottom =
@@ -450,13 +441,15 @@ MiddleRow middleRow(const DorvelCard &card, int row)
                                           run(values.amount, fonts::h1(), palette::Text::primary, Qt::AlignRight, 1)});
         return input;
     }
-    case Family::byRowClass:
+    case RowStyle::byRowClass:
+    case RowStyle::byRowClassMeasured:
+    case RowStyle::amountsByRowClass:
         return byRowClass(card, values, row);
-    case Family::stock:
+    case RowStyle::stock:
         return stock(card, row);
-    case Family::hidden:
+    case RowStyle::none:
         return BlankRow{};
-    case Family::placeholder:
+    case RowStyle::placeholder:
         break;
     }
     return placeholder(card);

@@ -67,24 +67,24 @@ HtmlRows::HtmlRows(TranscriptController &transcript, QObject *parent) : QObject(
             });
 }
 
-void HtmlRows::measureNotice(const DorvelContent &record, Widget widget)
+void HtmlRows::measureNotice(const DorvelContent &record, FormKind form)
 {
     const auto page = [this](const std::optional<QString> &body) {
         return m_pages.createHTMLString(body.value_or(QString()), fonts::bodyL(), palette::Text::primary,
                                         MessageLayout::lineHeightOfOthers);
     };
     using Form = measuring::Notice::Form;
-    switch (widget) {
-    case Widget::doNotice:
+    switch (form) {
+    case FormKind::Notice:
         m_measurer.measureNotice(page(record.annoText), {Form::notice, record, {}});
         break;
-    case Widget::doNoticeboard:
+    case FormKind::NoticeBoard:
         m_measurer.measureNotice(page(record.annoText), {Form::noticeboard, record, {}});
         break;
-    case Widget::doNoticeWithoutCheckbox:
+    case FormKind::NoticeWithoutCheckbox:
         m_measurer.measureNotice(page(record.annoText), {Form::noticeWithoutCheckbox, record, {}});
         break;
-    case Widget::doMultipleNoticeboard:
+    case FormKind::MultipleNoticeboard:
         m_cacheNotices.clear();
         for (const DorvelNoticeContent &notice : record.noticeContentList.value_or(QList<DorvelNoticeContent>{}))
             m_measurer.measureNotice(page(notice.noticeContent),
@@ -205,7 +205,7 @@ void HtmlRows::applyBatch()
         } else if (const auto *notice = message->kind.as<kinds::AnnotationThree>()) {
             kinds::AnnotationThree resized = *notice;
             resized.model.size = size;
-            resized.notice.info.size = size;
+            resized.notice.edit().info.size = size;
             measured.kind = resized;
         } else {
             continue;

@@ -21,7 +21,7 @@ public:
     void add(const RowPlan &row, const MockUser &sender, const QDateTime &date, bool isLive);
 
     /// Measures a notice, or every notice of a board, and answers the form that shows them once all are measured.
-    void measureNotice(const DorvelContent &record, Widget widget);
+    void measureNotice(const DorvelContent &record, FormKind form);
 
     /// Measures what waits: after the history is shown, and when the customer scrolls.
     void handleUnloadWebMessages() { m_measurer.loadQueued(); }

@@ -14,6 +14,7 @@
 #include "ui/chat/form_coordinator.h"
 #include "ui/chat/html_rows.h"
 #include "ui/chat/input_bar_controller.h"
+#include "ui/chat/minimised_window.h"
 #include "ui/chat/transcript_controller.h"
 #include "ui/input/option_list_view.h"
 #include "ui/input/optional_view.h"
@@ -56,7 +57,15 @@ ViewController::ViewController(KivraChatBotVerifyDelegate &messageCore, QWidget 
       m_locationCheck(new LocationCheck(*m_location, this)),
       m_overlays(std::make_unique<OverlayPresenter>(*this)),
       m_formServices(new FormServices(m_session, &m_channel, this)),
-      m_forms(new FormCoordinator(*this, *m_formServices, messageCore, this))
+      m_forms(new FormCoordinator(*this, *m_formServices, messageCore, this)),
+      m_minimised(new MinimisedWindow(
+          m_idle,
+          [this] {
+              return QList<QWidget *>{m_inputBar->baseAccessoryView(),   m_overlays->teachPageView(),
+                                      m_overlays->personalProfileView(), m_inputBar->optionListView(),
+                                      m_inputBar->optionalView(),        m_voice->microphonePopView()};
+          },
+          this))
 {
     connectForms();
     connectOverlays();
@@ -119,7 +128,7 @@ void ViewController::connectTranscript()
     connect(list, &MessageCollectionView::noticeTapped, this, [this](RowId row) {
         const MockMessage *message = m_transcript->messageCollectionView()->message(row);
         if (const auto *notice = message ? message->kind.as<kinds::AnnotationThree>() : nullptr)
-            m_forms->open({ViewType::Kind::ExAnnotation, notice->notice});
+            m_forms->open({ViewType::Kind::ExAnnotation, notice->notice ? *notice->notice : NoticesInput()});
     });
     connect(&list->list(), &ScrollView::scrolled, this, &ViewController::scrollViewDidScroll);
     // The transcript ends where the input bar begins, whatever the bar shows.
@@ -440,8 +449,7 @@ void ViewController::viewDidLoad()
     m_htmlRows->handleUnloadWebMessages();
     startChannel();
     m_idle.restart();
-    if (QWidget *window = this->window())
-        window->installEventFilter(this);
+    m_minimised->watch(window());
 }
 
 void ViewController::viewDidAppear()
@@ -514,7 +522,7 @@ void ViewController::handleResponse(const GenericContent &envelope, bool sendMes
             m_forms->open(ViewType::of(form->form, form->record));
         } else if (const auto *notice = std::get_if<effect::ConfigNotice>(&step)) {
             m_transcript->setTypingIndicatorViewHidden(false, m_session.isFromKivra);
-            m_htmlRows->measureNotice(notice->record, notice->widget);
+            m_htmlRows->measureNotice(notice->record, notice->form);
         } else if (const auto *check = std::get_if<effect::LocationCheck>(&step)) {
             m_locationCheck->check(check->record);
         } else if (std::holds_alternative<effect::WebLogin>(step)) {
@@ -565,45 +573,6 @@ void ViewController::resizeEvent(QResizeEvent *)
 {
     layOut();
     m_htmlRows->followWidth();
-}
-
-bool ViewController::eventFilter(QObject *watched, QEvent *event)
-{
-    // Leaving the foreground is minimising the window; losing the focus to another window is not.
-    if (watched == window() && event->type() == QEvent::WindowStateChange) {
-        const bool isMinimised = window()->isMinimized();
-        if (isMinimised != std::exchange(m_isMinimised, isMinimised)) {
-            if (isMinimised) {
-                supportsViews(true);
-                m_idle.willResignActive();
-            } else if (!m_idle.didBecomeActive()) {
-                supportsViews(false);
-            }
-        }
-    }
-    return Page::eventFilter(watched, event);
-}
-
-void ViewController::supportsViews(bool isHidden)
-{
-    // A minimised window may still be pictured by the desktop: what lies over the chat leaves it meanwhile, and only
-    // what was shown comes back.
-    if (!isHidden) {
-        for (const QPointer<QWidget> &view : std::exchange(m_hiddenWhileMinimised, {})) {
-            if (view)
-                view->show();
-        }
-        return;
-    }
-    const QList<QWidget *> views{m_inputBar->baseAccessoryView(),   m_overlays->teachPageView(),
-                                 m_overlays->personalProfileView(), m_inputBar->optionListView(),
-                                 m_inputBar->optionalView(),        m_voice->microphonePopView()};
-    for (QWidget *view : views) {
-        if (view && view->isVisible()) {
-            view->hide();
-            m_hiddenWhileMinimised << view;
-        }
-    }
 }
 
 void ViewController::layOut()

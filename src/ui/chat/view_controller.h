@@ -24,6 +24,7 @@ class CardRows;
 class FormCoordinator;
 class FormServices;
 class LocationCheck;
+class MinimisedWindow;
 class OverlayPresenter;
 class VoiceController;
 class HtmlRows;
@@ -67,7 +68,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void layOut();
@@ -83,7 +83,6 @@ private:
     void connectForms();
     void scrollViewDidScroll();
     void disableMicrophoneWhereTheHostSays();
-    void supportsViews(bool isHidden);
     void startVoice();
     void handleClickedAnnotation(RowId row);
     void handleClickedFaqReplyOption(RowId row, const FaqReplyOptionType &type);
@@ -114,8 +113,7 @@ private:
     FormCoordinator *m_forms;
     bool m_isFirstEntry = true;
     quint64 m_conversation = 0;  ///< Counts deleteMessage(), so that what was scheduled before finds nothing to do.
-    bool m_isMinimised = false;
-    QList<QPointer<QWidget>> m_hiddenWhileMinimised;
+    MinimisedWindow *m_minimised;
 };
 
 /// The assistant's name, and in front of a development back end the version too.

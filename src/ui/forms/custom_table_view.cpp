@@ -32,7 +32,7 @@ Button *bottomButton(const QString &title, const ButtonLook &enabled)
 
 CustomTableView *CustomTableView::open(QWidget *parent, ViewType viewType, FormServices *services)
 {
-    std::unique_ptr<FormController> controller = makeFormController(std::move(viewType));
+    std::unique_ptr<FormController> controller = formControllerFor(std::move(viewType));
     if (!controller) {
         console::log("This form cannot be shown here");
         return nullptr;

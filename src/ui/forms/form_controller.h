@@ -6,6 +6,9 @@
 
 #include <QObject>
 
+#include <initializer_list>
+#include <memory>
+
 class QVBoxLayout;
 class QWidget;
 
@@ -80,7 +83,21 @@ private:
     FormServices *m_services = nullptr;
 };
 
-/// The one place that knows which family shows which kind. Null for a kind that has no form here.
-std::unique_ptr<FormController> makeFormController(ViewType viewType);
+/// A family of forms: the kinds that it shows, and how its controller is made for one of them. Each family defines
+/// its own in its folder, and form_families.cpp lists the families.
+struct FormFamily {
+    std::initializer_list<FormKind> kinds;
+    std::unique_ptr<FormController> (*make)(ViewType viewType) = nullptr;
+};
+
+/// The factory of a family whose controller is made from the view type alone.
+template <class Form>
+std::unique_ptr<FormController> makeForm(ViewType viewType)
+{
+    return std::make_unique<Form>(std::move(viewType));
+}
+
+/// The controller of the family that shows the kind. Null for a kind that has no form here.
+std::unique_ptr<FormController> formControllerFor(ViewType viewType);
 
 }  // namespace kivra

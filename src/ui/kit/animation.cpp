@@ -64,6 +64,7 @@ void Animation::start(Duration duration, const Step &step, Callback completion, 
         stop();
         return;
     }
+    m_step = step;
     const Duration begin = platform().scheduler->elapsed() - ahead;
     m_timer.startRepeating(frameInterval, [this, duration, step, curve, begin] {
         const Duration elapsed = platform().scheduler->elapsed() - begin;
@@ -78,6 +79,17 @@ void Animation::start(Duration duration, const Step &step, Callback completion, 
             finished();
     });
     step(curve.valueForProgress(1.0 * ahead / duration));
+}
+
+void Animation::finish()
+{
+    if (!isRunning())
+        return;
+    m_timer.stop();
+    const Callback finished = std::exchange(m_completion, {});
+    std::exchange(m_step, {})(1);
+    if (finished)
+        finished();
 }
 
 void Animation::stop()

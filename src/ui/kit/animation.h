@@ -27,10 +27,14 @@ public:
     /// Leaves the value where it is.
     void stop();
 
+    /// Brings the value to its end now, and completes.
+    void finish();
+
     bool isRunning() const { return m_timer.isActive(); }
 
 private:
     Timer m_timer;
+    Step m_step;
     Callback m_completion;
 };
 

@@ -61,6 +61,8 @@ public:
     bool isPresented() const { return m_state == State::presented; }
     /// While it slides in or away.
     bool isSliding() const { return m_slide.isRunning(); }
+    /// Ends a slide that is under way at once, where it was going.
+    void finishSlide() { m_slide.finish(); }
 
     /// Takes the page over. The completion runs after the slide, or at once while the controller is not presented.
     void push(Page *page, const Callback &completion = {});

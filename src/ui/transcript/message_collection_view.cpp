@@ -29,10 +29,11 @@ void MessageCollectionView::setMessages(const QList<std::pair<RowId, MockMessage
 {
     m_order.clear();
     m_entries.clear();
+    m_layouts.clear();
     for (const auto &[row, message] : rows) {
         Q_ASSERT(!m_entries.contains(row) && row != typingRow);
         m_order << row;
-        m_entries.insert(row, {message, {}});
+        m_entries.insert(row, {message});
     }
     QList<RowId> all = m_order;
     if (m_typing)
@@ -45,7 +46,7 @@ void MessageCollectionView::insertMessage(qsizetype index, RowId row, const Mock
     Q_ASSERT(!m_entries.contains(row) && row != typingRow);
     index = std::clamp<qsizetype>(index, 0, m_order.size());
     m_order.insert(index, row);
-    m_entries.insert(row, {message, {}});
+    m_entries.insert(row, {message});
     m_list->insertRow(index, row);
 }
 
@@ -59,7 +60,8 @@ void MessageCollectionView::replaceMessage(RowId row, const MockMessage &message
     Entry *found = entry(row);
     if (!found)
         return;
-    *found = {message, {}};
+    *found = {message};
+    m_layouts.remove(row);
     m_list->reloadRow(row);
 }
 
@@ -67,6 +69,7 @@ void MessageCollectionView::removeMessage(RowId row)
 {
     if (!m_entries.remove(row))
         return;
+    m_layouts.remove(row);
     m_order.removeOne(row);
     m_list->removeRow(row);
 }
@@ -87,13 +90,14 @@ const MockMessage *MessageCollectionView::message(RowId row) const
 void MessageCollectionView::setTypingIndicator(const std::optional<MockMessage> &indicator)
 {
     const bool wasShowing = m_typing.has_value();
+    m_layouts.remove(typingRow);
     if (!indicator) {
         m_typing.reset();
         if (wasShowing)
             m_list->removeRow(typingRow);
         return;
     }
-    m_typing = Entry{*indicator, {}};
+    m_typing = Entry{*indicator};
     if (wasShowing)
         m_list->reloadRow(typingRow);
     else
@@ -124,10 +128,7 @@ void MessageCollectionView::resizeEvent(QResizeEvent *event)
         return;
     const bool wasAtEnd = m_list->isAtEnd();
     setInsets();
-    for (Entry &each : m_entries)
-        each.attributes.reset();
-    if (m_typing)
-        m_typing->attributes.reset();
+    m_layouts.clear();
     m_list->reloadAll();
     if (wasAtEnd)
         m_list->scrollToEnd(false);
@@ -159,14 +160,16 @@ MessageCollectionView::Entry *MessageCollectionView::entry(RowId row)
 
 const BaseMessageAttributes &MessageCollectionView::attributesOf(RowId row)
 {
-    Entry &found = *entry(row);
-    if (!found.attributes) {
-        const CustomSizer custom = [this](const MockMessage &message) {
-            return m_customRows ? m_customRows->containerSize(message) : QSizeF();
-        };
-        found.attributes = layoutMessage(found.message, custom);
-    }
-    return *found.attributes;
+    if (const auto found = m_layouts.constFind(row); found != m_layouts.cend())
+        return *found;
+    // Those of rows that have left the screen go, now and then: every row has its length in the list.
+    constexpr qsizetype kept = 64;
+    if (m_layouts.size() >= kept)
+        m_layouts.removeIf([this](const auto &layout) { return !m_list->cellOf(layout.key()); });
+    const CustomSizer custom = [this](const MockMessage &message) {
+        return m_customRows ? m_customRows->containerSize(message) : QSizeF();
+    };
+    return *m_layouts.insert(row, layoutMessage(entry(row)->message, custom));
 }
 
 int MessageCollectionView::lengthOfRow(RowId row)

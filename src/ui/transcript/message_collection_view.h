@@ -89,7 +89,6 @@ signals:
 private:
     struct Entry {
         MockMessage message;
-        std::optional<BaseMessageAttributes> attributes;  ///< Once measured.
     };
 
     int lengthOfRow(RowId row) override;
@@ -118,6 +117,8 @@ private:
     CustomRows *m_customRows = nullptr;
     QList<RowId> m_order;
     QHash<RowId, Entry> m_entries;
+    /// How the rows near the screen are laid out. A row far from it has its length in the list, and nothing here.
+    QHash<RowId, BaseMessageAttributes> m_layouts;
     std::optional<Entry> m_typing;
 };
 

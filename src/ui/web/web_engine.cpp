@@ -106,6 +106,19 @@ WebEngine *WebEngine::ifStarted()
     return started;
 }
 
+void WebEngine::warmUp()
+{
+    if (started)
+        return;
+    WebEngine &engine = shared();
+    // A view that has loaded a page has its process: pooled, it serves the first page that comes.
+    auto *view = new WebView(engine.m_shelf);
+    QObject::connect(
+        view, &QWebEngineView::loadFinished, &engine, [&engine, view] { engine.giveBack(view); },
+        Qt::SingleShotConnection);
+    view->loadHtml({});
+}
+
 WebEngine::WebEngine() : QObject(QCoreApplication::instance()), m_shelf(new QWidget)
 {
     chooseSoftwareRendering();

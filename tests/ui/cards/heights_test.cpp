@@ -22,7 +22,8 @@ TEST(CardHeights, TheTopIsAShareOfTheWidthAndEachButtonAddsItsRow)
     } cases[] = {
         {R"({"cWidth":"secard","cTextType":"account","cLinkList":[{},{}],"cTexts":[{"cText":"1,000"}]})",
          {163.2, 0, 100}},
-        {R"({"cWidth":"secard","cTextType":"22","cTexts":[{"cText":"1"},{"cText":"2"}]})", {169.6, 16, 0}},
+        // A type whose top body is the whole card shows no rows, and leaves no room for them, whatever it carries.
+        {R"({"cWidth":"secard","cTextType":"22","cTexts":[{"cText":"1"},{"cText":"2"}]})", {169.6, 0, 0}},
         {R"({"cWidth":"card","cImageData":{}})", {163, 0, 0}},
     };
     for (const auto &each : cases) {

@@ -14,9 +14,8 @@ namespace {
 using Kind = ViewType::Kind;
 
 /// The transfer form, with its branches asked of the stand-in bank.
-class AccountEntry : public BankFormSheet {
+class AccountEntry : public FormSheetOf<AccountEnterForm, BankFormSheet> {
 public:
-    AccountEnterForm *form() const { return static_cast<AccountEnterForm *>(sheet->controller()); }
     QStringList listed() const
     {
         return form()->bankList()->isVisible() ? form()->bankList()->rowTexts() : QStringList();

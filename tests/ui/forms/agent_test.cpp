@@ -10,11 +10,7 @@ namespace {
 
 using Kind = ViewType::Kind;
 
-class Agent : public FormSheet {
-public:
-    AgentForm *form() const { return static_cast<AgentForm *>(sheet->controller()); }
-};
-
+using Agent = FormSheetOf<AgentForm>;
 TEST_F(Agent, TheHandOverWaitsForADescriptionTypedWithAnInputMethod)
 {
     open(Kind::BeginAgentComponent, "to_agent");

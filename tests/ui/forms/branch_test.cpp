@@ -11,9 +11,8 @@ namespace {
 using Kind = ViewType::Kind;
 using Field = BranchForm::Field;
 
-class Branch : public FormSheet {
+class Branch : public FormSheetOf<BranchForm> {
 public:
-    BranchForm *form() const { return static_cast<BranchForm *>(sheet->controller()); }
     QStringList listed() const { return form()->list()->isVisible() ? form()->list()->rowTexts() : QStringList(); }
 };
 

@@ -11,9 +11,8 @@ namespace {
 
 using Kind = ViewType::Kind;
 
-class CardEntry : public FormSheet {
+class CardEntry : public FormSheetOf<CardEntryForm> {
 public:
-    CardEntryForm *form() const { return static_cast<CardEntryForm *>(sheet->controller()); }
     QStringList texts() const
     {
         QStringList found;

@@ -14,9 +14,8 @@ NoticesInput measured(const DorvelContent &record, const QString &html)
     return {MockWebInfo{html, QSizeF(327, 200)}, record};
 }
 
-class Consent : public FormSheet {
+class Consent : public FormSheetOf<ConsentForm> {
 public:
-    ConsentForm *form() const { return static_cast<ConsentForm *>(sheet->controller()); }
     /// Whether the board's notice of that place is open.
     bool isOpen(int index) const
     {

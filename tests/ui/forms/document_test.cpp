@@ -9,11 +9,7 @@ namespace {
 
 using Kind = ViewType::Kind;
 
-class Document : public FormSheet {
-public:
-    PdfViewerForm *form() const { return static_cast<PdfViewerForm *>(sheet->controller()); }
-};
-
+using Document = FormSheetOf<PdfViewerForm>;
 TEST_F(Document, APdfMustBeSeenToItsEndBeforeItIsAgreedTo)
 {
     open(Kind::PDFViewer, "pdf_viewer");

@@ -12,10 +12,8 @@ using Kind = ViewType::Kind;
 constexpr const char *mails = "/flow/DorvelBank/sendPreEmailOTP";
 constexpr const char *checks = "/flow/DorvelBank/sendEmailVerifyCode";
 
-class EmailCode : public BankFormSheet {
+class EmailCode : public FormSheetOf<EmailCodeForm, BankFormSheet> {
 public:
-    EmailCodeForm *form() const { return static_cast<EmailCodeForm *>(sheet->controller()); }
-
     void openAndWaitForTheMail()
     {
         open(Kind::EmailOTP, "email_code", &services);

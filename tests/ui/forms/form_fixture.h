@@ -67,4 +67,17 @@ public:
     FormServices services{session, &channel};
 };
 
+/// A sheet of one family of forms, with that family's controller at hand. `Sheet` is `FormSheet` or `BankFormSheet`.
+template <class Form, class Sheet = FormSheet>
+class FormSheetOf : public Sheet {
+public:
+    /// Fails when the sheet shows a form of another family.
+    Form *form() const
+    {
+        auto *form = qobject_cast<Form *>(this->sheet ? this->sheet->controller() : nullptr);
+        EXPECT_NE(form, nullptr) << "the sheet shows no form of this family";
+        return form;
+    }
+};
+
 }  // namespace kivra::test

@@ -10,11 +10,7 @@ namespace {
 
 using Kind = ViewType::Kind;
 
-class StockList : public FormSheet {
-public:
-    StockListForm *form() const { return static_cast<StockListForm *>(sheet->controller()); }
-};
-
+using StockList = FormSheetOf<StockListForm>;
 TEST_F(StockList, AColumnTapSortsAndTheListIsLeftByClosing)
 {
     open(Kind::PopularStock, "popular_stock");
@@ -70,6 +66,37 @@ TEST_F(StockList, ColumnTextsFollowTheWidget)
     const QList<TextInputMode> lottery = stockColumns(row, QString("doSelectSearchComp"));
     EXPECT_EQ(lottery[2].convertToAttribute().first().textColor, palette::PopList::loOfStatus);
     EXPECT_EQ(lottery[2].convertToAttribute().first().lines, 1);
+}
+
+TEST(StockLists, EachWidgetSortsByItsOwnColumns)
+{
+    const std::pair<QString, QStringList> tables[] = {
+        {"doPopularShare", {"sort", "symbolName", "tradingPrice"}},
+        {"doRegularPolicy", {"Symbol", "ClosePrice", "Yields"}},
+        {"doRegular19Policy", {"Symbol", "ChargeAmt", "ChargeDay"}},
+        {"doRegular52Query", {"symbol", "stockQty", "price", "quoteChangePercent"}},
+        {"doSelectSearchComp", {"Symbol", "StatusDate", "Status"}},
+    };
+    for (const auto &[widget, columns] : tables) {
+        for (const QString &column : columns) {
+            const QJsonArray rows{QJsonObject{{column, "2"}, {"id", 2}}, QJsonObject{{column, "1"}, {"id", 1}}};
+            const auto record = json::decode<DorvelContent>(QJsonObject{{"widget", widget}, {"dataList", rows}});
+            for (qint64 index = -2; index <= columns.size(); ++index)
+                EXPECT_EQ(record.arrangedDataList(stockKeys(record.widget), index, true).value().first().id,
+                          index == columns.indexOf(column) ? 1 : 2)
+                    << widget << ' ' << column << ' ' << index;
+        }
+    }
+}
+
+TEST(StockLists, OtherWidgetsHaveNoSortedRows)
+{
+    for (const char *widget : {"doCheckCode", "unknown", "dopopularshare"}) {
+        const auto record =
+            json::decode<DorvelContent>(QJsonObject{{"widget", widget}, {"dataList", QJsonArray{QJsonObject{}}}});
+        EXPECT_FALSE(record.arrangedDataList(stockKeys(record.widget), 0, true)) << widget;
+        EXPECT_TRUE(record.arrangedDataList(stockKeys(record.widget), DorvelContent::unsorted, true)) << widget;
+    }
 }
 
 }  // namespace

@@ -10,11 +10,7 @@ namespace {
 
 using Kind = ViewType::Kind;
 
-class TextEntry : public FormSheet {
-public:
-    CodeEntryForm *form() const { return static_cast<CodeEntryForm *>(sheet->controller()); }
-};
-
+using TextEntry = FormSheetOf<CodeEntryForm>;
 TEST_F(TextEntry, AShortCodeIsRefusedInPlaceAndTypedAfreshThenTheHostDecides)
 {
     open(Kind::Transaction, "transaction");

@@ -12,10 +12,8 @@ using Kind = ViewType::Kind;
 using Page = TrustAccountForm::Page;
 using Choice = TrustAccountForm::Choice;
 
-class TrustAccount : public BankFormSheet {
+class TrustAccount : public FormSheetOf<TrustAccountForm, BankFormSheet> {
 public:
-    TrustAccountForm *form() const { return static_cast<TrustAccountForm *>(sheet->controller()); }
-
     void pick(Choice choice, const QString &title)
     {
         click(form()->choiceBox(choice));

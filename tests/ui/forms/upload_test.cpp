@@ -84,10 +84,8 @@ QByteArray pdf()
     return bytes;
 }
 
-class Upload : public BankFormSheet {
+class Upload : public FormSheetOf<UploadForm, BankFormSheet> {
 public:
-    UploadForm *form() const { return static_cast<UploadForm *>(sheet->controller()); }
-
     QString save(const QString &name, const QByteArray &bytes)
     {
         QString path = folder.filePath(name);

@@ -7,11 +7,7 @@ namespace {
 
 using Kind = ViewType::Kind;
 
-class VoiceCommand : public FormSheet {
-public:
-    VoiceCommandForm *form() const { return static_cast<VoiceCommandForm *>(sheet->controller()); }
-};
-
+using VoiceCommand = FormSheetOf<VoiceCommandForm>;
 TEST_F(VoiceCommand, GroupsFoldAndAPickedCommandGoesToTheChat)
 {
     open(Kind::VoiceCommand, "voice_command");

@@ -1,3 +1,4 @@
+#include "support/links.h"
 #include "support/window.h"
 #include "ui/input/kivra_menu_view.h"
 #include "ui/input/oval_button.h"
@@ -8,17 +9,6 @@
 
 namespace kivra::test {
 namespace {
-
-DorvelLinkList link(const QString &text, std::optional<qint64> row = {}, std::optional<qint64> seq = {})
-{
-    DorvelLinkList link;
-    link.lText = text;
-    if (row || seq) {
-        link.lParameter.edit().row = row;
-        link.lParameter.edit().seq = seq;
-    }
-    return link;
-}
 
 MenuType suggestions(const QStringList &titles, double maxHeight = 200, const QString &keyword = {})
 {

@@ -175,6 +175,25 @@ TEST_F(Kit, AnAnimationStartedAheadIsOnItsWayAtOnceAndEndsThatMuchSooner)
     EXPECT_EQ(steps.last(), 1);
 }
 
+TEST_F(Kit, AnAnimationFinishedEarlyEndsWhereItWasGoingAndCompletesOnce)
+{
+    Animation animation;
+    QList<double> steps;
+    int done = 0;
+    animation.start(
+        100ms, [&](double progress) { steps << progress; }, [&] { ++done; }, QEasingCurve::Linear);
+    advance(20ms);
+    animation.finish();
+    EXPECT_EQ(steps.last(), 1);
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(animation.isRunning());
+    const qsizetype count = steps.size();
+    advance(1s);
+    animation.finish();  // Nothing is running: nothing happens.
+    EXPECT_EQ(steps.size(), count);
+    EXPECT_EQ(done, 1);
+}
+
 TEST_F(Kit, ATranslucentFillIsBlendedOnThisThreadAndLeavesNoSeam)
 {
     const auto threads = [] { return QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(); };

@@ -1,21 +1,9 @@
 #include "conversation/menu_type.h"
 #include "support/fixture.h"
+#include "support/links.h"
 
 namespace kivra::test {
 namespace {
-
-DorvelLinkList link(const QString &text, std::optional<qint64> row = {}, std::optional<qint64> seq = {})
-{
-    DorvelLinkList link;
-    link.lText = text;
-    if (row || seq) {
-        DorvelLinkParameter parameter;
-        parameter.row = row;
-        parameter.seq = seq;
-        link.lParameter = parameter;
-    }
-    return link;
-}
 
 TEST(MenuTitles, AFloatingMenuIsOrderedByLineThenPlaceAndOthersKeepTheirOrder)
 {

@@ -14,11 +14,7 @@ class VoiceInChat : public SpeechFixture {
 public:
     VoiceInChat()
     {
-        QFile file(folder.filePath("question.wav"));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(wavFile(sweep(1s)));
-        file.close();
-        microphone = std::make_unique<WavFileMicrophone>(file.fileName());
+        microphone = std::make_unique<WavFileMicrophone>(writeRecording(folder, 1s));
         voice = std::make_unique<VoiceController>(*microphone);
         voice->setNoticeHost(window.get());
         bar = voice->makeVoiceInputAccessoryView();

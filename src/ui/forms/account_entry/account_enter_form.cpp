@@ -199,4 +199,6 @@ std::optional<FormAnswer> AccountEnterForm::close(CloseButton)
                                 std::nullopt, std::nullopt, c.closePassing()}));
 }
 
+const FormFamily accountEntryFamily{{FormKind::AccountEnter}, makeForm<AccountEnterForm>};
+
 }  // namespace kivra

@@ -60,4 +60,7 @@ private:
     QWidget *m_listHolder = nullptr;
 };
 
+/// Account entry: a bank and an account number.
+extern const FormFamily accountEntryFamily;
+
 }  // namespace kivra

@@ -132,4 +132,7 @@ std::optional<FormAnswer> AgentForm::close(CloseButton)
     return answer;
 }
 
+const FormFamily agentFamily{{FormKind::BeginAgentComponent, FormKind::EndAgentComponent, FormKind::SendedRank},
+                             makeForm<AgentForm>};
+
 }  // namespace kivra

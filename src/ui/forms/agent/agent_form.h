@@ -35,4 +35,7 @@ private:
     TextView *m_board = nullptr;
 };
 
+/// The live agent: the question for one, and the survey after.
+extern const FormFamily agentFamily;
+
 }  // namespace kivra

@@ -139,4 +139,6 @@ std::optional<FormAnswer> BranchForm::close(CloseButton)
                                                     orEmpty(c.closeIntent), orEmpty(c.closeSecondBotIntent)}));
 }
 
+const FormFamily branchFamily{{FormKind::SelectQXVBranch}, makeForm<BranchForm>};
+
 }  // namespace kivra

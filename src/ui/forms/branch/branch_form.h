@@ -39,4 +39,7 @@ private:
     DropDownFields *m_fields = nullptr;
 };
 
+/// The branch at which to collect a card.
+extern const FormFamily branchFamily;
+
 }  // namespace kivra

@@ -225,4 +225,6 @@ std::optional<FormAnswer> CardEntryForm::close(CloseButton)
                                 P::OneCardCVC{ci, cs, std::nullopt, std::nullopt, std::nullopt, c.closePassing()}));
 }
 
+const FormFamily cardEntryFamily{{FormKind::OpenCardData, FormKind::OneCardCVC}, makeForm<CardEntryForm>};
+
 }  // namespace kivra

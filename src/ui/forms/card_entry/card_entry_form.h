@@ -34,4 +34,7 @@ private:
     QList<int> m_lengths;
 };
 
+/// Card entry: a card's number or security code, and its expiry date.
+extern const FormFamily cardEntryFamily;
+
 }  // namespace kivra

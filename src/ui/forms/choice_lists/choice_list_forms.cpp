@@ -97,7 +97,7 @@ const QList<ListColumn> &planColumns()
     return columns;
 }
 
-ChoiceRow *planRow(const DorvelDataList &plan)
+ChoiceRow *planRow(const InstallmentPlan &plan)
 {
     auto *row = new ChoiceRow(ChoiceRow::Mark::radio);
     auto *columns = new QHBoxLayout;
@@ -215,8 +215,8 @@ void ChoiceListForm::buildRows(QVBoxLayout *rows, QWidget *)
             return;
         rows->addWidget(installmentHeader(content()));
         rows->addWidget(listTitleRow({"期數", "每期分期利率", "每期本金(不含利息)"}, planColumns()));
-        for (const DorvelDataList &plan : *content().dataList)
-            m_rows << planRow(plan);
+        for (const DorvelDataList &row : *content().dataList)
+            m_rows << planRow(row.plan);
         break;
     default:
         if (!content().dataList)
@@ -253,7 +253,7 @@ std::optional<FormAnswer> ChoiceListForm::submit()
         record.intent = c.intent;
         record.secondBotIntent = c.secondBotIntent;
         if (m_chosen && c.dataList && *m_chosen < c.dataList->size())
-            record.setPlan(c.dataList->at(*m_chosen));
+            record.plan = c.dataList->at(*m_chosen).plan;
         record.passing = c.passing();
         return FormAnswer::send(c.textMessage, SendMsgParamType::installment(record));
     }
@@ -321,5 +321,9 @@ std::optional<FormAnswer> ChoiceListForm::close(CloseButton)
                                                         ci, cs, std::nullopt, std::nullopt, c.closePassing()}));
     }
 }
+
+const FormFamily choiceListsFamily{{FormKind::AccountList, FormKind::TransactionType, FormKind::SelectMyAccount,
+                                    FormKind::AgreedAccount, FormKind::SimilarAccount, FormKind::Installment},
+                                   makeForm<ChoiceListForm>};
 
 }  // namespace kivra

@@ -31,4 +31,7 @@ private:
     std::optional<int> m_chosen;
 };
 
+/// Choice lists: the accounts to pay from or into, purposes, own accounts, instalment plans.
+extern const FormFamily choiceListsFamily;
+
 }  // namespace kivra

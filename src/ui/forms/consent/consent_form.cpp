@@ -232,4 +232,8 @@ std::optional<FormAnswer> ConsentForm::close(CloseButton)
     }
 }
 
+const FormFamily consentFamily{{FormKind::Notice, FormKind::MultipleNoticeboard, FormKind::NoticeBoard,
+                                FormKind::NoticeWithoutCheckbox, FormKind::ExAnnotation},
+                               makeForm<ConsentForm>};
+
 }  // namespace kivra

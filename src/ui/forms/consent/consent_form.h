@@ -43,4 +43,7 @@ private:
     Button *m_checkBox = nullptr;
 };
 
+/// Consent: a notice, a board of notices, a note's page.
+extern const FormFamily consentFamily;
+
 }  // namespace kivra

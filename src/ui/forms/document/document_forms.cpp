@@ -95,4 +95,8 @@ std::optional<FormAnswer> EmbeddedPageForm::close(CloseButton)
                                                     orEmpty(c.closeIntent), orEmpty(c.closeSecondBotIntent)}));
 }
 
+const FormFamily pdfDocumentFamily{{FormKind::PDFViewer}, makeForm<PdfViewerForm>};
+
+const FormFamily embeddedPageFamily{{FormKind::EmbeddedWebpage}, makeForm<EmbeddedPageForm>};
+
 }  // namespace kivra

@@ -47,4 +47,10 @@ private:
     WebView *m_page = nullptr;
 };
 
+/// A PDF document, read to its end.
+extern const FormFamily pdfDocumentFamily;
+
+/// A page of the bank's, in the sheet.
+extern const FormFamily embeddedPageFamily;
+
 }  // namespace kivra

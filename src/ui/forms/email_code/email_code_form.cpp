@@ -264,4 +264,6 @@ std::optional<FormAnswer> EmailCodeForm::close(CloseButton)
                                                                    orEmpty(c.closeSecondBotIntent), c.closePassing()}));
 }
 
+const FormFamily emailCodeFamily{{FormKind::EmailOTP}, makeForm<EmailCodeForm>};
+
 }  // namespace kivra

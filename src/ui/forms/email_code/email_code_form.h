@@ -64,4 +64,7 @@ private:
     Button *m_resend = nullptr;
 };
 
+/// The code sent by e-mail.
+extern const FormFamily emailCodeFamily;
+
 }  // namespace kivra

@@ -164,4 +164,6 @@ std::optional<FormAnswer> ReadOnlyListForm::close(CloseButton)
     return FormAnswer::plainClose();
 }
 
+const FormFamily readOnlyListsFamily{{FormKind::ForexATM, FormKind::CreditCardBill}, makeForm<ReadOnlyListForm>};
+
 }  // namespace kivra

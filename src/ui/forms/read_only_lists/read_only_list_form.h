@@ -30,4 +30,7 @@ std::optional<QUrl> mapAddress(const QString &link);
 /// "$12,345" as "$ 12,345": a space after the first dollar sign.
 QString formatBalance(QString balance);
 
+/// Read-only lists: cash machines, a credit card bill.
+extern const FormFamily readOnlyListsFamily;
+
 }  // namespace kivra

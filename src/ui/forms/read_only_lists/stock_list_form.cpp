@@ -1,6 +1,5 @@
 #include "ui/forms/read_only_lists/stock_list_form.h"
 
-#include "content/widget.h"
 #include "ui/forms/choice_lists/choice_row.h"
 #include "ui/forms/read_only_lists/stock_columns.h"
 #include "ui/kit/button.h"
@@ -29,7 +28,9 @@ void addColumns(QHBoxLayout *line, const QList<QWidget *> &columns, const QList<
 
 StockListForm::StockListForm(ViewType viewType) : FormController(std::move(viewType))
 {
-    m_rows = content().arrangedDataList(DorvelContent::unsorted, true).value_or(QList<DorvelDataList>());
+    m_rows = content()
+                 .arrangedDataList(stockKeys(content().widget), DorvelContent::unsorted, true)
+                 .value_or(QList<DorvelDataList>());
 }
 
 bool StockListForm::hasQuantity() const
@@ -58,11 +59,11 @@ void StockListForm::sortBy(int column)
 {
     const std::optional<QString> &widget = content().widget;
     // The three columns of a list without quantities sort by name, price and change.
-    const bool skipsQuantity = widgetOf(widget) == Widget::doRegular52Query && !hasQuantity();
+    const bool skipsQuantity = stockListOf(widget) == StockList::regular52Query && !hasQuantity();
     const int key = skipsQuantity ? QList<int>{0, 2, 3}.value(column, column) : column;
     m_sortColumn = column;
     m_isIncrease = !m_isIncrease;
-    m_rows = content().arrangedDataList(key, m_isIncrease).value_or(QList<DorvelDataList>());
+    m_rows = content().arrangedDataList(stockKeys(widget), key, m_isIncrease).value_or(QList<DorvelDataList>());
     rebuild();
 }
 
@@ -135,5 +136,7 @@ QStringList StockListForm::shownNames() const
     }
     return names;
 }
+
+const FormFamily stockListsFamily{{FormKind::PopularStock}, makeForm<StockListForm>};
 
 }  // namespace kivra

@@ -33,4 +33,7 @@ private:
     QVBoxLayout *m_layout = nullptr;
 };
 
+/// The stock lists, sorted by a tapped column.
+extern const FormFamily stockListsFamily;
+
 }  // namespace kivra

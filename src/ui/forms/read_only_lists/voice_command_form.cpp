@@ -106,4 +106,6 @@ std::optional<FormAnswer> VoiceCommandForm::close(CloseButton)
                                 P::VoiceCommand{orEmpty(c.closeIntent), *c.closeSecondBotIntent, c.closePassing()}));
 }
 
+const FormFamily voiceCommandsFamily{{FormKind::VoiceCommand}, makeForm<VoiceCommandForm>};
+
 }  // namespace kivra

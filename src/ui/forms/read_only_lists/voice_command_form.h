@@ -26,4 +26,7 @@ private:
     QList<MenuDataList> m_groups;  ///< In their sections' order.
 };
 
+/// The list of voice commands.
+extern const FormFamily voiceCommandsFamily;
+
 }  // namespace kivra

@@ -161,4 +161,6 @@ std::optional<FormAnswer> CodeEntryForm::close(CloseButton)
                                                                    orEmpty(c.closeSecondBotIntent), c.closePassing()}));
 }
 
+const FormFamily textEntryFamily{{FormKind::Transaction, FormKind::ModifyEmail}, makeForm<CodeEntryForm>};
+
 }  // namespace kivra

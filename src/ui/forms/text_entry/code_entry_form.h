@@ -39,4 +39,7 @@ private:
     Label *m_warning = nullptr;
 };
 
+/// Text entry: a transaction code, an e-mail address.
+extern const FormFamily textEntryFamily;
+
 }  // namespace kivra

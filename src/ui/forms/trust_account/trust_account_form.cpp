@@ -502,4 +502,6 @@ std::optional<FormAnswer> TrustAccountForm::close(CloseButton button)
                                                     orEmpty(c.closeIntent), orEmpty(c.closeSecondBotIntent)}));
 }
 
+const FormFamily trustAccountFamily{{FormKind::TrustAccountOpen}, makeForm<TrustAccountForm>};
+
 }  // namespace kivra

@@ -71,4 +71,7 @@ private:
     QList<Button *> m_noticeChecks;
 };
 
+/// The application for a trust account.
+extern const FormFamily trustAccountFamily;
+
 }  // namespace kivra

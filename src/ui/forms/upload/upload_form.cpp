@@ -289,4 +289,6 @@ std::optional<FormAnswer> UploadForm::close(CloseButton)
                                 orEmpty(c.closeIntent), orEmpty(c.closeSecondBotIntent), std::nullopt, std::nullopt}));
 }
 
+const FormFamily uploadFamily{{FormKind::UploadMultiCredLimit}, makeForm<UploadForm>};
+
 }  // namespace kivra

@@ -63,4 +63,7 @@ private:
     QWidget *m_chooser = nullptr;
 };
 
+/// Upload: the documents for a higher credit limit.
+extern const FormFamily uploadFamily;
+
 }  // namespace kivra
