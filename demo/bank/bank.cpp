@@ -219,11 +219,14 @@ BankReply Bank::answer(const BankRequest &request)
     return {.status = 404, .body = "{}"};
 }
 
-BankReply Bank::initSession(const BankRequest &)
+BankReply Bank::initSession(const BankRequest &request)
 {
     const std::scoped_lock lock(m_mutex);
     m_dialogue.restart();
-    if (m_options.bot) {
+    // A customer who opens the chat again within the session is greeted once, at its start, not at every return.
+    const QString session = bodyText(bodyObject(request), "sessionId");
+    if (m_options.bot && !m_greeted.contains(session)) {
+        m_greeted.insert(session);
         if (const std::optional<SampleReply> greeting = m_options.replies.named(greetingReply))
             enqueueLocked(greeting->envelope, {});
     }
@@ -269,6 +272,9 @@ BankReply Bank::checkGetMsg(const QString &msgId)
 BankReply Bank::sendMsg(const QString &text, const QJsonObject &parameter)
 {
     const std::scoped_lock lock(m_mutex);
+    // The survey ends the session: the conversation that the chat starts next is a new one, and is greeted.
+    if (parameter.value("intent").toString() == "survey")
+        m_greeted.clear();
     if (m_options.bot) {
         for (const QJsonObject &envelope : m_dialogue.answer(text, parameter))
             enqueueLocked(envelope, {});
@@ -280,13 +286,13 @@ BankReply Bank::preEmailOtp(const BankRequest &request)
 {
     const QJsonObject body = bodyObject(request);
     if (bodyText(body, "email").isEmpty())
-        return reply(1, "查無您的電子郵件信箱，請洽客服中心。");
+        return reply(1, "查無你的電子郵件信箱，請洽客服中心。");
     const std::scoped_lock lock(m_mutex);
     m_pac = randomLetters(4);
     m_transUUID = QUuid::createUuid().toString(QUuid::WithoutBraces);
     m_failedCodes = 0;
     return json({{"code", 0},
-                 {"msg", "驗證碼已寄送至您的電子郵件信箱"},
+                 {"msg", "驗證碼已寄送至你的電子郵件信箱"},
                  {"extend", QJsonObject{{"PAC", m_pac}, {"TransUUID", m_transUUID}}}});
 }
 
@@ -397,10 +403,9 @@ void Bank::enqueueLocked(const QJsonObject &envelope, const DeliveryOptions &opt
 
 QJsonObject Bank::withOwnAddress(QJsonObject envelope) const
 {
-    if (m_ownAddress.isEmpty())
-        return envelope;
-    QByteArray text = compact(envelope);
-    text.replace("{bank}", m_ownAddress.toUtf8());
+    QByteArray text = asOfDay(compact(envelope), QDate::currentDate());
+    if (!m_ownAddress.isEmpty())
+        text.replace("{bank}", m_ownAddress.toUtf8());
     return QJsonDocument::fromJson(text).object();
 }
 

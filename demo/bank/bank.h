@@ -24,6 +24,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QStringList>
 
 #include <chrono>
@@ -146,6 +147,7 @@ private:
     BankReply appChannel(const BankRequest &request);
 
     void enqueueLocked(const QJsonObject &envelope, const DeliveryOptions &options);
+    /// The envelope as it is served: its dates of today, its pictures at the bank's own address.
     QJsonObject withOwnAddress(QJsonObject envelope) const;
     bool chanceLocked(double chance);
     /// An answer held back: it goes at the tick `due`, or at the next release.
@@ -168,6 +170,7 @@ private:
     QString m_appChannelPath;
     QString m_ownAddress;
     QList<Delivery> m_queue;
+    QSet<QString> m_greeted;  ///< The sessions that have had their greeting.
     QMap<QString, QList<Fault>> m_faults;
     QList<BankRequest> m_received;
     QStringList m_acknowledged;

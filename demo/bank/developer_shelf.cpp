@@ -1,10 +1,12 @@
 #include "bank/developer_shelf.h"
+#include "bank/sample_replies.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 namespace kivra::bank {
 
@@ -26,7 +28,8 @@ DeveloperShelf::DeveloperShelf(StandInBank &bank, const QString &folder) : m_lis
     QJsonArray listing;
     for (const QString &name : QDir(folder).entryList({"mock_*.json"}, QDir::Files, QDir::Name)) {
         listing.append(QJsonObject{{"name", name}, {"type", "file"}, {"download_url", base + name}});
-        const QByteArray contents = readFile(QDir(folder).filePath(name)).replace("{bank}", ownAddress);
+        const QByteArray contents =
+            asOfDay(readFile(QDir(folder).filePath(name)), QDate::currentDate()).replace("{bank}", ownAddress);
         server.on("GET", "/dev/mock/" + name.toUtf8(),
                   [contents](const ReceivedRequest &) { return Reply{.body = contents}; });
     }
@@ -35,7 +38,10 @@ DeveloperShelf::DeveloperShelf(StandInBank &bank, const QString &folder) : m_lis
     const QByteArray picture = prizePicture();
     server.on("GET", "/dev/prize/main.png",
               [picture](const ReceivedRequest &) { return Reply{.body = picture, .contentType = "image/png"}; });
-    const QByteArray animation = scratchAnimation();
+    // The reveal names the prize that the sample answer of the draw names.
+    static const QRegularExpression won(QStringLiteral("抽中「([^」]{1,16})」"));
+    const QString result = QString::fromUtf8(readFile(QDir(folder).filePath("mock_prize_draw_result.json")));
+    const QByteArray animation = scratchAnimation(won.match(result).captured(1));
     server.on("GET", "/dev/prize/scratch.gif",
               [animation](const ReceivedRequest &) { return Reply{.body = animation, .contentType = "image/gif"}; });
 }

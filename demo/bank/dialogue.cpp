@@ -59,32 +59,32 @@ struct Outcome {
 const QMap<QString, Outcome> &outcomes()
 {
     static const QMap<QString, Outcome> all{
-        {"remit/choosePurpose", {"已記下這筆匯款的性質，匯款將於今天營業時間內處理，完成後會通知您。", {"查詢餘額"}}},
+        {"remit/choosePurpose", {"已記下這筆匯款的性質，匯款將於今天營業時間內處理，完成後會通知你。", {"查詢餘額"}}},
         {"remit/cancelPurpose", {"好的，已取消這筆匯款。還有其他需要幫忙的嗎？", {"常見問題"}}},
         {"balance/cancelPick", {"好的，需要查詢時再跟我說一聲。"}},
         {"eBill/cancelModifyEmail", {"好的，電子帳單的寄送信箱維持不變。"}},
-        {"openCard/cardData", {"開卡完成！您的信用卡現在就可以使用了。", {"刷卡優惠", "信用卡帳單"}}},
+        {"openCard/cardData", {"開卡完成！你的信用卡現在就可以使用了。", {"刷卡優惠", "信用卡帳單"}}},
         {"openCard/cancelOpenCard", {"好的，之後想開卡時，跟我說「開卡」就可以了。"}},
-        {"cardLimit/cardCheck", {"卡片驗證完成，您的額度調整申請已送出，審核結果會以簡訊通知您。"}},
+        {"cardLimit/cardCheck", {"卡片驗證完成，你的額度調整申請已送出，審核結果會以簡訊通知你。"}},
         {"cardLimit/cancelCardCheck", {"好的，已取消卡片驗證，額度維持不變。"}},
         {"installment/cancelPlan", {"好的，本期帳單維持一次繳清。"}},
-        {"budgetPlan/agreeNotice", {"感謝您的同意，預算規劃已為您開啟，每月初會提醒您當月的花費。"}},
+        {"budgetPlan/agreeNotice", {"感謝你的同意，預算規劃已為你開啟，每月初會提醒你當月的花費。"}},
         {"budgetPlan/disagreeNotice", {"好的，之後想使用預算規劃時再跟我說。"}},
-        {"notice/readMaintenance", {"感謝您的閱讀，維護期間造成不便，敬請見諒。"}},
-        {"openAccount/readTerms", {"感謝您閱讀約定條款，接著就可以線上申請數位帳戶了。", {"線上申辦"}}},
+        {"notice/readMaintenance", {"感謝你的閱讀，維護期間造成不便，敬請見諒。"}},
+        {"openAccount/readTerms", {"感謝你閱讀約定條款，接著就可以線上申請數位帳戶了。", {"線上申辦"}}},
         {"openAccount/closeTerms", {"好的，想再看約定條款時，跟我說「約定條款」就可以了。"}},
-        {"trust/readNotices", {"感謝您閱讀告知事項，接著請閱讀信託契約的重要事項。", {}, "pdf_viewer"}},
-        {"trust/agreeContract", {"已記下您同意信託契約的重要事項，接著就可以開立信託帳戶了。", {"信託開戶"}}},
+        {"trust/readNotices", {"感謝你閱讀告知事項，接著請閱讀信託契約的重要事項。", {}, "pdf_viewer"}},
+        {"trust/agreeContract", {"已記下你同意信託契約的重要事項，接著就可以開立信託帳戶了。", {"信託開戶"}}},
         {"trustOpen/submitApplication",
-         {"信託開戶申請已送出！審核約需 3 個工作天，結果會以 Email 通知您。", {"查詢餘額", "常見問題"}}},
-        {"trustOpen/cancelApplication", {"好的，已暫停信託開戶申請，您隨時可以再跟我說「信託開戶」。"}},
+         {"信託開戶申請已送出！審核約需 3 個工作天，結果會以 Email 通知你。", {"查詢餘額", "常見問題"}}},
+        {"trustOpen/cancelApplication", {"好的，已暫停信託開戶申請，你隨時可以再跟我說「信託開戶」。"}},
         {"applyCard/closeApplyPage", {"好的，之後想申辦時再跟我說。"}},
         {"cardPickup/cancelBranch", {"好的，之後想選取卡分行時，跟我說「領卡」就可以了。"}},
         {"changeLimit/emailVerified", {"身份驗證完成！接著請上傳財力證明文件。", {}, "upload_documents"}},
         {"changeLimit/cancelEmailVerify", {"好的，已取消身份驗證，這次的額度調整沒有送出。"}},
         {"creditLimit/cancelUpload", {"好的，已取消上傳，這次的額度調整沒有送出。"}},
-        {"cipNotifyConfirm/cipNotify", {"已寄送驗證信到您的信箱，請於 30 分鐘內點選信中的連結完成確認。"}},
-        {"cipNotifyLater/cipNotify", {"好的，您隨時可以在「更多」更新聯絡資料。"}},
+        {"cipNotifyConfirm/cipNotify", {"已寄送驗證信到你的信箱，請於 30 分鐘內點選信中的連結完成確認。"}},
+        {"cipNotifyLater/cipNotify", {"好的，你隨時可以在「更多」更新聯絡資料。"}},
         {"keepNickname/nickname", {"好的，暱稱維持不變。"}},
     };
     return all;
@@ -128,15 +128,12 @@ const QMap<QString, Known> &knownPhrases()
          {{},
           "信用卡遺失時，請立即撥打 24 小時客服專線 (02) 2345-6789 掛失，掛失前 24 小時內的盜刷由本行負擔。",
           {"真人客服"}}},
-        {"faqFeedbackGood", {{}, "感謝您的回饋，很高興能幫上忙！"}},
-        {"faqFeedbackFair", {{}, "感謝您的回饋，我們會繼續改進。"}},
-        {"faqFeedbackBad", {{}, "抱歉沒能幫上忙，您可以試試轉接真人客服。", {"真人客服"}}},
+        {"faqFeedbackGood", {{}, "感謝你的回饋，很高興能幫上忙！"}},
+        {"faqFeedbackFair", {{}, "感謝你的回饋，我們會繼續改進。"}},
+        {"faqFeedbackBad", {{}, "抱歉沒能幫上忙，你可以試試轉接真人客服。", {"真人客服"}}},
         // The cards' buttons.
         {"查詢交易明細", {"card_balance_rows"}},
         {"資產明細", {"card_balance_rows"}},
-        {"外幣兌換", {"card_conversion"}},
-        {"重新試算", {"card_conversion", "已依最新匯率重新為您試算："}},
-        {"確認換匯", {"card_conversion_done"}},
         {"外幣存款餘額", {"card_account_balance"}},
         {"外幣 ATM 據點", {"forex_atm"}},
         {"外幣分行", {"branch"}},
@@ -150,30 +147,69 @@ const QMap<QString, Known> &knownPhrases()
         {"我要開數位帳戶", {"notice_terms"}},
         {"常見問題", {"faq"}},
         {"查詢外幣明細",
-         {{}, "您的外幣綜合存款近 30 天有 2 筆交易：5/17 換匯存入 USD 500.00、5/02 外幣轉出 USD 120.00。"}},
+         {{},
+          "你的外幣綜合存款近 30 天有 2 筆交易：{3 days ago} 換匯存入 USD 500.00、{18 days ago} 外幣轉出 USD "
+          "120.00。"}},
         {"查詢存款明細",
          {{},
-          "您的活期儲蓄存款近 3 筆交易：5/20 薪資轉入 NT$ 52,000、5/18 信用卡扣繳 NT$ 8,320、5/15 ATM 提款 NT$ "
+          "你的活期儲蓄存款近 3 筆交易：{0 days ago} 薪資轉入 NT$ 52,000、{2 days ago} 信用卡扣繳 NT$ 8,320、{5 days "
+          "ago} "
+          "ATM 提款 NT$ "
           "3,000。"}},
-        {"分行導航", {{}, "已為您開啟地圖導航，祝您一路順利。"}},
+        {"分行導航", {{}, "已為你開啟地圖導航，祝你一路順利。"}},
         {"登錄海外回饋", {{}, "登錄成功！活動期間海外實體消費享 3% 現金回饋，回饋將於次月帳單折抵。"}},
-        {"繳信用卡費", {{}, "本期信用卡應繳金額將從您的活期儲蓄存款扣繳，完成後會以簡訊通知您。", {"信用卡帳單"}}},
+        {"繳信用卡費", {{}, "本期信用卡應繳金額將從你的活期儲蓄存款扣繳，完成後會以簡訊通知你。", {"信用卡帳單"}}},
         {"申購基金", {{}, "申購基金需在網路銀行「基金 > 申購」完成風險屬性確認後下單，單筆最低新臺幣 3,000 元。"}},
         {"基金詳情", {{}, "這檔基金近一年報酬率 +18.62%，風險等級 RR4，最新淨值 12.46，經理費每年 1.5%。"}},
         {"信貸試算", {{}, "以貸款 50 萬元、7 年、年利率 2.68% 試算，每月約還款 6,530 元。"}},
         {"外幣定存", {{}, "外幣定存可在網路銀行「外幣 > 定存」線上存入，美元一個月期年利率 4.8%。"}},
         {"轉帳限額說明", {"", "約定轉帳每筆上限新臺幣 200 萬元；非約定轉帳每筆 5 萬元、每日 10 萬元。", {"轉帳"}}},
         {"定存利息試算", {{}, "存入 10 萬元一年期定存，以年利率 1.7% 計算，到期可領利息約 1,700 元。"}},
-        {"匯率到價通知", {{}, "已為您設定美元到價通知：即期賣出匯率低於 32.00 時，會以推播通知您。"}},
+        {"匯率到價通知", {{}, "已為你設定美元到價通知：即期賣出匯率低於 32.00 時，會以推播通知你。"}},
         {"股票下單", {{}, "下單請在證券 App 完成，交易時間為週一至週五 9:00 至 13:30。"}},
-        {"房貸專員", {{}, "已為您安排房貸專員，將於一個工作天內與您電話聯絡。"}},
-        {"預約理財顧問", {{}, "已為您預約理財顧問，專員將於一個工作天內與您聯絡，確認會面時間。"}},
+        {"房貸專員", {{}, "已為你安排房貸專員，將於一個工作天內與你電話聯絡。"}},
+        {"預約理財顧問", {{}, "已為你預約理財顧問，專員將於一個工作天內與你聯絡，確認會面時間。"}},
         {"無卡提款設定", {{}, "請在 App「帳戶 > 無卡提款」設定提款密碼，之後就能在本行 ATM 免卡提款。"}},
         {"綁定行動支付", {{}, "請在手機的錢包 App 加入信用卡，並輸入簡訊驗證碼即可完成綁定。"}},
-        {"重寄電子對帳單", {{}, "已將本期電子對帳單重新寄送到您的信箱。", {"修改Email"}}},
+        {"重寄電子對帳單", {{}, "已將本期電子對帳單重新寄送到你的信箱。", {"修改Email"}}},
         {"存錢計畫", {{}, "存錢計畫每月自動從活期帳戶轉存，最低每月 1,000 元，可隨時調整或暫停。"}},
         {"取消轉帳", {{}, "好的，已取消這筆轉帳。"}},
     };
+    return all;
+}
+
+/// The text with each "{N days ago}" written as that day's month and day, counted back from today.
+QString withDays(QString text)
+{
+    static const QRegularExpression ago(QStringLiteral("\\{(\\d+) days ago\\}"));
+    QRegularExpressionMatch match;
+    while ((match = ago.match(text)).hasMatch())
+        text.replace(match.capturedStart(), match.capturedLength(),
+                     QDate::currentDate().addDays(-match.captured(1).toInt()).toString("M/d"));
+    return text;
+}
+
+/// A currency that the bank exchanges New Taiwan dollars into, at its selling rate of the rate cards.
+struct Currency {
+    QString code;
+    QString name;
+    double rate = 0;
+    int decimals = 2;
+};
+
+const QMap<QString, Currency> &currencies()
+{
+    static const QMap<QString, Currency> all{
+        {"USD", {"USD", "美元", 32.4150, 2}},
+        {"JPY", {"JPY", "日圓", 0.2089, 0}},
+    };
+    return all;
+}
+
+/// The rate cards' buttons, by the currency that each exchanges into.
+const QMap<QString, QString> &exchangeWords()
+{
+    static const QMap<QString, QString> all{{"美元兌換", "USD"}, {"日圓兌換", "JPY"}};
     return all;
 }
 
@@ -288,36 +324,44 @@ QList<QJsonObject> Dialogue::formResult(const QString &text, const QJsonObject &
         return {};
     if (intent == "commonIntent") {
         if (second == "02")
-            return say("我可以幫您查詢餘額與匯率、轉帳、查信用卡帳單、找分行，也能回答常見問題。請點選下方的項目，或直"
-                       "接輸入您的問題。",
+            return say("我可以幫你查詢餘額與匯率、轉帳、查信用卡帳單、找分行，也能回答常見問題。請點選下方的項目，或直"
+                       "接輸入你的問題。",
                        {"查詢餘額", "外幣匯率", "轉帳", "信用卡帳單", "分行據點", "常見問題"});
         if (second == "01")
-            return say("本行依個人資料保護法，於業務必要範圍內蒐集、處理及利用您的個人資料；您可隨時查詢、更正或請求停"
+            return say("本行依個人資料保護法，於業務必要範圍內蒐集、處理及利用你的個人資料；你可隨時查詢、更正或請求停"
                        "止利用。",
                        {"通知設定"});
         if (const QString name = menuItems().value(second); !name.isEmpty())
             return sample(name);
     }
     if (intent == "locateCheck") {
+        // Without a position nothing is near: the bank lists its branches, and names none as the nearest.
         if (field(parameter, "longitude").isEmpty() || field(parameter, "latitude").isEmpty())
-            return say("沒有取得您的位置，以下是本行的服務據點，您也可以告訴我您在哪一區。") + sample("branch");
-        return say("已找到離您最近的分行：") + sample("card_branch_info");
+            return say("沒有取得你的位置。本行在臺北市有信義分行（信義區松仁路 100 號）、世貿分行（信義區信義路五段 5 "
+                       "號）和敦南分行（大安區敦化南路二段 63 號），你也可以告訴我你在哪一區。",
+                       {"營業時間", "外幣 ATM 據點"});
+        return say("已找到離你最近的分行：") + sample("card_branch_info");
     }
     if (intent == "toAgent") {
         const QString issue = field(parameter, "message").trimmed();
-        return say("已為您轉接真人客服，目前等候 1 人，請稍候。") +
+        return say("已為你轉接真人客服，目前等候 1 人，請稍候。") +
                say(issue.isEmpty()
-                       ? "您好，我是客服專員小安，請問有什麼可以協助您？"
-                       : QString("您好，我是客服專員小安，已看到您的問題：「%1」，我來為您處理。").arg(issue.left(60)));
+                       ? "你好，我是客服專員小安，請問有什麼可以協助你？"
+                       : QString("你好，我是客服專員小安，已看到你的問題：「%1」，我來為你處理。").arg(issue.left(60)));
     }
     if (intent == "doPrize")
         return sample("prize_draw_result");
     if (intent == "setNickname" || intent == "updateNickname") {
-        const QString name = field(parameter, "nickname").left(20);
+        const QString name = field(parameter, "nickname").trimmed().left(20);
+        const QStringList starts{"查詢餘額", "外幣匯率", "轉帳", "常見問題"};
+        // A skipped name sends nothing to call the customer by.
+        if (name.isEmpty())
+            return intent == "updateNickname"
+                       ? say("好的，暱稱維持不變。")
+                       : say("好的，想取暱稱時，跟我說「修改暱稱」就可以了。有什麼可以幫你的嗎？", starts);
         if (intent == "updateNickname")
-            return say(QString("好的，之後就叫您「%1」囉。").arg(name));
-        return say(QString("很高興認識您，%1！有什麼可以幫您的嗎？").arg(name),
-                   {"查詢餘額", "外幣匯率", "轉帳", "常見問題"});
+            return say(QString("好的，之後就叫你「%1」囉。").arg(name));
+        return say(QString("很高興認識你，%1！有什麼可以幫你的嗎？").arg(name), starts);
     }
     if (key == "balance/pickAccount")
         return say(QString("以下是「%1」的餘額：").arg(field(parameter, "accountName"))) +
@@ -326,13 +370,13 @@ QList<QJsonObject> Dialogue::formResult(const QString &text, const QJsonObject &
         return say(
             QString("已將電子帳單的寄送信箱改為 %1，下期帳單起生效。").arg(field(parameter, "emailAddr").left(80)));
     if (key == "installment/choosePlan")
-        return say(QString("已為您申辦帳單分期：分 %1 期，每期 %2 元，利率 %3，分期總額 %4 元。")
+        return say(QString("已為你申辦帳單分期：分 %1 期，每期 %2 元，利率 %3，分期總額 %4 元。")
                        .arg(field(parameter, "instNum"), field(parameter, "amount"), field(parameter, "rate"),
                             field(parameter, "totalAmt")));
     if (key == "cardPickup/chooseBranch")
-        return say(QString("已為您預約在「%1」領卡，卡片送達分行後會以簡訊通知您。").arg(field(parameter, "branch")));
+        return say(QString("已為你預約在「%1」領卡，卡片送達分行後會以簡訊通知你。").arg(field(parameter, "branch")));
     if (key == "creditLimit/uploaded")
-        return say("已收到您的財力證明文件，將於 3 個工作天內完成審核，結果會以簡訊通知您。", {"查詢餘額"});
+        return say("已收到你的財力證明文件，將於 3 個工作天內完成審核，結果會以簡訊通知你。", {"查詢餘額"});
     if (const auto found = outcomes().find(key); found != outcomes().end()) {
         Envelopes answers = say(found->text, found->replies);
         if (!found->next.isEmpty())
@@ -340,7 +384,7 @@ QList<QJsonObject> Dialogue::formResult(const QString &text, const QJsonObject &
         return answers;
     }
     // A result that the bot does not know: it confirms what the customer sent, and opens nothing.
-    return text.isEmpty() ? Envelopes() : say("好的，已收到您的資料。");
+    return text.isEmpty() ? Envelopes() : say("好的，已收到你的資料。");
 }
 
 QList<QJsonObject> Dialogue::transferResult(const QString &step, const QJsonObject &parameter)
@@ -372,7 +416,7 @@ QList<QJsonObject> Dialogue::transferResult(const QString &step, const QJsonObje
         }
         return transferDone();
     }
-    return say("好的，已收到您的資料。");
+    return say("好的，已收到你的資料。");
 }
 
 QList<QJsonObject> Dialogue::tapped(const QJsonObject &link)
@@ -440,10 +484,19 @@ QList<QJsonObject> Dialogue::phrase(const QString &words)
     }
     if (trimmed == "取消轉帳")
         m_transfer.reset();
+    // A rate card's button names its own currency; the buttons that follow keep to it.
+    if (const QString currency = exchangeWords().value(trimmed); !currency.isEmpty())
+        return exchange(currency, false);
+    if (trimmed == "外幣兌換")
+        return exchange(m_exchangeCurrency, false);
+    if (trimmed == "重新試算")
+        return say("已依最新匯率重新為你試算：") + exchange(m_exchangeCurrency, false);
+    if (trimmed == "確認換匯")
+        return exchange(m_exchangeCurrency, true);
     const auto found = knownPhrases().find(trimmed);
     if (found == knownPhrases().end())
         return {};
-    Envelopes answers = found->text.isEmpty() ? Envelopes() : say(found->text, found->replies);
+    Envelopes answers = found->text.isEmpty() ? Envelopes() : say(withDays(found->text), found->replies);
     if (!found->sample.isEmpty())
         answers += sample(found->sample);
     return answers;
@@ -507,10 +560,53 @@ QList<QJsonObject> Dialogue::transferDone()
     QJsonArray content = reply.value("content").toArray();
     const QString serial = "TX" + QDateTime::currentDateTime().toString("yyyyMMddHHmmss");
     const QString to = m_transfer->to.isEmpty() ? QString() : QString("至 %1").arg(m_transfer->to);
-    content.replace(0, textItem(QString("轉帳成功！已從您的%1 轉出%2 %3 元%4，交易序號 %5。")
+    content.replace(0, textItem(QString("轉帳成功！已從你的%1 轉出%2 %3 元%4，交易序號 %5。")
                                     .arg(m_transfer->from, m_transfer->currency, m_transfer->amount, to, serial)));
     reply.insert("content", content);
     m_transfer.reset();
+    return {reply};
+}
+
+QList<QJsonObject> Dialogue::exchange(const QString &currency, bool isDone)
+{
+    const Currency &into = currencies().value(currency);
+    const std::optional<SampleReply> card = m_replies.named(isDone ? "card_conversion_done" : "card_conversion");
+    if (!card || into.code.isEmpty())
+        return fallback();
+    m_exchangeCurrency = into.code;
+    constexpr double dollars = 100'000;  // What every trial exchanges.
+    const double amount = dollars / into.rate;
+    const QLocale english(QLocale::English);
+    const QDateTime now = QDateTime::currentDateTime();
+
+    QJsonObject reply = card->envelope;
+    QJsonArray content = reply.value("content").toArray();
+    QJsonObject strip = content.first().toObject();
+    QJsonArray cards = strip.value("cards").toArray();
+    QJsonObject first = cards.first().toObject();
+    first.insert("cDate", now.toString("yyyy/MM/dd HH:mm"));
+    first.insert("leftFxTexts", QJsonArray{QJsonObject{{"currCode", "TWD"},
+                                                       {"currName", "新臺幣"},
+                                                       {"cAppImage", "twd"},
+                                                       {"amount", english.toString(dollars, 'f', 0)}}});
+    first.insert("rightFxTexts", QJsonArray{QJsonObject{{"currCode", into.code},
+                                                        {"currName", into.name},
+                                                        {"cAppImage", into.code.toLower()},
+                                                        {"amount", english.toString(amount, 'f', into.decimals)}}});
+    QJsonArray fx = first.value("fxTexts").toArray();
+    QJsonObject terms = fx.isEmpty() ? QJsonObject() : fx.first().toObject();
+    terms.insert("rate", QString::number(into.rate, 'f', 4));
+    fx = QJsonArray{terms};
+    first.insert("fxTexts", fx);
+    if (isDone) {
+        QJsonArray rows = first.value("cTexts").toArray();
+        setRow(rows, "交易序號", {{"cText", "FX" + now.toString("yyyyMMddHHmmss")}});
+        first.insert("cTexts", rows);
+    }
+    cards.replace(0, first);
+    strip.insert("cards", cards);
+    content.replace(0, strip);
+    reply.insert("content", content);
     return {reply};
 }
 

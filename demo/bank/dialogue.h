@@ -55,10 +55,13 @@ private:
     QList<QJsonObject> startTransfer();
     QList<QJsonObject> confirmation();
     QList<QJsonObject> transferDone();
+    /// The trial of an exchange into the currency, or the exchange done; the sample's card, in that currency.
+    QList<QJsonObject> exchange(const QString &currency, bool isDone);
     QList<QJsonObject> fallback() const;
 
     SampleReplies m_replies;
     std::optional<Transfer> m_transfer;
+    QString m_exchangeCurrency = "USD";  ///< Of the last trial: the one that "確認換匯" exchanges into.
 };
 
 }  // namespace kivra::bank

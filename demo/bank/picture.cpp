@@ -76,6 +76,10 @@ h1 { font-size: 20px; color: #0b6e4f; margin: 0 0 12px; }
 p, li { font-size: 15px; line-height: 1.6; }
 .step { display: flex; gap: 10px; align-items: baseline; }
 .step b { color: #0b6e4f; }
+.keep { white-space: nowrap; }
+button { display: block; width: 100%; margin-top: 20px; padding: 12px; border: 0; border-radius: 24px;
+         background: #0b6e4f; color: #ffffff; font: inherit; font-size: 16px; }
+button:disabled { background: #9fb8ae; }
 </style></head>
 <body>
 <h1>線上申辦信用卡</h1>
@@ -83,7 +87,12 @@ p, li { font-size: 15px; line-height: 1.6; }
 <div class="step"><b>1</b><span>確認身分：準備身分證與財力證明。</span></div>
 <div class="step"><b>2</b><span>填寫資料：聯絡方式、職業與年收入。</span></div>
 <div class="step"><b>3</b><span>選擇卡片：旅遊白金卡或鈦金商務卡。</span></div>
-<p>送出後，我們會在一個營業日內以簡訊通知審核結果。</p>
+<p>送出後，我們會在一個營業日內以簡訊通知<span class="keep">審核結果。</span></p>
+<form onsubmit="event.preventDefault(); this.querySelector('button').disabled = true;
+                document.getElementById('sent').hidden = false;">
+<button type="submit">送出申請</button>
+</form>
+<p id="sent" hidden>已收到你的申請，審核結果會以簡訊通知你。</p>
 </body></html>
 )");
 }

@@ -1,6 +1,7 @@
 #include "bank/prize_artwork.h"
 
 #include <QBuffer>
+#include <QFont>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
@@ -356,12 +357,25 @@ QByteArray gif(const QList<QImage> &frames, const QList<int> &delays)
     return out;
 }
 
-QImage revealedPicture()
+QImage revealedPicture(const QString &prizeName)
 {
     QImage image = canvas();
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     prize(painter);
+    if (!prizeName.isEmpty()) {
+        // What was won, on a ribbon across the foot of the ticket.
+        const QRectF ribbon(ticket.left() + 30, ticket.bottom() - 33, ticket.width() - 60, 26);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(white));
+        painter.drawRoundedRect(ribbon, 13, 13);
+        QFont font("Noto Sans CJK TC");
+        font.setPixelSize(15);
+        font.setWeight(QFont::Bold);
+        painter.setFont(font);
+        painter.setPen(QColor(green));
+        painter.drawText(ribbon, Qt::AlignCenter, prizeName);
+    }
     return image;
 }
 
@@ -386,9 +400,9 @@ QByteArray prizePicture()
     return bytes;
 }
 
-QByteArray scratchAnimation()
+QByteArray scratchAnimation(const QString &prizeName)
 {
-    const QImage revealed = revealedPicture();
+    const QImage revealed = revealedPicture(prizeName);
     QImage coated = canvas();
     {
         QPainter painter(&coated);

@@ -4,8 +4,39 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 
 namespace kivra::bank {
+
+QByteArray asOfDay(QByteArray json, const QDate &today)
+{
+    const QDate written(2024, 5, 20);
+    const qint64 shift = written.daysTo(today);
+    if (shift == 0 || !today.isValid())
+        return json;
+    static const QStringList weekdays{"一", "二", "三", "四", "五", "六", "日"};
+    // A full date, with the weekday that may follow it; or a month and day before a time, of the samples' year.
+    static const QRegularExpression date(
+        QStringLiteral(R"((20\d\d)/(\d\d)/(\d\d)( \([一二三四五六日]\))?|(?<![\d/])(\d\d)/(\d\d)(?= \d\d:\d\d))"));
+    const QString text = QString::fromUtf8(json);
+    QString moved;
+    qsizetype done = 0;
+    for (const QRegularExpressionMatch &match : date.globalMatch(text)) {
+        const bool full = match.capturedLength(1) > 0;
+        const QDate day = full ? QDate(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt())
+                               : QDate(written.year(), match.captured(5).toInt(), match.captured(6).toInt());
+        if (!day.isValid())
+            continue;
+        const QDate shifted = day.addDays(shift);
+        moved += QStringView(text).sliced(done, match.capturedStart() - done);
+        moved += shifted.toString(full ? "yyyy/MM/dd" : "MM/dd");
+        if (match.capturedLength(4) > 0)
+            moved += " (" + weekdays[shifted.dayOfWeek() - 1] + ")";
+        done = match.capturedEnd();
+    }
+    moved += QStringView(text).sliced(done);
+    return moved.toUtf8();
+}
 
 SampleReplies SampleReplies::fromFolder(const QString &folder)
 {

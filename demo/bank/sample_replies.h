@@ -3,6 +3,7 @@
 // The bot's sample replies: one file `mock_<name>.json` for each, an envelope of content items as the service sends
 // them. A reply may list under "keywords" the words that call it up; the library ignores that key.
 
+#include <QDate>
 #include <QJsonObject>
 #include <QMap>
 #include <QString>
@@ -17,6 +18,11 @@ struct SampleReply {
     QJsonObject envelope;
     QStringList keywords;
 };
+
+/// The samples are written as of Monday 20 May 2024. This moves their dates ("2024/05/20", with a weekday such as
+/// " (六)" after one, and "05/20 10:30") by as many days as lie between that day and `today`, so that a session's
+/// rates and funds are of its own day and the days between them stay as they were.
+QByteArray asOfDay(QByteArray json, const QDate &today);
 
 class SampleReplies {
 public:

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QTime>
 #include <QVBoxLayout>
 
 namespace demo {
@@ -22,6 +23,16 @@ QFont typeface(int pixelSize, QFont::Weight weight = QFont::Normal)
     f.setPixelSize(pixelSize);
     f.setWeight(weight);
     return f;
+}
+
+/// The greeting for the time of day.
+QString greeting(QTime time)
+{
+    if (time.hour() >= 5 && time.hour() < 11)
+        return "早安";
+    if (time.hour() >= 11 && time.hour() < 18)
+        return "午安";
+    return "晚安";
 }
 
 /// The green band at the top, with the greeting and the balance.
@@ -50,7 +61,7 @@ protected:
         p.drawText(QRect(20, 20, width() - 40, 20), Qt::AlignLeft, "多維爾銀行");
         p.setPen(Qt::white);
         p.setFont(typeface(22, QFont::Medium));
-        p.drawText(QRect(20, 44, width() - 40, 32), Qt::AlignLeft, "早安，王小明");
+        p.drawText(QRect(20, 44, width() - 40, 32), Qt::AlignLeft, greeting(QTime::currentTime()) + "，王小明");
 
         const QRectF card(16, 92, width() - 32, 104);
         p.setPen(Qt::NoPen);
@@ -64,7 +75,8 @@ protected:
         p.drawText(card.adjusted(18, 38, -18, 0), Qt::AlignLeft | Qt::AlignTop, "NT$ 128,450");
         p.setPen(QColor(255, 255, 255, 190));
         p.setFont(typeface(12));
-        p.drawText(card.adjusted(18, 78, -18, 0), Qt::AlignLeft | Qt::AlignTop, "可用餘額 ‧ 更新於今天 09:12");
+        p.drawText(card.adjusted(18, 78, -18, 0), Qt::AlignLeft | Qt::AlignTop,
+                   "可用餘額 ‧ 更新於今天 " + QTime::currentTime().toString("HH:mm"));
     }
 };
 

@@ -173,7 +173,7 @@ TEST_F(PagesAndChannels, TheWebChannelStartsSendsAndFetches)
     ASSERT_TRUE(waitUntil([&] { return requestsTo("/web/secApp/login") == 1 && requestsTo("/web/getMsg") >= 1; }));
     waitForAnswers();
     advance(1s);
-    EXPECT_THAT(bubbles(), Contains(HasText("您好")));
+    EXPECT_THAT(bubbles(), Contains(HasText("你好")));
     EXPECT_EQ(requestsTo("/flow/initSession"), 0);
 
     advance(3s);  // The choice of keyboard or microphone.

@@ -38,7 +38,7 @@ TEST_F(CardsInTheChat, AFeedbackRowOpensItsOptionsAndThanksTheCustomer)
     bank->setBot(false);
     bank->deliver(bank::SampleReplies::fromFolder(bank::SampleReplies::sourceFolder()).named("faq")->envelope);
     polls(1);
-    click(window.get(), "這些問題對您有幫助嗎？點我回饋");
+    click(window.get(), "這些問題對你有幫助嗎？點我回饋");
     ASSERT_TRUE(waitUntil([&] { return sentMessages().size() == 1; }));
     EXPECT_EQ(sentMessages().last().value("type"), "4");
     EXPECT_EQ(sentMessages().last().value("parameter").toObject().value("lText"), "回饋");
@@ -47,7 +47,7 @@ TEST_F(CardsInTheChat, AFeedbackRowOpensItsOptionsAndThanksTheCustomer)
     ASSERT_TRUE(waitUntil([&] { return sentMessages().size() == 2; }));
     EXPECT_EQ(sentMessages().last().value("parameter").toObject().value("lText"), "很有幫助");
     advance(1s);
-    EXPECT_THAT(visibleTexts(window.get()), Contains("謝謝您的回饋，奇芙會繼續努力！"));
+    EXPECT_THAT(visibleTexts(window.get()), Contains("謝謝你的回饋，奇芙會繼續努力！"));
     EXPECT_THAT(visibleTexts(window.get()), Contains("營業時間"));  // The quick replies above the bar stay.
 }
 

@@ -27,7 +27,7 @@ TEST_F(Conversation, TheChatGreetsTheCustomerAndAnswersWhatTheyType)
 {
     open();
     ASSERT_THAT(bubbles(), Not(IsEmpty()));
-    EXPECT_THAT(bubbles().first(), HasText("您好"));
+    EXPECT_THAT(bubbles().first(), HasText("你好"));
     const QJsonObject start = QJsonDocument::fromJson(bank->received("/flow/initSession").first().body).object();
     EXPECT_EQ(start.value("sessionId"), KivraChatBot::shared().getSessionId());
     EXPECT_THAT(bank->received("/flow/getMsg").first().queryItems(),
@@ -156,7 +156,9 @@ TEST_F(Conversation, ANewConversationIsNotTouchedByWhatTheOldOneLeftRunning)
     bank->deliver({{"role", "bot"},
                    {"content", QJsonArray{QJsonObject{{"type", 1}, {"text", "<p>舊的頁面</p>"}, {"useHtml", true}}}}});
     polls(1);
-    bank->setBot(true);       // The new session is greeted.
+    bank->setBot(true);
+    // The survey's answer ends the session at the bank, and the new one is greeted.
+    bank->handle({"POST", "/flow/app/sendMsg", {}, {}, R"({"type":"1","parameter":{"intent":"survey"}})"});
     chat()->deleteMessage();  // Before the page has been measured, and before the scroll that follows the reply.
     EXPECT_EQ(savedHistoryFile(), std::nullopt);
     ASSERT_TRUE(waitUntil([&] { return requestsTo("/flow/initSession") == 2; }));
@@ -164,7 +166,7 @@ TEST_F(Conversation, ANewConversationIsNotTouchedByWhatTheOldOneLeftRunning)
     polls(2);
     pumpFor(500ms);
     advance(2s);
-    EXPECT_THAT(bubbles(), ElementsAre(HasText("您好")));
+    EXPECT_THAT(bubbles(), ElementsAre(HasText("你好")));
     for (RowId row : chat()->transcript().messageCollectionView()->rows())
         EXPECT_FALSE(chat()->transcript().messageCollectionView()->message(row)->kind.is<kinds::Web>());
 }

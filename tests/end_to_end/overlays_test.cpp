@@ -30,7 +30,7 @@ TEST_F(AroundTheChat, TheIntroductionHoldsThePollUntilItIsDone)
     ASSERT_TRUE(waitUntil([&] { return requestsTo("/flow/getMsg") >= 1; }));
     waitForAnswers();
     advance(2s);
-    EXPECT_THAT(bubbles(), Contains(HasText("您好")));
+    EXPECT_THAT(bubbles(), Contains(HasText("你好")));
 }
 
 TEST_F(AroundTheChat, TheDevelopmentTitleListsTheSamplesAndPlaysTheChosenOne)

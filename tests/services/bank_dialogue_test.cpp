@@ -88,9 +88,18 @@ bool saysItDoesNotUnderstand(const QList<QJsonObject> &answers)
     return QJsonDocument(itemsOf(answers)).toJson().contains("不太明白");
 }
 
+/// A sample as the bank serves it today.
 QJsonObject sampleEnvelope(const QString &name)
 {
-    return without(samples().named(name)->envelope, "showTime");
+    const QJsonObject written = without(samples().named(name)->envelope, "showTime");
+    return QJsonDocument::fromJson(
+               bank::asOfDay(QJsonDocument(written).toJson(QJsonDocument::Compact), QDate::currentDate()))
+        .object();
+}
+
+QString textOf(const QList<QJsonObject> &answers)
+{
+    return QString::fromUtf8(QJsonDocument(itemsOf(answers)).toJson(QJsonDocument::Compact));
 }
 
 QString valueOf(const QJsonObject &object, const char *key)
@@ -176,7 +185,7 @@ TEST(StandInBankBot, TheChatsOwnStepsHaveAnswersThatMakeSense)
         {"location refused",
          {},
          {{"intent", "locateCheck"}, {"secondBotIntent", "nearbyBranch"}, {"longitude", ""}, {"latitude", ""}},
-         "沒有取得您的位置"},
+         "沒有取得你的位置"},
         {"live agent",
          "(轉接真人文字客服)",
          {{"intent", "toAgent"}, {"secondBotIntent", "describeIssue"}, {"message", "卡片被盜刷"}},
@@ -184,7 +193,7 @@ TEST(StandInBankBot, TheChatsOwnStepsHaveAnswersThatMakeSense)
         {"menu: what can you do",
          "想知道我能幫你什麼嗎",
          {{"intent", "commonIntent"}, {"secondBotIntent", "02"}},
-         "我可以幫您"},
+         "我可以幫你"},
         {"menu: personal data",
          "個人資料運用告知聲明",
          {{"intent", "commonIntent"}, {"secondBotIntent", "01"}},
@@ -275,8 +284,8 @@ TEST(StandInBankBot, EachPathOfTheDemoEndsWhereACustomerExpects)
     const QList<Path> paths{
         {"exchange rate",
          {{"匯率", {}, "1", "sample:card_exchange_rate"},
-          {{}, cardButton("我要換匯", "外幣兌換"), "2", "sample:card_conversion"},
-          {{}, cardButton("確認換匯", "確認換匯"), "2", "sample:card_conversion_done"}}},
+          {{}, cardButton("我要換匯", "美元兌換"), "2", "3,084.99"},
+          {{}, cardButton("確認換匯", "確認換匯"), "2", "FX"}}},
         {"balance", {{"餘額", {}, "1", "sample:card_account_balance"}}},
         {"funds", {{"基金", {}, "1", "sample:card_fund"}}},
         {"stock quotes", {{"股票報價", {}, "1", "sample:card_stock_quotes"}}},
@@ -301,7 +310,7 @@ TEST(StandInBankBot, EachPathOfTheDemoEndsWhereACustomerExpects)
           {"(已輸入交易認證碼)",
            {{"intent", "transfer"}, {"secondBotIntent", "doCheckCode"}, {"validSuccess", "Y"}},
            "1",
-           "已從您的薪轉帳戶 0123-456-334455 轉出新臺幣 3,000 元至 004 臺灣銀行 11122233344，"}}},
+           "已從你的薪轉帳戶 0123-456-334455 轉出新臺幣 3,000 元至 004 臺灣銀行 11122233344，"}}},
         {"transfer to a payee, cancelled at the confirmation",
          {{"約定帳戶", {}, "1", "form:doCommonAccountList"},
           {"(已選擇收款人)",
@@ -333,7 +342,7 @@ TEST(StandInBankBot, EachPathOfTheDemoEndsWhereACustomerExpects)
           {"(已上傳財力證明文件)",
            {{"intent", "creditLimit"}, {"secondBotIntent", "uploaded"}, {"fileSize", 2048}, {"pathD", "/u/1"}},
            "1",
-           "已收到您的財力證明文件"}}},
+           "已收到你的財力證明文件"}}},
         {"upload",
          {{"上傳文件", {}, "1", "form:doUploadMultiCredLimit"},
           {"取消上傳", {{"intent", "creditLimit"}, {"secondBotIntent", "cancelUpload"}}, "1", "已取消上傳"}}},
@@ -386,6 +395,79 @@ TEST(StandInBankBot, EachPathOfTheDemoEndsWhereACustomerExpects)
         SCOPED_TRACE(path.name);
         EXPECT_THAT(formsOf(answers), IsEmpty()) << "The path ends with a form open";
     }
+}
+
+TEST(StandInBankBot, ASkippedNicknameIsNeverSpokenAsAnEmptyName)
+{
+    Conversation chat;
+    chat.start();
+    const QJsonObject first{{"intent", "setNickname"}, {"secondBotIntent", "nickname"}, {"sendType", "2"}};
+    for (const QString &skipped : {QString(), QString("  ")}) {
+        QJsonObject parameter = first;
+        parameter.insert("nickname", skipped);
+        const QString answer = textOf(chat.send("開始聊天", parameter));
+        EXPECT_THAT(answer.toStdString(), Not(testing::HasSubstr("，！")));
+        EXPECT_THAT(answer.toStdString(), Not(testing::HasSubstr("「」")));
+        EXPECT_THAT(answer.toStdString(), testing::HasSubstr("修改暱稱"));
+    }
+    QJsonObject named = first;
+    named.insert("nickname", "小明");
+    named.insert("sendType", "1");
+    EXPECT_THAT(textOf(chat.send("開始聊天", named)).toStdString(), testing::HasSubstr("很高興認識你，小明！"));
+}
+
+TEST(StandInBankBot, WithoutAPositionNoBranchIsCalledTheNearest)
+{
+    Conversation chat;
+    chat.start();
+    const QString asked = textOf(chat.send("附近", {}));
+    EXPECT_THAT(asked.toStdString(), Not(testing::HasSubstr("請允許")));  // No prompt follows on every device.
+    for (const QJsonObject &unplaced : {QJsonObject{{"intent", "locateCheck"}, {"secondBotIntent", "nearbyBranch"}},
+                                        QJsonObject{{"intent", "locateCheck"},
+                                                    {"secondBotIntent", "nearbyBranch"},
+                                                    {"longitude", ""},
+                                                    {"latitude", "25.03"}}}) {
+        const QList<QJsonObject> answers = chat.send({}, unplaced);
+        EXPECT_THAT(textOf(answers).toStdString(), testing::HasSubstr("沒有取得你的位置"));
+        EXPECT_THAT(textOf(answers).toStdString(), Not(testing::HasSubstr("最近")));
+        EXPECT_THAT(answers, Not(Contains(sampleEnvelope("card_branch_info"))));
+    }
+}
+
+TEST(StandInBankBot, EachRateCardExchangesIntoItsOwnCurrency)
+{
+    Conversation chat;
+    chat.start();
+    const auto currencyOf = [](const QList<QJsonObject> &answers) {
+        QStringList codes;
+        for (const QJsonValue item : itemsOf(answers)) {
+            for (const QJsonValue card : item.toObject().value("cards").toArray())
+                codes
+                    << card.toObject().value("rightFxTexts").toArray().first().toObject().value("currCode").toString();
+        }
+        return codes;
+    };
+    const QJsonArray cards = itemsOf(chat.send("匯率", {})).first().toObject().value("cards").toArray();
+    ASSERT_EQ(cards.size(), 2);
+    const QJsonObject yenButton = cards[1].toObject().value("cLinkList").toArray().first().toObject();
+    const QList<QJsonObject> trial = chat.send({}, yenButton, "2");
+    EXPECT_THAT(currencyOf(trial), ElementsAre("JPY"));
+    EXPECT_THAT(textOf(trial).toStdString(), testing::HasSubstr("478,698"));  // 100,000 at 0.2089.
+    EXPECT_THAT(currencyOf(chat.send({}, cardButton("重新試算", "換匯試算"), "2")), ElementsAre("JPY"));
+    EXPECT_THAT(currencyOf(chat.send({}, cardButton("確認換匯", "確認換匯"), "2")), ElementsAre("JPY"));
+
+    const QJsonObject dollarButton = cards[0].toObject().value("cLinkList").toArray().first().toObject();
+    EXPECT_THAT(currencyOf(chat.send({}, dollarButton, "2")), ElementsAre("USD"));
+}
+
+TEST(StandInBankBot, GreetsOncePerSessionHoweverOftenTheChatOpens)
+{
+    Conversation chat;
+    const QJsonObject greeting = sampleEnvelope("greeting");
+    EXPECT_THAT(chat.start(), ElementsAre(greeting));
+    EXPECT_THAT(chat.start(), IsEmpty());  // Opened again.
+    chat.send("(已送出滿意度調查)", {{"intent", "survey"}, {"rankScoreBot", "5"}});
+    EXPECT_THAT(chat.start(), ElementsAre(greeting));  // The survey ended that session.
 }
 
 TEST(StandInBankBot, TheWebChannelsFormResultsAreReadByTheirIntentsToo)

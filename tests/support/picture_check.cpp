@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QRegion>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTextItem>
 #include <QWidget>
@@ -340,12 +341,31 @@ bool isPartOfAWord(QChar character)
     return character.isLetterOrNumber() && character.script() != QChar::Script_Han;
 }
 
-bool isPunctuation(QChar character)
+/// Whether the text begins with what reads as part of a figure before it: a unit, a count word or a currency code.
+bool startsWithAUnit(const QString &text)
 {
-    return character.isPunct() || character.isSymbol() || character.isSpace();
+    static const QRegularExpression unit(QStringLiteral(R"(^\s*(?:[元人萬億股張筆次]|[A-Z]{3}(?![A-Za-z])))"));
+    return unit.match(text).hasMatch();
 }
 
-/// Lines of a label that break a number or a word in two, or leave one character alone at the end.
+/// Whether the text, without its punctuation and spaces, is one ideograph or one emoji.
+bool isOneCharacter(const QString &text)
+{
+    QList<char32_t> kept;
+    for (const char32_t scalar : text.toUcs4()) {
+        const auto category = QChar::category(scalar);
+        const bool isEmoji = category == QChar::Symbol_Other && scalar >= 0x2600;
+        if (isEmoji || QChar::script(scalar) == QChar::Script_Han)
+            kept << scalar;
+        else if (!(QChar::isPunct(scalar) || QChar::isSymbol(scalar) || QChar::isSpace(scalar) ||
+                   category == QChar::Mark_NonSpacing || scalar == 0x200D))
+            return false;  // A letter or a figure: the line holds more than one character's worth.
+    }
+    return kept.size() == 1;
+}
+
+/// Lines of a label that break a number or a word in two, part a figure from its unit, or leave one character alone
+/// at the end.
 void findBadBreaks(const QList<PaintedItem> &texts, QStringList &faults)
 {
     QList<const QWidget *> labels;
@@ -355,29 +375,30 @@ void findBadBreaks(const QList<PaintedItem> &texts, QStringList &faults)
     }
     for (const QWidget *label : std::as_const(labels)) {
         const QList<QString> lines = linesOf(label, texts);
+        const QString source = static_cast<const Label *>(label)->text();
         for (qsizetype index = 1; index < lines.size(); ++index) {
             const QString &before = lines[index - 1];
             const QString &after = lines[index];
             const auto joinsAWord = [](QChar character) { return isPartOfAWord(character) || character == '%'; };
-            const QString source = static_cast<const Label *>(label)->text();
             if (before.isEmpty() || after.isEmpty())
                 continue;
+            const QString figure = before.trimmed();
             // Words part at spaces and at the breaks that the text asks for; a figure never parts from its sign.
-            const bool atASpace = (source.contains(before.back() + QString(' ') + after.front()) ||
-                                   source.contains(before.back() + QString('\n') + after.front())) &&
-                                  !source.contains(before.back() + QString(after.front()));
+            const bool joined = source.contains(before.back() + QString(after.front()));
+            const bool asked = source.contains(before.back() + QString('\n') + after.front()) && !joined;
+            const bool atASpace = (source.contains(before.back() + QString(' ') + after.front()) || asked) && !joined;
             if ((!atASpace && joinsAWord(before.back()) && (joinsAWord(after.front()) || after.front() == '.')) ||
-                (before.back().isDigit() && after.front() == '%'))
-                faults << QString("this text breaks \"%1|%2\" in two: %3")
-                              .arg(before.right(6), after.left(6), static_cast<const Label *>(label)->text());
+                (!asked && before.back().isDigit() && after.front() == '%'))
+                faults << QString("this text breaks \"%1|%2\" in two: %3").arg(before.right(6), after.left(6), source);
+            else if (!asked && !figure.isEmpty() && figure.back().isDigit() && startsWithAUnit(after))
+                faults << QString("this text parts a figure from its unit \"%1|%2\": %3")
+                              .arg(before.right(6), after.left(4), source);
         }
-        if (lines.size() > 1) {
-            QString last = lines.back();
-            last.removeIf(isPunctuation);
-            if (last.size() == 1 && last.front().script() == QChar::Script_Han)
-                faults << "this text leaves one character alone on its last line: " +
-                              static_cast<const Label *>(label)->text();
-        }
+        // A last paragraph that is one character by itself, such as an emoji on a line of its own, is asked for.
+        const bool isOwnParagraph =
+            source.contains('\n') && source.sliced(source.lastIndexOf('\n') + 1).trimmed() == lines.back().trimmed();
+        if (lines.size() > 1 && isOneCharacter(lines.back()) && !isOwnParagraph)
+            faults << "this text leaves one character alone on its last line: " + source;
     }
 }
 

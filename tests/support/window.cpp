@@ -190,12 +190,26 @@ void expectWellDrawn(const Fixture &fixture, QWidget *view, const QString &name)
     EXPECT_TRUE(picture.save(buildPath("gallery/" + name + ".png"))) << name;
     EXPECT_FALSE(isBlank(picture)) << name;
     EXPECT_THAT(fixture.consoleLog, Not(Contains(HasText("No image is named")))) << name;
-    for (const Label *label : visibleViews<Label>(view)) {
-        if (!label->text().isEmpty() && (label->isClipped() || isCutByContainer(*label)))
-            ADD_FAILURE() << name << ": this text is cut off: " << label->text();
-    }
-    for (const QString &fault : pictureFaults(view, picture))
+    for (const QString &fault : drawingFaults(view, picture))
         ADD_FAILURE() << name << ": " << fault;
+}
+
+QStringList drawingFaults(QWidget *view, const QImage &picture)
+{
+    QStringList faults;
+    for (const Label *label : visibleViews<Label>(view)) {
+        if (label->text().isEmpty())
+            continue;
+        // A text that its view plans to show, in a frame that has no room at all: it is dropped without a word.
+        if (label->width() <= 0 || label->height() <= 0)
+            faults << "this text is dropped, its frame is empty: " + label->text();
+        else if (label->isElided())
+            faults << "this text is elided: " + label->text();
+        else if (label->isClipped() || isCutByContainer(*label))
+            faults << "this text is cut off: " + label->text();
+    }
+    faults << pictureFaults(view, picture);
+    return faults;
 }
 
 namespace {

@@ -81,9 +81,12 @@ Duration workBound();
 /// The same in real time, with room for a machine that runs many tests at once.
 Duration stallBound();
 
-/// Saves `gallery/<name>.png` in the build folder. Fails when a text is cut off without an ellipsis, runs into
-/// another text or over artwork outside the room that it leaves, a named image was missing, nothing is drawn, or a
-/// sheet, card or page shows nothing in its body.
+/// Saves `gallery/<name>.png` in the build folder. Fails when a text is cut off or elided, has a frame without room,
+/// runs into another text or over artwork outside the room that it leaves, parts a figure from its unit or leaves one
+/// character or emoji alone on its last line; when a named image was missing, nothing is drawn, or a sheet, card or
+/// page shows nothing in its body.
 void expectWellDrawn(const Fixture &fixture, QWidget *view, const QString &name);
+/// What expectWellDrawn finds wrong with the picture of the view, one line per fault.
+QStringList drawingFaults(QWidget *view, const QImage &picture);
 
 }  // namespace kivra::test

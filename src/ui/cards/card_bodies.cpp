@@ -131,7 +131,7 @@ ForeignExchangeView::ForeignExchangeView(QSize size, const Layout &layout, QWidg
     } else if (const auto *offer = std::get_if<CardOffer>(&layout)) {
         switchHeight = Height::middleOfCardOffer;
         date = offer->date;
-        place(this, QRect(side, side, width / 2, tagHeight), offer->info, fonts::body2M(), palette::Text::primary);
+        // The left tag stays hidden for an offer: its terms show once, in the body, where they have the room.
         const int tagWidth = std::min(width / 2 - side, textWidth(offer->type, fonts::footNoteM()) + 20);
         pill(this, QRect(width - side - tagWidth, side, tagWidth, tagHeight), palette::Contents::primary, 12);
         place(this, QRect(width - side - tagWidth, side, tagWidth, tagHeight), offer->type, fonts::footNoteM(),

@@ -83,6 +83,12 @@ CardTopView::CardTopView(QWidget *parent) : Box(parent), m_image(new ImageView(t
     m_cardImage->setContentMode(ContentMode::scaleAspectFit);
 }
 
+void CardTopView::roundWithArtwork(Corners corners, int cornerRadius)
+{
+    round(corners, cornerRadius);
+    m_image->round(corners, cornerRadius);
+}
+
 void CardTopView::clear()
 {
     delete m_content;
@@ -214,11 +220,12 @@ void MiddleRowView::configure(const MiddleRow &row)
         label->setText({});
         label->hide();
     }
+    // A planned text keeps its place even where the plan left it no room: a row never drops a text without a trace.
     const auto show = [](Label *label, const std::optional<TextInputMode> &mode, const QRect &frame) {
-        if (!mode || frame.isEmpty())
+        if (!mode || (frame.isEmpty() && mode->text().isEmpty()))
             return;
         label->setAttributeText(mode);
-        label->setGeometry(frame);
+        label->setGeometry(frame.isEmpty() ? QRect(frame.topLeft(), QSize(0, 0)) : frame);
         label->show();
     };
     if (const auto *input = std::get_if<MiddleVerticalInput>(&row)) {
@@ -372,6 +379,12 @@ void CardCell::buttonTapped(qsizetype row)
         m_events.onButton(*tap);
 }
 
+void CardCell::setStripHeight(int height)
+{
+    if (std::exchange(m_stripHeight, height) != height)
+        layOutCard();
+}
+
 void CardCell::setCastsShadow(bool casts)
 {
     m_card->setShadow(casts ? std::optional(shadow) : std::nullopt);
@@ -390,13 +403,15 @@ void CardCell::layOutCard()
     const int middle = static_cast<int>(std::ceil(m_areas.middle));
     const int bottom = static_cast<int>(m_areas.bottom);
     const int note = m_model.annoModel ? NoteLayout::areaHeight(*m_model.annoModel, width) : 0;
-    m_cardHeight = std::max(top + middle + bottom + note, 50);
+    // A card shorter than the strip's tallest reaches down as far: the strip shows cards of one height, each
+    // body holding its note, with no card ending above the others.
+    m_cardHeight = std::max({top + middle + bottom + note, m_stripHeight, 50});
 
     m_card->setGeometry(0, 0, width, m_cardHeight);
     const CornerPlan corners = planCorners({double(top), double(middle), double(bottom)});
     m_card->round(corners.card, radius);
     m_top->setGeometry(0, 0, width, top);
-    m_top->round(corners.top, radius);
+    m_top->roundWithArtwork(corners.top, radius);
     m_middle->setGeometry(0, top, width, middle);
     m_middle->round(corners.middle, radius);
     int y = GeneralCellLayout::middleTableViewPadding.top();

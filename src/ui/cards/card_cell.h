@@ -21,6 +21,8 @@ class CardTopView : public Box {
 public:
     explicit CardTopView(QWidget *parent = nullptr);
     void configure(const TopPlan &plan);
+    /// Rounds the area and the artwork that fills it alike, so that a header's picture keeps the card's corners.
+    void roundWithArtwork(Corners corners, int cornerRadius);
 
 private:
     void clear();
@@ -74,6 +76,8 @@ public:
                    std::shared_ptr<TappedCardButtons> tappedButtons, NetworkEnvironment channel, Events events);
     /// The height that the card takes, below which the cell is clear.
     int cardHeight() const { return m_cardHeight; }
+    /// The cards of a strip stand as tall as the strip's tallest, which is this high.
+    void setStripHeight(int height);
     void setCastsShadow(bool casts);
     const QList<Button *> &buttons() const { return m_buttons; }
 
@@ -99,6 +103,7 @@ private:
     Events m_events;
     CardAreas m_areas;
     int m_cardHeight = 0;
+    int m_stripHeight = 0;
 };
 
 }  // namespace kivra

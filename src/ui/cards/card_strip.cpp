@@ -86,6 +86,7 @@ QWidget *CardStrip::cellForRow(RecyclingList &list, RowId row)
             },
         .onAnnotation = [this, index](const Dependencies &tap) { emit annotationTapped(index, tap); },
     };
+    cell->setStripHeight(m_template.containerSize().height());
     cell->configure(m_shown[index], index, dependencies, m_tapped, m_channel, std::move(events));
     cell->setCastsShadow(m_list->offset() == 0);
     return cell;

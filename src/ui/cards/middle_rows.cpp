@@ -347,10 +347,7 @@ QString cTextUnit(const QString &cText, const QString &cUnit)
 {
     if (cUnit.isEmpty())
         return cText;
-    if (cUnit.contains("NT"))
-        return cUnit + cText;
-    // A per cent sign belongs to its figure: "2.68%起" is one reading, never a figure over a stray sign.
-    return cUnit.startsWith('%') || cUnit.startsWith(u'％') ? cText + cUnit : cText + '\n' + cUnit;
+    return cUnit.contains("NT") ? cUnit + cText : cText + '\n' + cUnit;
 }
 
 QString cTextDesc(const QString &cText, const QString &cDesc)

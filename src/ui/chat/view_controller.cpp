@@ -437,6 +437,7 @@ Page::NavigationItem ViewController::navigationItem()
     auto *title = new Label;
     title->setAttributedText(navigationTitle());
     title->setAlignment(Qt::AlignHCenter);
+    title->setMinimumScaleFactor(0.7);  // The version of a development build still fits between the buttons at 320.
     if (isDev()) {
         // A development back end lists the sample replies of the host behind the title.
         title->setAccessibleDescription("樣本回覆清單");

@@ -124,7 +124,6 @@ CustomTableView::CustomTableView(QWidget *parent, std::unique_ptr<FormController
     m_closeBtn->addTouchUpInside([this] { closePressed(CloseButton::close); });
     m_bottomLeftBtn->addTouchUpInside([this] { closePressed(CloseButton::left); });
     m_bottomBtn->addTouchUpInside([this] { submitPressed(); });
-    m_bottomBtn->installEventFilter(this);
     connect(m_controller.get(), &FormController::chromeChanged, this, &CustomTableView::applyChrome);
     connect(m_controller.get(), &FormController::answerReady, this, &CustomTableView::deliver);
 
@@ -253,8 +252,6 @@ void CustomTableView::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Enter:
         if (m_bottomBtn->isVisible() && m_bottomBtn->isEnabled())
             submitPressed();
-        else if (m_bottomBtn->isVisible())
-            submitRefused();
         return;
     default:
         Box::keyPressEvent(event);
@@ -267,22 +264,6 @@ void CustomTableView::mousePressEvent(QMouseEvent *event)
     if (QWidget *focused = focusWidget(); focused && focused != this)
         setFocus();
     Box::mousePressEvent(event);
-}
-
-bool CustomTableView::eventFilter(QObject *watched, QEvent *event)
-{
-    // A tap on the main button while it cannot be used is a try all the same, which the form may answer.
-    if (watched == m_bottomBtn && event->type() == QEvent::MouseButtonPress && !m_bottomBtn->isEnabled())
-        submitRefused();
-    return Box::eventFilter(watched, event);
-}
-
-void CustomTableView::submitRefused()
-{
-    if (m_hasFinalAnswer || m_isLeaving)
-        return;
-    m_controller->submitRefused();
-    applyChrome();
 }
 
 void CustomTableView::submitPressed()

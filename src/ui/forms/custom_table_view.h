@@ -49,14 +49,12 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void present();
     void applyChrome();
     QRect panelGeometry() const;
     void submitPressed();
-    void submitRefused();
     void closePressed(CloseButton button);
     void deliver(const FormAnswer &answer);
     bool canClose() const;

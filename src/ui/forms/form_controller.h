@@ -68,8 +68,6 @@ public:
     virtual std::optional<FormAnswer> submit() = 0;
     /// The answer of a close button; none when the form stays open (a step back).
     virtual std::optional<FormAnswer> close(CloseButton button) = 0;
-    /// The customer tried the main button while it could not be used; the chrome is read again after this.
-    virtual void submitRefused() {}
 
 signals:
     /// The chrome may have changed: a choice was made, a field filled.

@@ -1,5 +1,6 @@
 #include "ui/kit/box.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -114,9 +115,16 @@ void Surface::paintShadowsIn(const QWidget &container, QPoint origin, QPainter &
         if (!(frame + shadowReach).intersects(dirty) || !child->geometry().intersects(container.rect()))
             continue;
         const auto *surface = dynamic_cast<const Surface *>(child);
-        if (surface && surface->m_shadow)
+        if (surface && surface->m_shadow) {
+            // A view that fades in or out casts as faint a shadow: its shadow never shows before the view does.
+            const auto *fade = qobject_cast<const QGraphicsOpacityEffect *>(child->graphicsEffect());
+            const double opacity = fade && fade->isEnabled() ? fade->opacity() : 1.0;
+            painter.save();
+            painter.setOpacity(painter.opacity() * opacity);
             paintShadow(painter, frame, surface->m_cornerRadius, *surface->m_shadow,
-                        surface->m_backgroundColor.alpha() == 255);
+                        surface->m_backgroundColor.alpha() == 255 && opacity >= 1);
+            painter.restore();
+        }
         if (!surface || !surface->isGround())
             paintShadowsIn(*child, frame.topLeft(), painter, dirty);
     }

@@ -133,7 +133,7 @@ void ImageView::downloaded(const PhotoType &photo, ContentMode mode, const Image
         setImage(*cached);
         return;
     }
-    setImage(m_image.isNull() ? Image::named("placeholder") : m_image);
+    setImage(m_image.isNull() && !m_isPlainWhileLoading ? Image::named("placeholder") : m_image);
     m_download = new ImageDownload(
         *url, photo.isGif ? ImageDownload::Kind::gif : ImageDownload::Kind::still, [this] { return shownPixels(); },
         this);

@@ -44,6 +44,9 @@ public:
     void downloaded(const PhotoType &photo, ContentMode mode, const Image &placeholder = {});
     void downloaded(const QString &link, ContentMode mode, const Image &placeholder = {});
 
+    /// While a download is under way the view shows its own ground, a plain card, in place of the stock placeholder.
+    void setPlainWhileLoading(bool plain) { m_isPlainWhileLoading = plain; }
+
     bool isDownloading() const { return m_download != nullptr; }
     bool isPlaying() const { return m_player != nullptr; }
 
@@ -73,6 +76,7 @@ private:
     ContentMode m_contentMode = ContentMode::scaleAspectFit;
     ImageDownload *m_download = nullptr;
     std::unique_ptr<Player> m_player;
+    bool m_isPlainWhileLoading = false;
 };
 
 /// Named artwork at a fixed size: its own, unless one is given.

@@ -74,6 +74,15 @@ AttributedText html2AttributedString(const TextAttributes &source)
     return runs;
 }
 
+double htmlTextWidth(const QString &page, double width)
+{
+    SealedDocument document;
+    document.setDocumentMargin(0);
+    document.setHtml(withQtColors(page));
+    document.setTextWidth(width);
+    return document.idealWidth();
+}
+
 AttributedText highlightDigit(const QString &text, const QColor &baseColor, const QFont &baseFont,
                               const QColor &digitColor, const QFont &digitFont)
 {

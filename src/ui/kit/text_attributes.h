@@ -31,6 +31,9 @@ QString plainText(const AttributedText &runs);
 /// The text and the styles of an HTML fragment; nothing that it refers to is loaded. `source` holds the HTML, and the
 /// style of whatever the HTML leaves unstyled.
 AttributedText html2AttributedString(const TextAttributes &source);
+/// How wide a page's text is when read as rich text with the page's own fonts and sizes, its lines broken at
+/// `width`: what a one-line page needs. Loads nothing that the page names.
+double htmlTextWidth(const QString &page, double width);
 
 /// Sets the digits of a text, with their points and commas, in a style of their own.
 AttributedText highlightDigit(const QString &text, const QColor &baseColor, const QFont &baseFont,

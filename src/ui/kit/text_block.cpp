@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTextLayout>
 #include <QtMath>
 
@@ -96,17 +97,48 @@ qsizetype cutPosition(const QTextLayout &layout, const QTextLine &line, double r
     return position;
 }
 
-/// Whether a line that ends a paragraph holds a single ideograph, with no more than punctuation beside it.
+/// Whether a code point reads as a picture of its own: an emoji.
+bool isEmoji(char32_t scalar)
+{
+    return scalar >= 0x2600 && QChar::category(scalar) == QChar::Symbol_Other;
+}
+
+/// Whether a line that ends a paragraph holds a single ideograph or emoji, with no more than punctuation beside it.
 bool isOrphan(const QString &text, const QTextLine &line)
 {
-    int ideographs = 0;
-    for (const QChar character : text.mid(line.textStart(), line.textLength())) {
-        if (character.isPunct() || character.isSpace() || character.isSymbol())
+    int characters = 0;
+    for (const char32_t scalar : text.mid(line.textStart(), line.textLength()).toUcs4()) {
+        if (QChar::script(scalar) == QChar::Script_Han || isEmoji(scalar)) {
+            if (++characters > 1)
+                return false;
             continue;
-        if (character.script() != QChar::Script_Han || ++ideographs > 1)
+        }
+        const bool isMark = QChar::category(scalar) == QChar::Mark_NonSpacing || scalar == 0x200D;  // Joiners.
+        if (!(QChar::isPunct(scalar) || QChar::isSpace(scalar) || QChar::isSymbol(scalar) || isMark))
             return false;
     }
-    return ideographs == 1;
+    return characters == 1;
+}
+
+/// Where the figure that ends a line begins, when the next line begins with its unit, count word or currency: the
+/// two are read as one, "5,000 元" or "3,250.00 USD", and belong on one line.
+std::optional<int> figureBeforeUnit(const QString &text, const QTextLine &previous, const QTextLine &line)
+{
+    static const QRegularExpression unit(QStringLiteral(R"(^\s*(?:[元人萬億股張筆次]|[A-Z]{3}(?![A-Za-z])))"));
+    int end = previous.textStart() + previous.textLength();
+    while (end > previous.textStart() && text.at(end - 1).isSpace())
+        --end;
+    if (end == previous.textStart() || !text.at(end - 1).isDigit())
+        return std::nullopt;
+    int start = end;
+    while (start > previous.textStart() &&
+           (text.at(start - 1).isDigit() || text.at(start - 1) == ',' || text.at(start - 1) == '.'))
+        --start;
+    if (start == previous.textStart())
+        return std::nullopt;  // The line holds the figure alone: moving it would leave the line empty.
+    if (!unit.match(QStringView(text).sliced(line.textStart(), std::min(line.textLength(), 8))).hasMatch())
+        return std::nullopt;
+    return start;
 }
 
 bool endsParagraph(const QString &text, const QTextLine &line)
@@ -131,30 +163,35 @@ TextBlock::TextBlock(const AttributedText &runs, const TextLimits &limits)
         breakLines(cut(shown, *position), limits);
         return;
     }
-    keepNoCharacterAlone(shown, limits);
+    mendBreaks(shown, limits);
 }
 
-void TextBlock::keepNoCharacterAlone(const AttributedText &runs, const TextLimits &limits)
+void TextBlock::mendBreaks(const AttributedText &runs, const TextLimits &limits)
 {
-    // A paragraph's last ideograph alone on a line reads as a slip: the line before gives up a character to it.
-    // The line count may not grow beyond the limits for that.
+    // A paragraph's last ideograph or emoji alone on a line reads as a slip, and so does a figure parted from its
+    // unit: the line before gives up what belongs to the next. Each mend may add one line, within the limits.
     // Each mend lays the text out again, so a long text (a page of short paragraphs from the bank) keeps its lines.
     if (lineCount() > maximumLinesMendedForOrphans)
         return;
     const QString text = m_layout->text();
-    const int before = lineCount();
     for (int index = 1; index < lineCount(); ++index) {
         const QTextLine line = m_layout->lineAt(index);
         const QTextLine previous = m_layout->lineAt(index - 1);
-        if (!isOrphan(text, line) || !endsParagraph(text, line) || endsParagraph(text, previous) ||
-            previous.textLength() < 3)
+        if (endsParagraph(text, previous))
+            continue;  // A break that the text asks for.
+        std::optional<int> keepFrom = figureBeforeUnit(text, previous, line);
+        if (!keepFrom && isOrphan(text, line) && endsParagraph(text, line) && previous.textLength() >= 3) {
+            int end = line.textStart();
+            while (end > previous.textStart() && text.at(end - 1).isSpace())
+                --end;
+            keepFrom = m_layout->previousCursorPosition(end);
+        }
+        if (!keepFrom)
             continue;
         std::vector<double> narrowed = m_narrowed;
         narrowed.resize(std::max<std::size_t>(narrowed.size(), index), 0);
-        int end = line.textStart();
-        while (end > previous.textStart() && text.at(end - 1).isSpace())
-            --end;
-        narrowed[index - 1] = previous.cursorToX(m_layout->previousCursorPosition(end)) + 0.5;
+        narrowed[index - 1] = previous.cursorToX(*keepFrom) + 0.5;
+        const int before = lineCount();
         const std::vector<double> kept = std::exchange(m_narrowed, narrowed);
         if (breakLines(runs, limits) || lineCount() > before + 1 || (limits.lines > 0 && lineCount() > limits.lines)) {
             m_narrowed = kept;
@@ -207,6 +244,16 @@ std::optional<qsizetype> TextBlock::breakLines(const AttributedText &runs, const
     const QTextLine last = m_layout->lineAt(lineCount() - 1);
     const double ellipsisWidth = QFontMetricsF(tallestRun(runs, last).font).horizontalAdvance(ellipsis);
     return cutPosition(*m_layout, last, width - m_lines.back().indent - ellipsisWidth);
+}
+
+QStringList TextBlock::lineTexts() const
+{
+    QStringList texts;
+    for (int index = 0; index < lineCount(); ++index) {
+        const QTextLine line = m_layout->lineAt(index);
+        texts << m_layout->text().mid(line.textStart(), line.textLength());
+    }
+    return texts;
 }
 
 QSize TextBlock::size() const

@@ -3,6 +3,7 @@
 #include "ui/kit/text_attributes.h"
 
 #include <QSizeF>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -41,6 +42,8 @@ public:
     QSize size() const;
     int lineCount() const { return static_cast<int>(m_lines.size()); }
     bool isElided() const { return m_isElided; }
+    /// What each line shows, top to bottom.
+    QStringList lineTexts() const;
 
     /// Centres the lines vertically unless the alignment says top or bottom.
     void draw(QPainter &painter, const QRectF &area, Qt::Alignment alignment) const;
@@ -54,7 +57,7 @@ private:
 
     /// Answers where the text has to be cut, if it does not fit.
     std::optional<qsizetype> breakLines(const AttributedText &runs, const TextLimits &limits);
-    void keepNoCharacterAlone(const AttributedText &runs, const TextLimits &limits);
+    void mendBreaks(const AttributedText &runs, const TextLimits &limits);
 
     std::unique_ptr<QTextLayout> m_layout;
     std::vector<Line> m_lines;

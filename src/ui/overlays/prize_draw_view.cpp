@@ -37,6 +37,13 @@ PrizeDrawView::PrizeDrawView(qint64 lotteryCount, const QString &lotteryId, cons
     m_mainImgView->setFixedSize(pictureSize);
     m_mainImgView->setContentMode(ContentMode::scaleAspectFit);
     m_mainImgView->setCornerRadius(12);
+    // Until its artwork arrives the prize shows as a plain card, never as the stock picture placeholder.
+    m_mainImgView->setBackgroundColor(palette::Contents::bgGray);
+    m_mainImgView->setPlainWhileLoading(true);
+    QObject::connect(m_mainImgView, &ImageView::downloadFinished, m_mainImgView,
+                     [view = m_mainImgView](bool succeeded) {
+                         view->setBackgroundColor(succeeded ? palette::clear : palette::Contents::bgGray);
+                     });
 
     auto *countLabel = new Label(QString::number(lotteryCount), fonts::h2(), palette::Text::btGreen);
     countLabel->setAccessibleName(countLabel->text());

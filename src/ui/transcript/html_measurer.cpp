@@ -118,8 +118,7 @@ double HtmlMeasurer::messageRowWidth(const QString &page, double height, double 
     const auto lines = static_cast<qint64>(height / MessageLayout::lineHeightOfOthers);
     if (lines != 1)
         return width;
-    const double text = TextBlock(textOfPage(page), {.width = width}).size().width();
-    return std::min(text + 10, width);
+    return std::min(htmlTextWidth(page, width) + 10, width);
 }
 
 double HtmlMeasurer::fallbackHeight(const QString &page, double width)

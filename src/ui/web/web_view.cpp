@@ -30,6 +30,16 @@ namespace kivra {
 namespace {
 
 constexpr char bridgeScriptName[] = "kivra.bridge";
+constexpr char scrollingScriptName[] = "kivra.scrolling";
+
+/// A page that scrolls shows the thin bar of the chat's own lists while it moves, not a desktop's bar with arrows.
+const char *const scrollingStyle = R"js((function () {
+    var style = document.createElement('style');
+    style.textContent = '::-webkit-scrollbar { width: 3px; height: 3px; background: transparent; }' +
+        '::-webkit-scrollbar-button { display: none; }' +
+        '::-webkit-scrollbar-thumb { background: rgba(0, 0, 0, 0.3); border-radius: 2px; }';
+    (document.head || document.documentElement).appendChild(style);
+})();)js";
 constexpr char bridgeObjectName[] = "kivraBridge";
 constexpr Duration addressPatience = 60s;
 
@@ -361,6 +371,9 @@ void WebView::updateBridgeScript()
         scripts.remove(old);
     scripts.insert(
         makeScript(bridgeScriptName, bridgeScript(scriptMessageHandlerNames()), QWebEngineScript::DocumentCreation));
+    for (const QWebEngineScript &old : scripts.find(scrollingScriptName))
+        scripts.remove(old);
+    scripts.insert(makeScript(scrollingScriptName, scrollingStyle, QWebEngineScript::DocumentReady));
 }
 
 void WebView::forgetPage()

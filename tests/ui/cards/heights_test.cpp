@@ -1,5 +1,6 @@
 #include "support/fixture.h"
 #include "ui/cards/card_heights.h"
+#include "ui/cards/middle_rows.h"
 
 namespace kivra::test {
 namespace {
@@ -42,6 +43,19 @@ TEST(CardHeights, ACardWithoutAWidthHasNoHeightUntilItGetsOne)
     EXPECT_FALSE(card.cachedHeight());
     card.cWidth = "card";
     EXPECT_DOUBLE_EQ(modelHeight(card), 0.816 * 250 + 50);
+}
+
+TEST(CardRows, AUnitWithoutNTStandsOnALineBelowItsFigure)
+{
+    const struct {
+        const char *text, *unit, *shown;
+    } cases[] = {
+        {"3", "%", "3\n%"},           {"2.68", "%起", "2.68\n%起"}, {"12", "個月", "12\n個月"},
+        {"1,000", "NT$", "NT$1,000"}, {"500", "", "500"},
+    };
+    for (const auto &each : cases)
+        EXPECT_EQ(cTextUnit(QString::fromUtf8(each.text), QString::fromUtf8(each.unit)), QString::fromUtf8(each.shown))
+            << each.text << each.unit;
 }
 
 }  // namespace

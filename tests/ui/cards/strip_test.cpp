@@ -176,6 +176,29 @@ TEST_F(Strip, TheStripIsAsHighAsItsHighestCardWithItsNote)
     EXPECT_EQ(cards.cellSize(3), QSize());
 }
 
+TEST_F(Strip, ItsCardsAreOfOneHeightAndEachBodyHoldsItsNote)
+{
+    DorvelCard closed = cardWith({button("分行查詢", std::nullopt)});
+    closed.annoModel = AnnoModel{.title = "注意事項", .content = "現鈔匯率與即期匯率不同。", .isOpen = false};
+    DorvelCard open = cardWith({button("立即存入", std::nullopt)});
+    open.annoModel =
+        AnnoModel{.title = "注意事項", .content = "本利率僅適用新資金，每人限額 USD 10,000。", .isOpen = true};
+    show({closed, open});
+    QList<int> heights;
+    for (qsizetype index = 0; index < 2; ++index) {
+        const CardCell *cell = strip->cellOf(index);
+        ASSERT_TRUE(cell);
+        heights << cell->cardHeight();
+        if (const auto *note = visibleView<AnnotationView>(cell)) {
+            EXPECT_LE(note->geometry().bottom(), cell->cardHeight()) << index;  // Inside the white body.
+        }
+    }
+    EXPECT_THAT(heights, testing::Each(heights.first()));
+    const TemplateType shown{"general", {closed, open}, {}};
+    EXPECT_EQ(heights.first(), shown.containerSize().height());
+    expectWellDrawn(*this, strip, "cards_note_strip");
+}
+
 TEST_F(Strip, AHeightEntryWithoutATotalIsMeasuredAgain)
 {
     DorvelCard card = cardWith({button("轉帳", std::nullopt)});

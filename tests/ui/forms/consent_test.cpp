@@ -23,22 +23,19 @@ public:
     }
 };
 
-TEST_F(Consent, TheWarningComesWithATryToSendUntickedAndGoesWithTheTick)
+TEST_F(Consent, TheWarningShowsAtOnceAndGoesWithTheTick)
 {
     open(noticeForm(Kind::Notice, "notice"));
-    EXPECT_FALSE(sheet->bottomBtn()->isEnabled());
-    EXPECT_THAT(visibleTexts(sheet), Not(Contains("請勾選同意後再送出")));  // Nothing was tried yet.
-    click(sheet->bottomBtn());
-    EXPECT_THAT(visibleTexts(sheet), Contains("請勾選同意後再送出"));
-    EXPECT_THAT(answers, IsEmpty());
+    EXPECT_THAT(visibleTexts(sheet), Contains("請勾選同意後再送出"));  // Before any try to send.
     click(sheet, "我已詳閱上述注意事項");
     EXPECT_THAT(visibleTexts(sheet), Not(Contains("請勾選同意後再送出")));
-    click(sheet, "我已詳閱上述注意事項");  // Unticked again: the try still stands.
+    click(sheet, "我已詳閱上述注意事項");
     EXPECT_THAT(visibleTexts(sheet), Contains("請勾選同意後再送出"));
 
     open(noticeForm(Kind::Notice, "notice"));
     sheet->setFocus();
-    press(Qt::Key_Return);  // A try from the keyboard counts as well.
+    press(Qt::Key_Return);  // The button cannot be used unticked, from the keyboard either.
+    EXPECT_THAT(answers, IsEmpty());
     EXPECT_THAT(visibleTexts(sheet), Contains("請勾選同意後再送出"));
 }
 
@@ -74,9 +71,11 @@ TEST_F(Consent, ANoticeThatMayBeDeclinedSendsFalseAndAReadOneOnlyCloses)
     record.canDoNotAgree = true;
     open(ViewType{Kind::Notice, measured(record, *record.annoText)});
     EXPECT_TRUE(sheet->bottomBtn()->isEnabled());
+    click(sheet, "我已詳閱上述注意事項");  // Ticking here leaves the warning as it was.
+    EXPECT_THAT(visibleTexts(sheet), Contains("請勾選同意後再送出"));
+    click(sheet, "我已詳閱上述注意事項");
     click(sheet->bottomBtn());
     EXPECT_THAT(onlyWire(), HasText(R"j("agree":false)j"));
-    EXPECT_THAT(visibleTexts(sheet), Not(Contains("請勾選同意後再送出")));  // Sending unticked is allowed here.
 
     record.isRead = true;
     open(ViewType{Kind::Notice, measured(record, *record.annoText)});

@@ -100,8 +100,8 @@ TEST_F(EmailCode, AMailThatCannotBeSentShowsWhyAndTheSheetStillCloses)
     record.email.reset();
     open(ViewType::of(Kind::EmailOTP, record), &services);
     ASSERT_TRUE(waitUntil([&] { return !answers.isEmpty(); }, 5s));
-    EXPECT_EQ(answers[0].textMessage, "(查無您的電子郵件信箱，請洽客服中心。)");
-    EXPECT_THAT(visibleTexts(sheet), Contains("查無您的電子郵件信箱，請洽客服中心。"));
+    EXPECT_EQ(answers[0].textMessage, "(查無你的電子郵件信箱，請洽客服中心。)");
+    EXPECT_THAT(visibleTexts(sheet), Contains("查無你的電子郵件信箱，請洽客服中心。"));
     press(Qt::Key_Escape);
     EXPECT_EQ(answers.size(), 2);
 }

@@ -60,7 +60,7 @@ TEST_F(TrustAccount, DetailsThenNoticesReadAndTickedThenTheApplicationGoes)
     EXPECT_EQ(requestsTo("/flow/DorvelBank/getDocumentFile"), 1);
     click(sheet->bottomBtn());
     EXPECT_EQ(form()->page(), Page::noticeList);
-    EXPECT_THAT(visibleTexts(sheet), Not(Contains("請點選閱讀全文後勾選")));  // Read and ticked: answered.
+    EXPECT_THAT(visibleTexts(sheet), Contains("請點選閱讀全文後勾選"));  // The remark stays with the tick.
     click(sheet, "同意 信託開戶約定事項");
     EXPECT_THAT(visibleTexts(sheet), Contains("請點選閱讀全文後勾選"));
     click(sheet, "同意 信託開戶約定事項");  // Ticking it again opens it again: it must be read.

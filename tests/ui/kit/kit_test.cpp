@@ -6,9 +6,12 @@
 #include "ui/kit/image_download.h"
 #include "ui/kit/image_view.h"
 #include "ui/kit/keyboard.h"
+#include "ui/kit/label.h"
+#include "ui/kit/layout_tables.h"
 #include "ui/kit/palette.h"
 #include "ui/kit/stack.h"
 #include "ui/kit/text_attributes.h"
+#include "ui/kit/text_block.h"
 
 #include <QBuffer>
 #include <QDirIterator>
@@ -16,6 +19,7 @@
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSvgRenderer>
 #include <QTcpServer>
@@ -528,6 +532,71 @@ TEST_F(Kit, EveryNamedImageDrawsAtEveryScale)
         QDir().mkpath(buildPath("gallery"));
         sheet.save(buildPath(u"gallery/artwork@%1x.png"_qs.arg(scale)));
     }
+}
+
+}  // namespace
+}  // namespace kivra::test
+
+namespace kivra::test {
+namespace {
+
+/// Whether a line break parts a figure from the unit, count word or currency that follows it.
+bool partsAFigure(const QStringList &lines)
+{
+    static const QRegularExpression unit(R"(^\s*(?:[元人萬億股張筆次]|[A-Z]{3}(?![A-Za-z])))");
+    for (qsizetype index = 1; index < lines.size(); ++index) {
+        const QString before = lines[index - 1].trimmed();
+        if (!before.isEmpty() && before.back().isDigit() && unit.match(lines[index]).hasMatch())
+            return true;
+    }
+    return false;
+}
+
+TEST(TextLines, AFigureKeepsItsUnitAndALoneEmojiOrIdeographGetsCompanyAtEveryPhoneWidth)
+{
+    const QStringList phrases{"轉帳金額 5,000 元", "目前等候 1 人，請稍候", "新臺幣 500 元。", "折合 3,250.00 USD",
+                              "買進 1,000 股",     "共 3 筆交易",           "累計 2 億"};
+    for (const int screen : {320, 375, 430}) {
+        // The text of the widest bubble on that screen.
+        const int width = std::min(MessageLayout::labelMaxmumWidth, screen - 2 * MessageLayout::avatarInset -
+                                                                        MessageLayout::avatarWidth -
+                                                                        MessageLayout::avatarAndMessageSpacing) -
+                          horizontal(MessageLayout::bubbleIncomingInsets);
+        for (const QString &phrase : phrases) {
+            // Every position of the figure along a line: one of them falls at its end.
+            for (int filler = 0; filler < 20; ++filler) {
+                const QString text = QString(filler, u'請') + phrase;
+                const QStringList lines = TextBlock({{text, fonts::bodyL()}}, {.width = width}).lineTexts();
+                EXPECT_FALSE(partsAFigure(lines)) << screen << ": " << lines.join(" | ");
+            }
+        }
+        const QString greeting = u"你好，我是你的智能理財助理 Kivra 😊\n請問今天有什麼可以為你服務的嗎？"_qs;
+        for (int filler = 0; filler < 20; ++filler) {
+            const QStringList lines =
+                TextBlock({{QString(filler, u'請') + greeting, fonts::bodyL()}}, {.width = width}).lineTexts();
+            for (const QString &line : lines)
+                EXPECT_NE(line.trimmed(), u"😊"_qs) << screen << ": " << lines.join(" | ");
+        }
+    }
+}
+
+TEST_F(Kit, TheGalleryCheckSeesAnElidedTextAndATextLeftWithoutRoom)
+{
+    Box root(palette::white);
+    root.resize(200, 120);
+    auto *elided =
+        new Label(u"本月海外消費滿 NT$10,000 再享 1% 回饋"_qs, fonts::bodyR(), palette::Text::primary, &root);
+    elided->setGeometry(10, 10, 90, 24);
+    auto *dropped = new Label(u"手續費"_qs, fonts::bodyR(), palette::Text::primary, &root);
+    dropped->setGeometry(10, 50, 0, 24);
+    auto *fine = new Label(u"好"_qs, fonts::bodyR(), palette::Text::primary, &root);
+    fine->setGeometry(10, 80, 60, 24);
+    root.show();
+    pumpEvents();
+    const QStringList faults = drawingFaults(&root, root.grab().toImage());
+    EXPECT_THAT(faults, Contains(HasText("elided: 本月海外消費滿")));
+    EXPECT_THAT(faults, Contains(HasText("frame is empty: 手續費")));
+    EXPECT_THAT(faults, testing::Each(Not(HasText(": 好"))));
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 #include "ui/kit/form_layout_tables.h"
 #include "ui/kit/layout_tables.h"
 #include "ui/kit/text_block.h"
+#include "ui/transcript/calculators.h"
 #include "ui/transcript/html_measurer.h"
+#include "ui/web/web_view_manager.h"
 
 #include <QSignalSpy>
 
@@ -123,18 +125,27 @@ TEST_F(Pages, NoticesAreMeasuredApartAndReleasedOnTheirOwnResult)
     EXPECT_EQ(batches.size(), 0);
 }
 
+/// A row's page as the chat builds it.
+QString page(const QString &body)
+{
+    return WebViewManager().createHTMLString(body, fonts::bodyL(), palette::Text::primary,
+                                             MessageLayout::lineHeightOfOthers);
+}
+
 TEST_F(Pages, AOneLineRowIsAsNarrowAsItsTextAndANoteTakesItsTitle)
 {
-    measurer.measureMessage("<p>您好</p>", message(1));
-    measurer.measureMessage("<p>兩行</p>", message(2));
-    answer("<p>您好</p>", 21);
-    answer("<p>兩行</p>", 42);
-    const auto widthOf = [&](int index) {
-        return rows[index][0].value<MockMessage>().kind.as<kinds::Web>()->item.size;
-    };
-    EXPECT_EQ(widthOf(0).width(), textWidth(u"您好"_qs, fonts::bodyL()) + 10);
-    EXPECT_EQ(widthOf(1), QSizeF(240, 42));
-    EXPECT_EQ(HtmlMeasurer::messageRowWidth("<p>a</p>", 18, 240), 240);  // Less than a line counts as more.
+    measurer.measureMessage(page("<b>好</b>"), message(1));
+    measurer.measureMessage(page("兩行"), message(2));
+    answer(page("<b>好</b>"), 21);
+    answer(page("兩行"), 42);
+    const auto rowOf = [&](int index) { return rows[index][0].value<MockMessage>(); };
+    // The text of the page in its own font, 16 points, and 10 more: the bubble around it is 62 wide.
+    EXPECT_NEAR(rowOf(0).kind.as<kinds::Web>()->item.size.width(), 16 + 10, 0.5);
+    EXPECT_EQ(qCeil(messageContainerSize(rowOf(0)).width()), 62);
+    EXPECT_EQ(rowOf(1).kind.as<kinds::Web>()->item.size, QSizeF(240, 42));
+    EXPECT_GT(HtmlMeasurer::messageRowWidth(page("<span style=\"font-size:32px\">大字</span>"), 21, 240),
+              HtmlMeasurer::messageRowWidth(page("小字"), 21, 240) + 30);  // The page's own sizes count.
+    EXPECT_EQ(HtmlMeasurer::messageRowWidth("<p>a</p>", 18, 240), 240);    // Less than a line counts as more.
 
     QSignalSpy notes(&measurer, &HtmlMeasurer::annotationMeasured);
     DorvelContent content;

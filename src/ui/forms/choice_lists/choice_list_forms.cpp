@@ -130,6 +130,7 @@ QWidget *installmentHeader(const DorvelContent &content)
 QWidget *headerLabel(const QString &text, int height)
 {
     auto *label = new Label(text, fonts::bodyL());
+    label->setLines(2);  // The header's room takes a second line where the sheet is narrow.
     label->setContentsMargins(24, 0, 24, 0);
     label->setFixedHeight(height);
     return label;

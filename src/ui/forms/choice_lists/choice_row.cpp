@@ -35,6 +35,12 @@ ChoiceRow::ChoiceRow(Mark mark, QWidget *parent) : Button({}, parent), m_mark(ma
     row->addLayout(m_body, 1);
 }
 
+void ChoiceRow::centreMark()
+{
+    if (m_markView)
+        layout()->setAlignment(m_markView, Qt::AlignVCenter);
+}
+
 void ChoiceRow::setChosen(bool chosen)
 {
     m_isChosen = chosen;

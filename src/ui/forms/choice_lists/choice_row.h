@@ -19,6 +19,8 @@ public:
 
     /// The texts go here, beside the mark.
     QBoxLayout *body() const { return m_body; }
+    /// The mark stands beside the body's first line; a row of one line of columns centres it with them.
+    void centreMark();
 
     bool isChosen() const { return m_isChosen; }
     void setChosen(bool chosen);

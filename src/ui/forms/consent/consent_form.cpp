@@ -70,10 +70,9 @@ FormChrome ConsentForm::chrome() const
         if (!unread)
             chrome.submitTitle.reset();
         chrome.submitEnabled = c.canDoNotAgree ? (*c.canDoNotAgree || m_isChecked) : m_isChecked;
-        // The warning asks for the tick: it comes when the customer tries to send without it, where the tick is
-        // needed to send at all, and goes with the tick.
-        const bool needsTick = c.canDoNotAgree != true;
-        if (unread && needsTick && m_isSubmitTried && !m_isChecked)
+        // Without a choice to decline, ticking the box answers the warning.
+        const bool warningAnswered = !c.canDoNotAgree && m_isChecked;
+        if (unread && !warningAnswered)
             chrome.warning = orEmpty(c.checkNoticeText);
         return chrome;
     }
@@ -161,11 +160,6 @@ QWidget *ConsentForm::buildBottomRow()
     m_checkBox->setFocusPolicy(Qt::StrongFocus);
     m_checkBox->addTouchUpInside([this] { toggleCheck(); });
     return m_checkBox;
-}
-
-void ConsentForm::submitRefused()
-{
-    m_isSubmitTried = true;
 }
 
 void ConsentForm::toggleCheck()

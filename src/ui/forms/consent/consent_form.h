@@ -22,7 +22,6 @@ public:
     void tableReady(ContentScrollView *table) override;
     std::optional<FormAnswer> submit() override;
     std::optional<FormAnswer> close(CloseButton button) override;
-    void submitRefused() override;
 
     bool isChecked() const { return m_isChecked; }
     bool hasReadToTheEnd() const { return m_hasReadToTheEnd; }
@@ -36,8 +35,7 @@ private:
     void toggleCheck();
     void noteScroll();
 
-    bool m_isChecked = false;      ///< Set once: a new layout never unticks the box.
-    bool m_isSubmitTried = false;  ///< The customer tried to send before the box was ticked.
+    bool m_isChecked = false;  ///< Set once: a new layout never unticks the box.
     bool m_hasReadToTheEnd = false;
     bool m_isEmpty = false;  ///< The notice came without text: nothing can be read, so nothing counts as read.
     QHash<QString, bool> m_opening;

@@ -101,6 +101,7 @@ void StockListForm::rebuild()
 
     for (const DorvelDataList &stock : m_rows) {
         auto *row = new ChoiceRow(ChoiceRow::Mark::radio);
+        row->centreMark();  // Its columns stand centred in the row: the radio button with them.
         row->setMinimumHeight(popular ? 82 : 60);
         row->layout()->setContentsMargins(24, 8, 16, 8);
         auto *line = new QHBoxLayout;

@@ -331,13 +331,8 @@ void TrustAccountForm::buildNoticeRows()
         auto *texts = new ChoiceRow(ChoiceRow::Mark::none);
         texts->layout()->setContentsMargins(0, 0, 0, 0);
         texts->body()->addWidget(paragraph(orEmpty(notice.noticeTitle), fonts::bodyL()));
-        Label *remark = nullptr;
-        if (!orEmpty(notice.display).isEmpty()) {
-            remark = paragraph(*notice.display, fonts::footNoteR(), palette::Text::error);
-            texts->body()->addWidget(remark);
-            remark->setVisible(notice.isChecked != true);
-        }
-        m_noticeRemarks << remark;
+        if (!orEmpty(notice.display).isEmpty())
+            texts->body()->addWidget(paragraph(*notice.display, fonts::footNoteR(), palette::Text::error));
         texts->setAccessibleName(orEmpty(notice.noticeTitle));
         texts->setAccessibleDescription("開啟文件");
         texts->addTouchUpInside([this, index] { openNotice(index); });
@@ -353,9 +348,6 @@ void TrustAccountForm::setChecked(int notice, bool checked)
     m_notices[notice].isChecked = checked;
     m_noticeChecks[notice]->setImage(Image::named(checked ? "common_checkbox_on" : "common_checkbox_off"));
     m_noticeChecks[notice]->setAccessibleDescription(checked ? "已勾選" : "未勾選");
-    // The remark, in the colour of errors, asks for the tick: once it is there the remark has been answered.
-    if (Label *remark = m_noticeRemarks.value(notice))
-        remark->setVisible(!checked);
     emit chromeChanged();
 }
 

@@ -8,7 +8,6 @@ class Button;
 class DocumentView;
 class DropDownFields;
 class DropDownList;
-class Label;
 class TextField;
 
 /// Opening a trust account (`TrustAccountOpen`) in three pages: the customer's details, the notices to accept, and
@@ -70,7 +69,6 @@ private:
     TextField *m_other = nullptr;
     QList<Button *> m_fundButtons;
     QList<Button *> m_noticeChecks;
-    QList<Label *> m_noticeRemarks;  ///< One for each notice; null for a notice without one.
 };
 
 /// The application for a trust account.
