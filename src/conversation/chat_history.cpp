@@ -208,7 +208,8 @@ QList<SavedLines::Entry> SavedLines::older(qsizetype count)
         if (!raw)
             break;
         try {
-            found.append({QString::fromLatin1(raw->key), json::decode<Envelope>(boundedCounts(json::parse(raw->state)))});
+            found.append(
+                {QString::fromLatin1(raw->key), json::decode<Envelope>(boundedCounts(json::parse(raw->state)))});
         } catch (const json::Error &error) {
             m_hasMetUnreadable = true;
             console::log(QString("Saved message %1 from the end could not be read and is left out (%2).")
