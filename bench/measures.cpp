@@ -209,7 +209,7 @@ enum class Restore {
 
 QJsonObject measureRestore(Host &host, const QString &kind, int count, const QString &htmlFile, Restore how)
 {
-    const QJsonObject failed{{"ms", -1}, {"withSlide", -1}, {"slide", -1}};
+    QJsonObject failed{{"ms", -1}, {"withSlide", -1}, {"slide", -1}};
     if (how == Restore::unslidAgain) {
         host.saveHistory({textEnvelope(QStringLiteral("您好，我是智能助理，很高興為您服務。"))});
         if (!openUntilShown(host))

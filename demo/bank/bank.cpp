@@ -401,7 +401,7 @@ void Bank::enqueueLocked(const QJsonObject &envelope, const DeliveryOptions &opt
     m_queue.append({msgId, stamped, std::max(options.times, 1)});
 }
 
-QJsonObject Bank::withOwnAddress(QJsonObject envelope) const
+QJsonObject Bank::withOwnAddress(const QJsonObject &envelope) const
 {
     QByteArray text = asOfDay(compact(envelope), QDate::currentDate());
     if (!m_ownAddress.isEmpty())

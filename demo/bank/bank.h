@@ -148,7 +148,7 @@ private:
 
     void enqueueLocked(const QJsonObject &envelope, const DeliveryOptions &options);
     /// The envelope as it is served: its dates of today, its pictures at the bank's own address.
-    QJsonObject withOwnAddress(QJsonObject envelope) const;
+    QJsonObject withOwnAddress(const QJsonObject &envelope) const;
     bool chanceLocked(double chance);
     /// An answer held back: it goes at the tick `due`, or at the next release.
     struct Hold {
