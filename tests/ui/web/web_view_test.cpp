@@ -14,6 +14,8 @@
 #include <QSslConfiguration>
 #include <QWebEngineProfile>
 
+#include <unistd.h>
+
 namespace kivra::test {
 namespace {
 
@@ -51,6 +53,19 @@ public:
 QJsonValue json(const char *text)
 {
     return jsonOf(text);
+}
+
+TEST(WebEngineStart, AHostThatRunsAsRootWithTheSandboxOnIsNotEndedByAWarmUpItDidNotAskFor)
+{
+    if (geteuid() != 0 || WebEngine::ifStarted())
+        GTEST_SKIP() << "Only as root, in a process whose engine has not started";
+    // The engine would end the process here: it will not start as root with its sandbox on.
+    const QByteArray turnedOff = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    WebEngine::warmUp();
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", turnedOff);
+    pumpFor(500ms);
+    EXPECT_EQ(WebEngine::ifStarted(), nullptr);
 }
 
 TEST_F(Web, PagesPostToTheBridgeInOrderAndKeepTheirTypes)
