@@ -13,7 +13,9 @@
 #include <QLabel>
 #include <QSslConfiguration>
 #include <QTemporaryDir>
+
 #include <QThread>
+#include <malloc.h>
 
 #include <ctime>
 #include <unistd.h>
@@ -260,10 +262,15 @@ Host::~Host()
     KivraChatBot::shared().delegate.reset();
 }
 
-void Host::saveHistory(const QList<Envelope> &envelopes)
+void Host::saveHistory(QList<Envelope> envelopes)
 {
     platform().credentials->setValue(loginTokenKey, ownerDigest(customerToken));
     saveHistoryTo(*platform().settings, envelopes);
+    envelopes = {};
+    // A customer's process finds its history written by an earlier one, and never held it whole: what this one
+    // allocated to write it goes back to the system, or the chat would pay for it, in memory and in the time that the
+    // allocator takes to sort out the pieces left behind.
+    malloc_trim(0);
 }
 
 void Host::open()

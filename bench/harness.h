@@ -123,8 +123,8 @@ public:
     explicit Host(const HostSetup &setup = {});
     ~Host();
 
-    /// Puts the envelopes where the next chat of this customer finds them.
-    void saveHistory(const QList<Envelope> &envelopes);
+    /// Puts the envelopes where the next chat of this customer finds them, and lets go of them.
+    void saveHistory(QList<Envelope> envelopes);
 
     /// activeSDK(), as the host does it.
     void open();
