@@ -1,5 +1,6 @@
 #include "support/fixture.h"
 
+#include "base/background.h"
 #include "base/json.h"
 #include "platform/cache_manager.h"
 #include "settings/settings.h"
@@ -103,6 +104,13 @@ Fixture::~Fixture()
 void Fixture::advance(Duration span)
 {
     scheduler->advance(span, [this] { settle(); });
+}
+
+void Fixture::settle()
+{
+    pumpEvents();
+    diskThread().waitForDone();
+    pumpEvents();  // What became of each write reaches its owner.
 }
 
 void Fixture::handleMessage(QtMsgType type, const QMessageLogContext &, const QString &message)
