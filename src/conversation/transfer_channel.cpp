@@ -14,8 +14,11 @@ TransferChannel::TransferChannel(ChatSession &session, ChatHistory &history, QOb
       m_history(history),
       m_transGetMsg(std::make_unique<Router<TransferGetMsgRequest, TransferGetMsgResponse>>())
 {
-    // Acknowledged once on disk: the service then forgets it.
+    // Acknowledged once on disk: the service then forgets it. A chat that has closed meanwhile says nothing more, and
+    // the next one is offered the message again, finds it saved and acknowledges it.
     connect(&m_history, &ChatHistory::savedToDisk, this, [this](const QStringList &msgIds) {
+        if (m_session.isClosed())
+            return;
         for (const QString &msgId : msgIds)
             requestTransCheckMsg(msgId);
     });

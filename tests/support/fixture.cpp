@@ -95,6 +95,7 @@ Fixture::Fixture() : m_allowedWarnings(platformNoise)
 
 Fixture::~Fixture()
 {
+    diskThread().waitForDone();  // Before the folder of the stores goes.
     pumpEvents();
     qInstallMessageHandler(nullptr);
     const QMutexLocker lock(&messageMutex);
