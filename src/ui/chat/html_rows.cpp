@@ -55,8 +55,9 @@ HtmlRows::HtmlRows(TranscriptController &transcript, QObject *parent) : QObject(
     connect(&m_measurer, &HtmlMeasurer::rowsMeasured, this, &HtmlRows::applyBatch);
     connect(&m_measurer, &HtmlMeasurer::noticeMeasured, this,
             [this](measuring::Notice::Form form, const NoticesInput &notice, const QString &identifierKey) {
-                const auto found = m_noticeKinds.find(notice.content.identifierKey.value);
-                if (found == m_noticeKinds.end())
+                const QString &key = notice.content.identifierKey.value;
+                const auto found = m_noticeKinds.lower_bound(key);  // The first of a key that came twice.
+                if (found == m_noticeKinds.end() || found->first != key)
                     return;
                 const FormKind kind = found->second;
                 if (form != measuring::Notice::multipleNotices) {
@@ -82,14 +83,14 @@ void HtmlRows::measureNotice(const effect::ConfigNotice &notice)
     };
     const DorvelContent &record = notice.record;
     if (notice.opening != FormOpening::afterMeasuringEach) {
-        m_noticeKinds[record.identifierKey.value] = notice.form;
+        m_noticeKinds.emplace(record.identifierKey.value, notice.form);
         m_measurer.measureNotice(page(record.annoText), {measuring::Notice::notice, record, {}});
         return;
     }
     m_cacheNotices.clear();
     const QList<DorvelNoticeContent> notices = record.noticeContentList.value_or(QList<DorvelNoticeContent>{});
     if (!notices.isEmpty())
-        m_noticeKinds[record.identifierKey.value] = notice.form;
+        m_noticeKinds.emplace(record.identifierKey.value, notice.form);
     for (const DorvelNoticeContent &each : notices)
         m_measurer.measureNotice(page(each.noticeContent),
                                  {measuring::Notice::multipleNotices, record, each.identifierKey.value});

@@ -53,7 +53,8 @@ private:
     WebViewManager m_pages;
     std::map<RowId, MockMessage> m_pending;                  ///< By the row that holds the dots.
     QList<std::pair<QString, NoticesInput>> m_cacheNotices;  ///< Of a board, as they come in.
-    std::map<QString, FormKind> m_noticeKinds;               ///< Of the notices being measured, by their records' keys.
+    /// The kinds of the notices being measured, by their records' keys, in the order in which they were asked for.
+    std::multimap<QString, FormKind> m_noticeKinds;
     bool m_batchIsHistory = false;
     bool m_batchIsNew = false;  ///< Holds more than pages measured again.
     QSet<RowId> m_measuredAgain;
