@@ -8,7 +8,6 @@
 #include <kivra/kivra_chat_bot.h>
 #include <kivra/message_core.h>
 
-#include <QProcess>
 #include <QWebEnginePage>
 
 namespace kivra::test {
@@ -96,37 +95,12 @@ TEST_F(Facade, OpeningStoresTheSettingsAndSlidesTheChatOverTheWindow)
     EXPECT_TRUE(chat->chatScreen()->isVisible());
 }
 
-/// Whether this process runs one test alone, for a test that runs itself again in a process of its own.
-bool isRunAlone()
-{
-    return qEnvironmentVariableIsSet("KIVRA_TEST_ALONE");
-}
-
-/// Runs the current test again in a process of its own, in which nothing has happened yet, and fails it here when it
-/// does not pass there.
-void runAlone()
-{
-    const testing::TestInfo &test = *testing::UnitTest::GetInstance()->current_test_info();
-    QProcess alone;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("KIVRA_TEST_ALONE", "1");
-    alone.setProcessEnvironment(environment);
-    alone.setProcessChannelMode(QProcess::MergedChannels);
-    alone.start(QCoreApplication::applicationFilePath(),
-                {QString("--gtest_filter=%1.%2").arg(test.test_suite_name(), test.name())});
-    ASSERT_TRUE(alone.waitForFinished(120'000));
-    const QString output = QString::fromUtf8(alone.readAll());
-    EXPECT_EQ(alone.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(alone.exitCode(), 0) << output.toStdString();
-    EXPECT_THAT(output, HasText("[  PASSED  ] 1 test.")) << output.toStdString();
-}
-
 TEST_F(Facade, TheWebEngineIsStartedOnceTheChatHasSlidInAndAViewWaitsForTheFirstPage)
 {
     // Earlier tests of this process may have started the engine: what a host's first chat does is seen in a process
     // of its own.
-    if (!isRunAlone()) {
-        runAlone();
+    if (!isFreshProcess()) {
+        runInFreshProcess();
         return;
     }
     ASSERT_FALSE(WebEngine::ifStarted());

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QMutex>
+#include <QProcess>
 #include <QTimer>
 
 #include <iostream>
@@ -71,6 +72,28 @@ bool waitUntil(const std::function<bool()> &condition, Duration patience)
 void pumpFor(Duration span)
 {
     (void)waitUntil([] { return false; }, span);
+}
+
+bool isFreshProcess()
+{
+    return qEnvironmentVariableIsSet("KIVRA_TEST_FRESH_PROCESS");
+}
+
+void runInFreshProcess()
+{
+    const testing::TestInfo &test = *testing::UnitTest::GetInstance()->current_test_info();
+    QProcess fresh;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("KIVRA_TEST_FRESH_PROCESS", "1");
+    fresh.setProcessEnvironment(environment);
+    fresh.setProcessChannelMode(QProcess::MergedChannels);
+    fresh.start(QCoreApplication::applicationFilePath(),
+                {QString("--gtest_filter=%1.%2").arg(test.test_suite_name(), test.name())});
+    ASSERT_TRUE(fresh.waitForFinished(120'000));
+    const QByteArray output = fresh.readAll();
+    EXPECT_EQ(fresh.exitStatus(), QProcess::NormalExit) << output.toStdString();
+    EXPECT_EQ(fresh.exitCode(), 0) << output.toStdString();
+    EXPECT_THAT(output, HasText("[  PASSED  ] 1 test.")) << output.toStdString();
 }
 
 bool RecordingOpener::launch(const QUrl &url)

@@ -33,6 +33,13 @@ void pumpEvents();
 /// Turns the event loop for a span of real time, for what must be shown not to happen.
 void pumpFor(Duration span);
 
+/// Whether this process runs one test again by itself, for `runInFreshProcess()`.
+bool isFreshProcess();
+
+/// Runs the current test again in a process of its own, in which nothing has happened yet (no engine started, no
+/// thread running), and fails it here when it does not pass there.
+void runInFreshProcess();
+
 /// The saved history's file in the store, byte for byte, or nothing when there is none.
 std::optional<QByteArray> savedHistoryFile();
 
