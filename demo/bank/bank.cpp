@@ -397,7 +397,8 @@ void Bank::enqueueLocked(const QJsonObject &envelope, const DeliveryOptions &opt
     QJsonObject stamped = envelope;
     if (!stamped.contains("showTime"))
         stamped.insert("showTime", now());
-    const QString msgId = options.msgId.isEmpty() ? QString("M%1").arg(m_nextMsgId++) : options.msgId;
+    const QString msgId =
+        options.msgId.isEmpty() ? m_options.msgIdPrefix + QString::number(m_nextMsgId++) : options.msgId;
     m_queue.append({msgId, stamped, std::max(options.times, 1)});
 }
 

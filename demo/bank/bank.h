@@ -82,6 +82,9 @@ public:
         SampleReplies replies = SampleReplies::fromFolder(SampleReplies::sourceFolder());
         bool bot = true;             ///< Answers each message from the sample replies.
         QString otpCode = "123456";  ///< The one-time code that "arrives by e-mail".
+        /// Begins the id of each message that is not given one, before its number. A bank that starts again for the
+        /// same customer takes another, as a real bank's ids never name two messages.
+        QString msgIdPrefix = "M";
     };
 
     /// The reply that answers a text for which no keyword matches.

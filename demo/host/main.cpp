@@ -11,18 +11,22 @@
 #include <kivra/kivra_chat_bot.h>
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -103,6 +107,38 @@ void ensureRuntimeFolder(QTemporaryDir &folder)
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder.path()));
 }
 
+/// Written to by the handler of a signal that asks the demo to end, read on the GUI thread.
+int stopPipe[2] = {-1, -1};
+
+void askToStop(int)
+{
+    const char byte = 's';
+    [[maybe_unused]] const ssize_t written = ::write(stopPipe[1], &byte, 1);
+}
+
+/// SIGTERM and SIGINT end the demo as its own quitting does: the chat closes, which puts what it holds on disk, and
+/// then the application quits. Without this the system ends the process at once, and a message that was shown but
+/// not yet saved is gone with the stand-in bank, which would have offered it again.
+void quitOnStopSignals(const std::function<void()> &quit)
+{
+    if (::pipe2(stopPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(stopPipe[0], QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [notifier, quit] {
+        char byte = 0;
+        while (::read(stopPipe[0], &byte, 1) > 0) {
+        }
+        notifier->setEnabled(false);  // A second signal while it closes changes nothing.
+        quit();
+    });
+    struct sigaction action {};
+    action.sa_handler = askToStop;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
 }  // namespace
 
 int main(int argc, char *argv[])
@@ -148,8 +184,11 @@ int main(int argc, char *argv[])
     QString voiceApiUrl = options.voiceApiUrl;
     QString sslCertPath = options.sslCertPath;
     if (flowApiUrl.isEmpty()) {
+        // The chat keeps the conversation across starts and takes a message whose id it holds for one offered again:
+        // the ids of this start are new to it, as they are to the bank.
         bank = std::make_unique<kivra::bank::StandInBank>(kivra::bank::Bank::Options{
-            .replies = kivra::bank::SampleReplies::fromFolder(QCoreApplication::applicationDirPath() + "/replies")});
+            .replies = kivra::bank::SampleReplies::fromFolder(QCoreApplication::applicationDirPath() + "/replies"),
+            .msgIdPrefix = QString("M%1-").arg(QDateTime::currentMSecsSinceEpoch(), 0, 36)});
         flowApiUrl = bank->flowApiUrl().toString();
         sslCertPath = sslCertPath.isEmpty() ? "kivra" : sslCertPath;
         QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
@@ -218,13 +257,17 @@ int main(int argc, char *argv[])
     demo::CustomerScript customer(&window, options.say);
     if (!options.say.isEmpty())
         customer.start();
+    const auto closeAndQuit = [&chat] {
+        chat.closeSDK([](const QString &result) {
+            demo::report({{"event", "closed"}, {"result", result}});
+            QApplication::quit();
+        });
+    };
+    quitOnStopSignals(closeAndQuit);
     if (options.quitAfter) {
         QTimer::singleShot(std::chrono::milliseconds(qRound64(*options.quitAfter * 1000)), &window, [&] {
             saveScreenshot(window, options.screenshot);
-            chat.closeSDK([](const QString &result) {
-                demo::report({{"event", "closed"}, {"result", result}});
-                QApplication::quit();
-            });
+            closeAndQuit();
         });
     }
     return QApplication::exec();

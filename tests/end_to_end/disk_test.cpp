@@ -371,5 +371,52 @@ TEST_F(Disk, ScrollingUpThroughTenThousandSavedRowsShowsEachInOrderWithoutAJumpO
     EXPECT_EQ(seen, written);
 }
 
+TEST_F(Disk, EightyMessagesComeBackAfterTheChatClosesInOrderAndReachableByScrolling)
+{
+    open();
+    QStringList expected = bubbles();
+    for (int number = 1; number <= 80; ++number) {
+        bank->deliver(botText(QString("第 %1 則").arg(number)));
+        expected << QString("第 %1 則").arg(number);
+        polls(1);
+    }
+    EXPECT_EQ(bubbles(), expected);
+    close();
+    EXPECT_EQ(savedTexts(), expected);
+
+    open();
+    RecyclingList &rows = chat()->transcript().messageCollectionView()->list();
+    for (int step = 0; step < 100 && rows.offset() > 0; ++step) {
+        rows.scrollTo(std::max(0, rows.offset() - rows.viewportLength()));
+        pumpEvents();
+    }
+    EXPECT_EQ(rows.offset(), 0);
+    EXPECT_EQ(bubbles(), expected);
+}
+
+TEST_F(Disk, AFirstPageThatDoesNotFillTheScreenBringsTheOlderRowsAtOnce)
+{
+    open();
+    close();
+    // The newest page holds envelopes that show no row, as one whose records the saved copy leaves out.
+    QList<ChatHistory::Envelope> saved;
+    QStringList older;
+    for (int number = 1; number <= 60; ++number) {
+        older << QString("第 %1 則").arg(number);
+        saved << json::decode<ChatHistory::Envelope>(botText(older.last()));
+    }
+    for (int number = 0; number < ChatHistory::firstPage; ++number)
+        saved << json::decodeBytes<ChatHistory::Envelope>(R"({"role":"bot","content":[]})");
+    ASSERT_TRUE(ChatHistory::write(*platform().settings, saved));
+
+    open();
+    advance(1s);
+    const RecyclingList &rows = chat()->transcript().messageCollectionView()->list();
+    EXPECT_TRUE(rows.canScroll());
+    ASSERT_THAT(bubbles(), Not(IsEmpty()));
+    EXPECT_EQ(bubbles().last(), "第 60 則");
+    EXPECT_EQ(older.sliced(older.size() - bubbles().size()), bubbles());
+}
+
 }  // namespace
 }  // namespace kivra::test

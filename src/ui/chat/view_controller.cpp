@@ -274,6 +274,21 @@ void ViewController::showOlderHistory()
     m_transcript->endInsertingAbove();
     m_session.isFromKivra = isFromKivra;
     m_htmlRows->followWidth();
+    fillScreenWithHistory();
+}
+
+void ViewController::fillScreenWithHistory()
+{
+    // Rows that do not fill the screen give the customer nothing to scroll: the older ones come at once, a page at a
+    // time, once the last page has its place.
+    defer(this, [this, conversation = m_conversation] {
+        if (m_session.isClosed() || conversation != m_conversation || !m_history.hasOlder())
+            return;
+        RecyclingList &list = m_transcript->messageCollectionView()->list();
+        list.layoutIfNeeded();
+        if (!list.canScroll())
+            showOlderHistory();
+    });
 }
 
 void ViewController::disableMicrophoneWhereTheHostSays()
@@ -463,6 +478,7 @@ void ViewController::viewDidAppear()
         return;
     m_inputBar->showSwitcher();
     m_transcript->scrollToBottom(false);
+    fillScreenWithHistory();
     console::log("\n - - - - - - - - - - - - - - - - - - - - - - \n");
     console::log("PXW isFirstUse ： " + SDKObjects().isFirstUse);
     console::log("\n - - - - - - - - - -  END - - - - - - - - - - \n");

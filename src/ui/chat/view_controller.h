@@ -83,6 +83,7 @@ private:
     void connectForms();
     void scrollViewDidScroll();
     void showOlderHistory();
+    void fillScreenWithHistory();
     void disableMicrophoneWhereTheHostSays();
     void startVoice();
     void handleClickedAnnotation(RowId row);
