@@ -202,24 +202,26 @@ enum class Restore {
     withSlide,
     /// The chat is in its place from its first frame on: the process's first chat.
     unslid,
-    /// The same, in a process that has shown a chat without pages before, as a customer who comes back to the chat
-    /// does.
+    /// The same, in a process that has shown the same history before, as a customer who comes back to the chat does.
     unslidAgain,
 };
 
 QJsonObject measureRestore(Host &host, const QString &kind, int count, const QString &htmlFile, Restore how)
 {
     QJsonObject failed{{"ms", -1}, {"withSlide", -1}, {"slide", -1}};
+    const auto history = [&] {
+        std::mt19937 random(count);
+        return kind == "texts" ? texts(count, random) : mixed(count, random, measuredHtml(htmlFile));
+    };
     if (how == Restore::unslidAgain) {
-        host.saveHistory({textEnvelope(QStringLiteral("您好，我是智能助理，很高興為您服務。"))});
+        host.saveHistory(history());
         if (!openUntilShown(host))
             return failed;
         pumpFor(std::chrono::seconds(2));
         host.close();
         pumpFor(std::chrono::milliseconds(500));
     }
-    std::mt19937 random(count);
-    host.saveHistory(kind == "texts" ? texts(count, random) : mixed(count, random, measuredHtml(htmlFile)));
+    host.saveHistory(history());
     return openUntilShown(host, how == Restore::withSlide).value_or(failed);
 }
 
