@@ -616,6 +616,18 @@ TEST(TextLines, AFigureKeepsItsUnitAndALoneEmojiOrIdeographGetsCompanyAtEveryPho
     }
 }
 
+TEST(TextLines, ANumberTooLongForItsLineLeavesMoreThanItsLastDigitBelow)
+{
+    for (const QString &code : {u"FX20240520103201"_qs, u"交易序號 TX20261230090632"_qs}) {
+        for (int width = 40; width < 240; ++width) {
+            const QStringList lines = TextBlock({{code, fonts::bodyM()}}, {.width = width}).lineTexts();
+            if (lines.size() > 1) {
+                EXPECT_GE(lines.last().trimmed().size(), 2) << width << ": " << lines.join(" | ");
+            }
+        }
+    }
+}
+
 TEST_F(Kit, TheGalleryCheckSeesAnElidedTextAndATextLeftWithoutRoom)
 {
     Box root(palette::white);
