@@ -13,7 +13,7 @@
 #include "ui/chat/view_controller.h"
 #include "ui/forms/custom_table_view.h"
 #include "ui/forms/document/document_view.h"
-#include "ui/kit/image_view.h"
+#include "ui/forms/document/pdf_pages.h"
 #include "ui/kit/navigation_controller.h"
 #include "ui/transcript/web_message_cell.h"
 #include "ui/web/web_view.h"
@@ -441,8 +441,10 @@ QJsonObject measureForms(Host &host, const QString &bankAddress)
                         if (view->isVisible() && widget != view && isWithin(widget, view))
                             return view;
                     }
+                    // A PDF's pages are one widget, which shows a blank sheet for a page until the page is drawn.
+                    const auto *pdf = dynamic_cast<PdfPages *>(widget);
                     const bool isDocument =
-                        dynamic_cast<ImageView *>(widget) &&
+                        pdf && pdf->isDrawn(0) &&
                         std::ranges::any_of(documents, [&](DocumentView *view) { return isWithin(widget, view); });
                     return isDocument ? widget : nullptr;
                 };

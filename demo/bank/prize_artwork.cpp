@@ -1,5 +1,7 @@
 #include "bank/prize_artwork.h"
 
+#include "bank/gif/gif_writer.h"
+
 #include <QBuffer>
 #include <QFont>
 #include <QHash>
@@ -223,98 +225,10 @@ QList<QRgb> paletteFor(const QList<QImage> &frames)
     return palette;
 }
 
-void appendWord(QByteArray &out, int value)
-{
-    out.append(static_cast<char>(value & 0xFF));
-    out.append(static_cast<char>((value >> 8) & 0xFF));
-}
-
-/// The frame's colour indices as GIF's LZW codes, in sub-blocks: flat artwork shrinks to a small part.
-QByteArray lzw(const QByteArray &indices)
-{
-    constexpr int clearCode = 256;
-    constexpr int endCode = 257;
-    constexpr int largestCode = 4095;
-    QByteArray bytes;
-    quint32 buffer = 0;
-    int bits = 0;
-    int codeSize = 9;
-    const auto put = [&](int code) {
-        buffer |= static_cast<quint32>(code) << bits;
-        bits += codeSize;
-        while (bits >= 8) {
-            bytes.append(static_cast<char>(buffer & 0xFF));
-            buffer >>= 8;
-            bits -= 8;
-        }
-    };
-    QHash<int, int> codes;  // A known string followed by one index, as the string's code * 256 + the index.
-    int next = endCode + 1;
-    // The reader adds one entry after each code but the first: the width grows when its table reaches the next power
-    // of two, which is one entry later than this table.
-    const auto grow = [&] {
-        ++next;
-        if (next > (1 << codeSize) && codeSize < 12)
-            ++codeSize;
-    };
-    put(clearCode);
-    int prefix = -1;
-    for (const char each : indices) {
-        const int index = static_cast<uchar>(each);
-        if (prefix < 0) {
-            prefix = index;
-            continue;
-        }
-        if (const auto known = codes.constFind(prefix * 256 + index); known != codes.cend()) {
-            prefix = *known;
-            continue;
-        }
-        put(prefix);
-        codes.insert(prefix * 256 + index, next);
-        grow();
-        if (next > largestCode) {
-            put(clearCode);
-            codes.clear();
-            next = endCode + 1;
-            codeSize = 9;
-        }
-        prefix = index;
-    }
-    if (prefix >= 0) {
-        put(prefix);
-        grow();
-    }
-    put(endCode);
-    if (bits > 0)
-        bytes.append(static_cast<char>(buffer & 0xFF));
-
-    QByteArray blocks;
-    for (qsizetype at = 0; at < bytes.size(); at += 255) {
-        const QByteArray block = bytes.mid(at, 255);
-        blocks.append(static_cast<char>(block.size()));
-        blocks.append(block);
-    }
-    return blocks;
-}
-
 /// An animated GIF that loops, each frame shown for its own time, in hundredths of a second.
-QByteArray gif(const QList<QImage> &frames, const QList<int> &delays)
+QByteArray animatedGif(const QList<QImage> &frames, const QList<int> &delays)
 {
     const QList<QRgb> palette = paletteFor(frames);
-    QByteArray out("GIF89a");
-    appendWord(out, width);
-    appendWord(out, height);
-    out.append(static_cast<char>(0xF7));  // A global table of 256 colours.
-    out.append('\0');
-    out.append('\0');
-    for (int index = 0; index < 256; ++index) {
-        const QRgb colour = palette.value(index, qRgb(0, 0, 0));
-        out.append(static_cast<char>(qRed(colour)));
-        out.append(static_cast<char>(qGreen(colour)));
-        out.append(static_cast<char>(qBlue(colour)));
-    }
-    out.append("\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00", 19);
-
     QHash<QRgb, uchar> nearest;
     const auto indexOf = [&](QRgb colour) {
         const auto known = nearest.constFind(colour);
@@ -331,18 +245,9 @@ QByteArray gif(const QList<QImage> &frames, const QList<int> &delays)
         nearest.insert(colour, index);
         return index;
     };
+    QList<gif::Frame> indexed;
     for (qsizetype at = 0; at < frames.size(); ++at) {
         const QImage &frame = frames[at];
-        out.append("\x21\xF9\x04\x00", 4);
-        appendWord(out, delays.value(at, frameHundredths));
-        out.append("\x00\x00", 2);
-        out.append(',');
-        appendWord(out, 0);
-        appendWord(out, 0);
-        appendWord(out, width);
-        appendWord(out, height);
-        out.append('\0');
-        out.append('\x08');
         QByteArray indices;
         indices.reserve(qsizetype{width} * height);
         for (int y = 0; y < height; ++y) {
@@ -350,11 +255,9 @@ QByteArray gif(const QList<QImage> &frames, const QList<int> &delays)
             for (int x = 0; x < width; ++x)
                 indices.append(static_cast<char>(indexOf(line[x] | 0xFF000000)));
         }
-        out.append(lzw(indices));
-        out.append('\0');
+        indexed.append({indices, delays.value(at, frameHundredths)});
     }
-    out.append(';');
-    return out;
+    return gif::animation({width, height}, palette, indexed);
 }
 
 QImage revealedPicture(const QString &prizeName)
@@ -418,7 +321,7 @@ QByteArray scratchAnimation(const QString &prizeName)
     }
     frames << revealed;
     delays << holdHundredths;
-    return gif(frames, delays);
+    return animatedGif(frames, delays);
 }
 
 }  // namespace kivra::bank

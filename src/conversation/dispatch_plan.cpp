@@ -103,7 +103,8 @@ public:
         } else if (const auto *widget = type->as<T::FloatingStyle>()) {
             dispatchWidget(record, widget->widget);
         } else if (type->is<T::CreditBill>()) {
-            m_plan.effects.append(effect::OpenForm{FormKind::CreditCardBill, record});
+            if (const FormKindRow *form = formKindOf(FormOpener::creditBill))
+                m_plan.effects.append(effect::OpenForm{form->kind, record});
         } else if (type->is<T::QrMessage>()) {
             add(row(Kind::qrMenu));
         } else if (const auto *command = type->as<T::GoToPXW>()) {
@@ -148,8 +149,8 @@ private:
             return;
         }
         if (const FormKindRow *form = formKindOf(command)) {
-            if (form->opening == FormOpening::afterMeasuring)
-                m_plan.effects.append(effect::ConfigNotice{record, form->kind});
+            if (form->opening != FormOpening::atOnce)
+                m_plan.effects.append(effect::ConfigNotice{record, form->kind, form->opening});
             else
                 m_plan.effects.append(effect::OpenForm{form->kind, record});
             return;

@@ -58,10 +58,11 @@ struct OpenForm {
     FormKind form;
     DorvelContent record;
 };
-/// A notice's page to measure before its form opens.
+/// A notice's page, or the pages of a board's notices, to measure before its form opens.
 struct ConfigNotice {
     DorvelContent record;
     FormKind form;
+    FormOpening opening = FormOpening::afterMeasuring;
 };
 struct LocationCheck {
     DorvelContent record;

@@ -1,12 +1,15 @@
 #include "conversation/form_kind.h"
 
+#include <algorithm>
+
 namespace kivra {
 namespace {
 
 using K = FormKind;
 constexpr FormOpening measured = FormOpening::afterMeasuring;
+constexpr FormOpening eachMeasured = FormOpening::afterMeasuringEach;
 
-// Kinds that no widget opens have no row.
+// A kind that nothing but its own family opens has no row.
 const FormKindRow rows[] = {
     {K::AccountList, {"doAccountList"}},
     {K::AgreedAccount, {"doCommonAccountList"}},
@@ -18,7 +21,7 @@ const FormKindRow rows[] = {
     {K::ModifyEmail, {"doInputEmail"}},
     {K::SelectMyAccount, {"doSelectMyAccount"}},
     {K::Notice, {"doNotice"}, measured},
-    {K::MultipleNoticeboard, {"doMultipleNoticeboard"}, measured},
+    {K::MultipleNoticeboard, {"doMultipleNoticeboard"}, eachMeasured},
     {K::Installment, {"doInstallment"}},
     {K::BeginAgentComponent, {"doToAgentComponent"}},
     {K::EndAgentComponent, {"doSurvey"}},
@@ -34,6 +37,8 @@ const FormKindRow rows[] = {
     {K::SelectQXVBranch, {"doSelectQXVBranch"}},
     {K::NoticeWithoutCheckbox, {"doNoticeWithoutCheckbox"}, measured},
     {K::PDFViewer, {"doPDFViewer"}},
+    {.kind = K::CreditCardBill, .openedBy = FormOpener::creditBill},
+    {.kind = K::ExAnnotation, .openedBy = FormOpener::tappedNotice},
 };
 
 }  // namespace
@@ -47,6 +52,12 @@ const FormKindRow *formKindOf(const QString &widget)
         }
     }
     return nullptr;
+}
+
+const FormKindRow *formKindOf(FormOpener opener)
+{
+    const auto row = std::ranges::find(rows, opener, &FormKindRow::openedBy);
+    return row != std::end(rows) && opener != FormOpener::widget ? row : nullptr;
 }
 
 }  // namespace kivra

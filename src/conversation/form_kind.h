@@ -8,8 +8,9 @@
 
 namespace kivra {
 
-/// The forms of the sheet, each with the widget that opens it and the family of forms that shows it. The widgets
-/// are listed in form_kind.cpp; each family names the kinds that it shows in its own folder.
+/// The forms of the sheet, each with the widget that opens it and the family of forms that shows it. The widgets,
+/// and what else opens a kind, are listed in form_kind.cpp; each family names the kinds that it shows in its own
+/// folder.
 enum class FormKind {
     AccountList,            ///< "doAccountList": choice lists.
     AgreedAccount,          ///< "doCommonAccountList": choice lists.
@@ -45,7 +46,15 @@ enum class FormKind {
 /// When a widget's form opens.
 enum class FormOpening {
     atOnce,
-    afterMeasuring,  ///< Once the page of its notice, or of each of its notices, is measured.
+    afterMeasuring,      ///< Once the page of its notice, the record's `annoText`, is measured.
+    afterMeasuringEach,  ///< Once the page of each of its `noticeContentList` is measured; it shows them all.
+};
+
+/// What opens a kind, when no widget does.
+enum class FormOpener {
+    widget,        ///< One of the row's texts.
+    creditBill,    ///< A record of a month's credit-card bill.
+    tappedNotice,  ///< A notice of the transcript, tapped.
 };
 
 /// One row of the table of form kinds: the texts of the widgets that open a kind, and when it opens.
@@ -53,9 +62,13 @@ struct FormKindRow {
     FormKind kind{};
     std::initializer_list<std::string_view> widgets;
     FormOpening opening = FormOpening::atOnce;
+    FormOpener openedBy = FormOpener::widget;
 };
 
 /// The kind that a widget opens, by the widget's exact text; none for a widget that opens no form.
 const FormKindRow *formKindOf(const QString &widget);
+
+/// The kind that opens on an occasion other than a widget.
+const FormKindRow *formKindOf(FormOpener opener);
 
 }  // namespace kivra

@@ -1,6 +1,10 @@
 #include "conversation/dispatch_plan.h"
 #include "support/fixture.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 namespace kivra::test {
 namespace {
 
@@ -106,20 +110,26 @@ TEST(Dispatch, EachKindBecomesItsRowOrAction)
     EXPECT_TRUE(shown.scrollsLater);
 }
 
+/// Records of one widget each, in this order.
+QByteArray widgetRecords(const QStringList &widgets)
+{
+    QJsonArray records;
+    for (const QString &widget : widgets)
+        records.append(QJsonObject{{"type", 12}, {"widget", widget}});
+    return QJsonDocument(records).toJson();
+}
+
 TEST(Dispatch, AWidgetIsKnownByItsExactText)
 {
-    const DispatchPlan shown = plan(R"([
-        {"type":12,"widget":"doNotice"},
-        {"type":12,"widget":"doNoticeboard"},
-        {"type":12,"widget":"doRegular52Query"},
-        {"type":12,"widget":"doPrizeDraw"},
-        {"type":12,"widget":"DoNotice"},
-        {"type":12,"widget":"doNotice "}
-    ])");
+    const DispatchPlan shown = plan(widgetRecords({"doNotice", "doNoticeboard", "doMultipleNoticeboard",
+                                                   "doRegular52Query", "doPrizeDraw", "DoNotice", "doNotice "}));
     const QList<effect::ConfigNotice> notices = effectsOf<effect::ConfigNotice>(shown);
-    ASSERT_THAT(notices, SizeIs(2));
+    ASSERT_THAT(notices, SizeIs(3));
     EXPECT_EQ(notices[0].form, FormKind::Notice);
     EXPECT_EQ(notices[1].form, FormKind::NoticeBoard);
+    EXPECT_EQ(notices[2].form, FormKind::MultipleNoticeboard);
+    EXPECT_EQ(notices[0].opening, FormOpening::afterMeasuring);
+    EXPECT_EQ(notices[2].opening, FormOpening::afterMeasuringEach) << "A board measures each of its notices";
     ASSERT_THAT(effectsOf<effect::OpenForm>(shown), SizeIs(1));
     EXPECT_EQ(effectsOf<effect::OpenForm>(shown)[0].form, FormKind::PopularStock);
     EXPECT_THAT(effectsOf<effect::PrizePage>(shown), SizeIs(1));

@@ -1,8 +1,10 @@
 #include "end_to_end/chat_fixture.h"
 
 #include "bank/sample_replies.h"
+#include "ui/forms/custom_table_view.h"
 #include "ui/kit/form_layout_tables.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 
 namespace kivra::test {
@@ -151,6 +153,55 @@ TEST_F(FormsInTheChat, ARefusedAddressMakesWayForTheNextOne)
     advance(1s);
     ASSERT_TRUE(waitUntil([&] { return sentMessages().size() == 1; }));
     EXPECT_EQ(sentMessages()[0].value("parameter").toObject().value("emailAddr"), "mei.lin@example.com");
+}
+
+/// The kind of form that the sheet shows, once it is up.
+std::optional<FormKind> sheetKind(const QWidget *window)
+{
+    const auto *sheet = visibleView<CustomTableView>(window);
+    return sheet ? std::optional(sheet->controller()->kind()) : std::nullopt;
+}
+
+TEST_F(FormsInTheChat, ABillOpensItsOwnFormAndATappedNoticeOpensItsPage)
+{
+    open();
+    deliverSample("credit_bill");
+    EXPECT_EQ(sheetKind(window.get()), FormKind::CreditCardBill);
+    close();
+
+    open();
+    bank->setBot(false);
+    bank->deliver(
+        QJsonObject{{"role", "bot"},
+                    {"content", QJsonArray{QJsonObject{{"type", 16},
+                                                       {"annoTitle", "轉帳手續費調整"},
+                                                       {"annoText", "<p>自下月起，跨行轉帳每筆十元。</p>"}}}}});
+    polls(2);
+    ASSERT_TRUE(waitUntil([&] {
+        advance(100ms);
+        return findView(window.get(), "轉帳手續費調整") != nullptr;
+    }));
+    EXPECT_EQ(sheetKind(window.get()), std::nullopt) << "A notice in the transcript waits for a tap";
+    click(window.get(), "轉帳手續費調整");
+    advance(1s);
+    EXPECT_EQ(sheetKind(window.get()), FormKind::ExAnnotation);
+}
+
+TEST_F(FormsInTheChat, EachNoticeOpensItsOwnFormOnceItsPagesAreMeasured)
+{
+    for (const auto &[sample, kind] : {std::pair{"notice", FormKind::Notice},
+                                       {"notice_board", FormKind::NoticeBoard},
+                                       {"notice_terms", FormKind::NoticeWithoutCheckbox},
+                                       {"multiple_notice", FormKind::MultipleNoticeboard}}) {
+        SCOPED_TRACE(sample);
+        open();
+        deliverSample(sample);
+        EXPECT_TRUE(waitUntil([&] {
+            advance(100ms);
+            return sheetKind(window.get()) == kind;
+        }));
+        close();
+    }
 }
 
 TEST_F(FormsInTheChat, TheNoticeBoardsHeadersStandAtTheBoardsHeight)

@@ -55,44 +55,45 @@ HtmlRows::HtmlRows(TranscriptController &transcript, QObject *parent) : QObject(
     connect(&m_measurer, &HtmlMeasurer::rowsMeasured, this, &HtmlRows::applyBatch);
     connect(&m_measurer, &HtmlMeasurer::noticeMeasured, this,
             [this](measuring::Notice::Form form, const NoticesInput &notice, const QString &identifierKey) {
+                const QString &key = notice.content.identifierKey.value;
+                const auto found = m_noticeKinds.lower_bound(key);  // The first of a key that came twice.
+                if (found == m_noticeKinds.end() || found->first != key)
+                    return;
+                const FormKind kind = found->second;
                 if (form != measuring::Notice::multipleNotices) {
-                    emit noticesMeasured(form, notice, {});
+                    m_noticeKinds.erase(found);
+                    emit noticesMeasured({kind, notice});
                     return;
                 }
                 m_cacheNotices.append({identifierKey, notice});
                 const qsizetype expected =
                     notice.content.noticeContentList.value_or(QList<DorvelNoticeContent>{}).size();
-                if (m_cacheNotices.size() == expected)
-                    emit noticesMeasured(form, notice, std::exchange(m_cacheNotices, {}));
+                if (m_cacheNotices.size() == expected) {
+                    m_noticeKinds.erase(found);
+                    emit noticesMeasured({kind, std::exchange(m_cacheNotices, {})});
+                }
             });
 }
 
-void HtmlRows::measureNotice(const DorvelContent &record, FormKind form)
+void HtmlRows::measureNotice(const effect::ConfigNotice &notice)
 {
     const auto page = [this](const std::optional<QString> &body) {
         return m_pages.createHTMLString(body.value_or(QString()), fonts::bodyL(), palette::Text::primary,
                                         MessageLayout::lineHeightOfOthers);
     };
-    using Form = measuring::Notice::Form;
-    switch (form) {
-    case FormKind::Notice:
-        m_measurer.measureNotice(page(record.annoText), {Form::notice, record, {}});
-        break;
-    case FormKind::NoticeBoard:
-        m_measurer.measureNotice(page(record.annoText), {Form::noticeboard, record, {}});
-        break;
-    case FormKind::NoticeWithoutCheckbox:
-        m_measurer.measureNotice(page(record.annoText), {Form::noticeWithoutCheckbox, record, {}});
-        break;
-    case FormKind::MultipleNoticeboard:
-        m_cacheNotices.clear();
-        for (const DorvelNoticeContent &notice : record.noticeContentList.value_or(QList<DorvelNoticeContent>{}))
-            m_measurer.measureNotice(page(notice.noticeContent),
-                                     {Form::multipleNotices, record, notice.identifierKey.value});
-        break;
-    default:
-        break;
+    const DorvelContent &record = notice.record;
+    if (notice.opening != FormOpening::afterMeasuringEach) {
+        m_noticeKinds.emplace(record.identifierKey.value, notice.form);
+        m_measurer.measureNotice(page(record.annoText), {measuring::Notice::notice, record, {}});
+        return;
     }
+    m_cacheNotices.clear();
+    const QList<DorvelNoticeContent> notices = record.noticeContentList.value_or(QList<DorvelNoticeContent>{});
+    if (!notices.isEmpty())
+        m_noticeKinds.emplace(record.identifierKey.value, notice.form);
+    for (const DorvelNoticeContent &each : notices)
+        m_measurer.measureNotice(page(each.noticeContent),
+                                 {measuring::Notice::multipleNotices, record, each.identifierKey.value});
 }
 
 void HtmlRows::add(const RowPlan &row, const MockUser &sender, const QDateTime &date, bool isLive)
@@ -182,6 +183,7 @@ void HtmlRows::clear()
     m_measurer.cancelAll();
     m_pending.clear();
     m_cacheNotices.clear();
+    m_noticeKinds.clear();
     m_measuredAgain.clear();
     m_noteSizes.clear();
 }

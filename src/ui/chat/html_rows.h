@@ -2,6 +2,7 @@
 
 #include "conversation/dispatch_plan.h"
 #include "ui/chat/transcript_controller.h"
+#include "ui/forms/view_type.h"
 #include "ui/transcript/html_measurer.h"
 #include "ui/web/web_view_manager.h"
 
@@ -21,7 +22,7 @@ public:
     void add(const RowPlan &row, const MockUser &sender, const QDateTime &date, bool isLive);
 
     /// Measures a notice, or every notice of a board, and answers the form that shows them once all are measured.
-    void measureNotice(const DorvelContent &record, FormKind form);
+    void measureNotice(const effect::ConfigNotice &notice);
 
     /// Measures what waits: after the history is shown, and when the customer scrolls.
     void handleUnloadWebMessages() { m_measurer.loadQueued(); }
@@ -40,8 +41,7 @@ signals:
     void webMessageMeasured(const QString &contentId, const QString &page, QSizeF size);
 
     /// The notices of a record are measured: the form that shows them may open.
-    void noticesMeasured(kivra::measuring::Notice::Form form, const kivra::NoticesInput &notice,
-                         const QList<std::pair<QString, kivra::NoticesInput>> &notices);
+    void noticesMeasured(const kivra::ViewType &form);
 
 private:
     void applyBatch();
@@ -53,6 +53,8 @@ private:
     WebViewManager m_pages;
     std::map<RowId, MockMessage> m_pending;                  ///< By the row that holds the dots.
     QList<std::pair<QString, NoticesInput>> m_cacheNotices;  ///< Of a board, as they come in.
+    /// The kinds of the notices being measured, by their records' keys, in the order in which they were asked for.
+    std::multimap<QString, FormKind> m_noticeKinds;
     bool m_batchIsHistory = false;
     bool m_batchIsNew = false;  ///< Holds more than pages measured again.
     QSet<RowId> m_measuredAgain;

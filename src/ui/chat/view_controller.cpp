@@ -128,8 +128,9 @@ void ViewController::connectTranscript()
     connect(list, &MessageCollectionView::annotationTapped, this, &ViewController::handleClickedAnnotation);
     connect(list, &MessageCollectionView::noticeTapped, this, [this](RowId row) {
         const MockMessage *message = m_transcript->messageCollectionView()->message(row);
-        if (const auto *notice = message ? message->kind.as<kinds::AnnotationThree>() : nullptr)
-            m_forms->open({ViewType::Kind::ExAnnotation, notice->notice ? *notice->notice : NoticesInput()});
+        const auto *notice = message ? message->kind.as<kinds::AnnotationThree>() : nullptr;
+        if (const FormKindRow *form = notice ? formKindOf(FormOpener::tappedNotice) : nullptr)
+            m_forms->open({form->kind, notice->notice ? *notice->notice : NoticesInput()});
     });
     connect(&list->list(), &ScrollView::scrolled, this, &ViewController::scrollViewDidScroll);
     // The transcript ends where the input bar begins, whatever the bar shows.
@@ -227,26 +228,10 @@ void ViewController::connectForms()
     });
     connect(m_forms, &FormCoordinator::inputBarWanted, m_inputBar, &InputBarController::showSwitcher);
     connect(m_forms, &FormCoordinator::conversationEnded, this, &ViewController::deleteMessage);
-    connect(m_htmlRows, &HtmlRows::noticesMeasured, this,
-            [this](measuring::Notice::Form form, const NoticesInput &notice,
-                   const QList<std::pair<QString, NoticesInput>> &notices) {
-                m_transcript->setTypingIndicatorViewHidden(true, m_session.isFromKivra);
-                using Kind = ViewType::Kind;
-                switch (form) {
-                case measuring::Notice::notice:
-                    m_forms->open({Kind::Notice, notice});
-                    break;
-                case measuring::Notice::noticeboard:
-                    m_forms->open({Kind::NoticeBoard, notice});
-                    break;
-                case measuring::Notice::noticeWithoutCheckbox:
-                    m_forms->open({Kind::NoticeWithoutCheckbox, notice});
-                    break;
-                case measuring::Notice::multipleNotices:
-                    m_forms->open({Kind::MultipleNoticeboard, notices});
-                    break;
-                }
-            });
+    connect(m_htmlRows, &HtmlRows::noticesMeasured, this, [this](const ViewType &form) {
+        m_transcript->setTypingIndicatorViewHidden(true, m_session.isFromKivra);
+        m_forms->open(form);
+    });
 }
 
 void ViewController::startVoice()
@@ -542,7 +527,7 @@ void ViewController::handleResponse(const GenericContent &envelope, bool sendMes
             m_forms->open(ViewType::of(form->form, form->record));
         } else if (const auto *notice = std::get_if<effect::ConfigNotice>(&step)) {
             m_transcript->setTypingIndicatorViewHidden(false, m_session.isFromKivra);
-            m_htmlRows->measureNotice(notice->record, notice->form);
+            m_htmlRows->measureNotice(*notice);
         } else if (const auto *check = std::get_if<effect::LocationCheck>(&step)) {
             m_locationCheck->check(check->record);
         } else if (std::holds_alternative<effect::WebLogin>(step)) {

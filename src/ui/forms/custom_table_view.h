@@ -13,7 +13,7 @@ class Label;
 /// The form sheet: a dimmed cover over the chat, and a panel that slides up with a title row, a table of rows and a
 /// bottom area with its buttons. It knows no kind of form: its controller decides what it shows and answers.
 ///
-///     auto *sheet = CustomTableView::open(chatView, ViewType::of(FormKind::AccountList, record));
+///     auto *sheet = CustomTableView::open(chatView, ViewType::of(kind, record));
 ///     connect(sheet, &CustomTableView::answered, this, &ChatScreen::sendFormAnswer);
 class CustomTableView : public Box {
     Q_OBJECT

@@ -15,7 +15,7 @@ struct ViewType {
     using Notices = QList<std::pair<QString, NoticesInput>>;
     using Payload = std::variant<std::monostate, DorvelContent, NoticesInput, Notices, QString>;
 
-    Kind kind = Kind::SimilarAccount;
+    Kind kind{};
     Payload payload;
 
     static ViewType of(Kind kind, DorvelContent content) { return {kind, std::move(content)}; }
@@ -23,7 +23,7 @@ struct ViewType {
     /// The record whose answer fields the form's answers read: the content, a notice's content, or the first
     /// notice's of a board. Empty when there is none.
     const DorvelContent &content() const;
-    /// The star rank of `SendedRank`.
+    /// The star rank of a survey's answer, when that is the payload.
     QString starRank() const;
 
     bool operator==(const ViewType &other) const { return kind == other.kind; }

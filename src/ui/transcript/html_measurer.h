@@ -32,9 +32,9 @@ struct Annotation {
     qint64 optionIndex = 0;
 };
 
-/// A notice that opens in the form sheet.
+/// A notice that opens in the form sheet: its own page, or one of the pages of a board of several notices.
 struct Notice {
-    enum Form { notice, noticeboard, multipleNotices, noticeWithoutCheckbox };
+    enum Form { notice, multipleNotices };
     Form form = notice;
     DorvelContent content;
     QString identifierKey;  ///< For one of several notices.

@@ -1,3 +1,4 @@
+#include "bank/gif/gif_writer.h"
 #include "support/paths.h"
 #include "support/window.h"
 #include "ui/kit/animation.h"
@@ -332,78 +333,13 @@ QByteArray gifOnAScreenOf(quint16 width, quint16 height)
     return bytes;
 }
 
-/// The LZW codes of a frame of one colour, as a GIF holds them: two bits a pixel at the start, a clear code
-/// whenever the table of 4,096 strings is full.
-QByteArray oneColourFrame(int pixels, quint8 colour)
-{
-    constexpr int clear = 4;
-    constexpr int end = 5;
-    constexpr int largestTable = 4096;
-    QByteArray packed;
-    quint32 bits = 0;
-    int bitCount = 0;
-    int codeSize = 3;
-    const auto write = [&](int code) {
-        bits |= quint32(code) << bitCount;
-        for (bitCount += codeSize; bitCount >= 8; bitCount -= 8, bits >>= 8)
-            packed += char(bits & 0xff);
-    };
-    std::vector<std::array<qint16, 4>> table(largestTable);
-    int next = end + 1;
-    const auto restart = [&] {
-        std::ranges::fill(table, std::array<qint16, 4>{-1, -1, -1, -1});
-        next = end + 1;
-    };
-    restart();
-    write(clear);
-    int prefix = colour;
-    for (int pixel = 1; pixel < pixels; ++pixel) {
-        if (const qint16 longer = table[prefix][colour]; longer >= 0) {
-            prefix = longer;
-            continue;
-        }
-        write(prefix);
-        if (next < largestTable) {
-            table[prefix][colour] = qint16(next++);
-            if (next > (1 << codeSize) && codeSize < 12)
-                ++codeSize;
-        } else {
-            write(clear);
-            restart();
-            codeSize = 3;
-        }
-        prefix = colour;
-    }
-    write(prefix);
-    write(end);
-    if (bitCount > 0)
-        packed += char(bits & 0xff);
-    QByteArray blocks;
-    for (qsizetype at = 0; at < packed.size(); at += 255) {
-        const QByteArray block = packed.mid(at, 255);
-        blocks += char(block.size()) + block;
-    }
-    return blocks + '\0';
-}
-
 /// An animation of `frames` frames on a screen of that size, each of one colour, a tenth of a second apart.
 QByteArray oneColourGif(quint16 side, int frames)
 {
-    const auto twoBytes = [](quint16 value) {  // Little-endian.
-        QByteArray bytes;
-        bytes += char(value % 256);
-        bytes += char(value / 256);
-        return bytes;
-    };
-    QByteArray gif = "GIF89a" + twoBytes(side) + twoBytes(side) + QByteArray::fromHex("f00000");
-    gif += QByteArray::fromHex("2a9d8fe9c46a");                                                     // Two colours.
-    gif += QByteArray::fromHex("21ff0b") + "NETSCAPE2.0" + QByteArray::fromHex("03010000") + '\0';  // Loops.
-    for (int frame = 0; frame < frames; ++frame) {
-        gif += QByteArray::fromHex("21f904000a000000");  // A tenth of a second.
-        gif += QByteArray::fromHex("2c00000000") + twoBytes(side) + twoBytes(side) + '\0' + char(2);
-        gif += oneColourFrame(side * side, quint8(frame % 2));
-    }
-    return gif + ';';
+    QList<bank::gif::Frame> shown;
+    for (int frame = 0; frame < frames; ++frame)
+        shown.append({QByteArray(qsizetype{side} * side, char(frame % 2)), 10});
+    return bank::gif::animation({side, side}, {qRgb(0x2a, 0x9d, 0x8f), qRgb(0xe9, 0xc4, 0x6a)}, shown);
 }
 
 TEST_F(Kit, AnAnimationOfTheLargestSizePlaysAtTheSizeShownWithoutHoldingTheWindow)

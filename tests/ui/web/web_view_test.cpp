@@ -10,6 +10,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QSslConfiguration>
 #include <QWebEngineProfile>
@@ -55,17 +56,28 @@ QJsonValue json(const char *text)
     return jsonOf(text);
 }
 
-TEST(WebEngineStart, AHostThatRunsAsRootWithTheSandboxOnIsNotEndedByAWarmUpItDidNotAskFor)
+TEST(WebEngineStart, AWarmUpStartsTheEngineWhereItCanAndNeverEndsAHostThatRunsAsRootWithTheSandboxOn)
 {
-    if (geteuid() != 0 || WebEngine::ifStarted())
-        GTEST_SKIP() << "Only as root, in a process whose engine has not started";
-    // The engine would end the process here: it will not start as root with its sandbox on.
-    const QByteArray turnedOff = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
-    qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
-    WebEngine::warmUp();
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", turnedOff);
-    pumpFor(500ms);
-    EXPECT_EQ(WebEngine::ifStarted(), nullptr);
+    if (qEnvironmentVariableIsSet("KIVRA_TEST_FRESH_ENGINE")) {
+        // A process of its own, whose engine has not started, with the sandbox on as a host leaves it. As root the
+        // engine would end the process here, so it must not start; otherwise the warm-up starts it.
+        qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+        WebEngine::warmUp();
+        pumpFor(500ms);
+        EXPECT_EQ(WebEngine::ifStarted() != nullptr, geteuid() != 0);
+        return;
+    }
+    QProcess host;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("KIVRA_TEST_FRESH_ENGINE", "1");
+    host.setProcessEnvironment(environment);
+    host.setProcessChannelMode(QProcess::MergedChannels);
+    host.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=WebEngineStart.*"});
+    ASSERT_TRUE(host.waitForFinished(60'000));
+    const QByteArray output = host.readAll();
+    EXPECT_EQ(host.exitStatus(), QProcess::NormalExit) << output.toStdString();
+    EXPECT_EQ(host.exitCode(), 0) << output.toStdString();
+    EXPECT_THAT(output, HasText("[  PASSED  ] 1 test"));
 }
 
 TEST_F(Web, PagesPostToTheBridgeInOrderAndKeepTheirTypes)
