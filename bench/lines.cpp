@@ -293,7 +293,7 @@ Line restoreUnslidLine(Runner &runner)
     const Figure shown = figureOf(samples(again, "ms"));
     const qsizetype inked = inkedRuns(again);
     return {"restore-unslid",
-            "restoring 1,000 mixed rows with the slide turned off, in a process that has shown a chat before: "
+            "restoring 1,000 mixed rows with the slide turned off, in a process that has shown them before: "
             "`activeSDK` to every row on screen painted, web pages with their content",
             "150 ms",
             QString("%1; the pages on screen painted with their content at %2, and still showing it as the clock "

@@ -202,24 +202,26 @@ enum class Restore {
     withSlide,
     /// The chat is in its place from its first frame on: the process's first chat.
     unslid,
-    /// The same, in a process that has shown a chat without pages before, as a customer who comes back to the chat
-    /// does.
+    /// The same, in a process that has shown the same history before, as a customer who comes back to the chat does.
     unslidAgain,
 };
 
 QJsonObject measureRestore(Host &host, const QString &kind, int count, const QString &htmlFile, Restore how)
 {
     QJsonObject failed{{"ms", -1}, {"withSlide", -1}, {"slide", -1}};
+    const auto history = [&] {
+        std::mt19937 random(count);
+        return kind == "texts" ? texts(count, random) : mixed(count, random, measuredHtml(htmlFile));
+    };
     if (how == Restore::unslidAgain) {
-        host.saveHistory({textEnvelope(QStringLiteral("您好，我是智能助理，很高興為您服務。"))});
+        host.saveHistory(history());
         if (!openUntilShown(host))
             return failed;
         pumpFor(std::chrono::seconds(2));
         host.close();
         pumpFor(std::chrono::milliseconds(500));
     }
-    std::mt19937 random(count);
-    host.saveHistory(kind == "texts" ? texts(count, random) : mixed(count, random, measuredHtml(htmlFile)));
+    host.saveHistory(history());
     return openUntilShown(host, how == Restore::withSlide).value_or(failed);
 }
 
@@ -308,11 +310,27 @@ bool isInCardStrip(const QWidget *widget)
 }
 
 /// Wheels through the whole transcript from the top, as a customer reading it does, one step a frame.
+/// Brings the whole saved history into the transcript as a customer does who scrolls up to its start by the wheel: the
+/// chat reads older rows as its top comes near. A step of half a screen meets them before the top, as a hand does.
+void readToTheStart(RecyclingList &list)
+{
+    const QPointF centre = QRectF(list.rect()).center();
+    for (qsizetype rows = -1, calm = 0; calm < 25;) {
+        QWheelEvent wheel(centre, list.mapToGlobal(centre), QPoint(0, list.viewportLength() / 2), QPoint(0, 120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&list, &wheel);
+        pumpFor(std::chrono::milliseconds(1));
+        calm = list.rowCount() == rows && list.offset() == 0 ? calm + 1 : 0;
+        rows = list.rowCount();
+    }
+}
+
+/// Scrolls from the start of the whole history to its end by the wheel, as a customer reads it.
 void wheelThrough(Host &host, int step, std::vector<double> *costs, std::vector<double> *stripCosts,
                   std::vector<double> *cpuCosts = nullptr)
 {
     RecyclingList &list = transcriptOf(host).list();
-    list.scrollTo(0);
+    readToTheStart(list);
     pumpFor(std::chrono::milliseconds(500));
     const QPointF centre = QRectF(list.rect()).center();
     for (int guard = 0; guard < 100000 && list.offset() < list.maximumOffset(); ++guard) {

@@ -2,7 +2,6 @@
 
 #include "net/exchange.h"
 #include "ui/kit/windows.h"
-#include "ui/web/web_engine.h"
 
 #include <kivra/kivra_chat_bot.h>
 
@@ -11,11 +10,6 @@
 namespace kivra {
 
 namespace {
-
-/// The web engine and a page's process take a few hundred milliseconds to start, much of it on this thread: they start
-/// once the chat has slid in, so that neither its first frame nor its slide waits for them, and a page that comes
-/// later, or with the history of the next chat, shows as soon as its row does.
-constexpr Duration webEngineDelay = 500ms;
 
 /// Leaves the controller's widget to whoever holds it: the window it lies over, or nobody while it is not shown.
 void release(KivraNavigationController *controller)
@@ -33,8 +27,6 @@ void release(KivraNavigationController *controller)
 void ChatPresentation::start(const HostSettings &settings)
 {
     Exchange::prepareTls();  // While the screen is built: its first request follows.
-    if (!m_hasStarted)
-        after(webEngineDelay, qApp, [] { WebEngine::warmUp(); });
     storeSettings(settings);
     release(m_controller);
 

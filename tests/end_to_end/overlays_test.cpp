@@ -79,6 +79,7 @@ TEST_F(AroundTheChat, APrizeDrawScratchesItsCardAndEndsWithThePrizeInTheChat)
     ASSERT_TRUE(draw);
     ASSERT_TRUE(waitUntil([&] { return !draw->mainImgView()->isDownloading(); }));
     EXPECT_EQ(draw->mainImgView()->image().size(), QSize(260, 180));
+    EXPECT_TRUE(draw->mainImgView()->image().name().isEmpty()) << "The bank's artwork, not the plain card";
     expectWellDrawn(*this, window.get(), "chat_prize_draw");
 
     const qsizetype sent = sentMessages().size();

@@ -95,7 +95,7 @@ TEST_F(Facade, OpeningStoresTheSettingsAndSlidesTheChatOverTheWindow)
     EXPECT_TRUE(chat->chatScreen()->isVisible());
 }
 
-TEST_F(Facade, TheWebEngineIsStartedOnceTheChatHasSlidInAndAViewWaitsForTheFirstPage)
+TEST_F(Facade, AChatOfTextStartsNoWebEngineHoweverLongItIsOpen)
 {
     // Earlier tests of this process may have started the engine: what a host's first chat does is seen in a process
     // of its own.
@@ -103,24 +103,17 @@ TEST_F(Facade, TheWebEngineIsStartedOnceTheChatHasSlidInAndAViewWaitsForTheFirst
         runInFreshProcess();
         return;
     }
-    ASSERT_FALSE(WebEngine::ifStarted());
     facade.activeSDK();
-    advance(100ms);
-    EXPECT_FALSE(WebEngine::ifStarted());  // Not while the chat slides in.
+    advance(5s);
+    ASSERT_THAT(chats(), SizeIs(1));
+    EXPECT_TRUE(chats().first()->isPresented());
+    EXPECT_FALSE(WebEngine::ifStarted());
+    QStringList answers;
+    facade.closeSDK(recordInto(answers));
     advance(1s);
-    ASSERT_TRUE(WebEngine::ifStarted());
-    ASSERT_TRUE(waitUntil([] { return WebEngine::ifStarted()->pooledCount() == 1; }, 30s));
-
-    // It is what the first page gets: a view whose page has its process already.
-    WebView *view = WebEngine::shared().takeView();
-    EXPECT_EQ(WebEngine::shared().pooledCount(), 0);
-    EXPECT_EQ(view->page()->lifecycleState(), QWebEnginePage::LifecycleState::Active);
-    EXPECT_NE(view->page()->renderProcessPid(), 0);
-    WebEngine::shared().giveBack(view);
-
-    facade.activeSDK();  // A second start starts nothing more.
-    advance(1s);
-    EXPECT_EQ(WebEngine::ifStarted()->pooledCount(), 1);
+    facade.activeSDK();  // Nor does the next chat.
+    advance(5s);
+    EXPECT_FALSE(WebEngine::ifStarted());
 }
 
 TEST_F(Facade, ClosingEmptiesTheSessionAtOnceAndAnswersWhenTheChatHasGone)

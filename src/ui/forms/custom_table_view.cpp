@@ -52,7 +52,7 @@ CustomTableView::CustomTableView(QWidget *parent, std::unique_ptr<FormController
       m_controller(std::move(controller)),
       m_grayView(new Box(palette::Other::black40, 0, this)),
       m_listView(new Box(palette::white, 0, this)),
-      m_titleLabel(new Label({}, fonts::h3())),
+      m_titleLabel(new Label({}, fonts::bodyL())),
       m_closeBtn(Button::withImage("cross", "關閉")),
       m_table(new ContentScrollView(Qt::Vertical)),
       m_bottomView(new Box(palette::white)),

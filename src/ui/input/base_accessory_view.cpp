@@ -410,8 +410,11 @@ void BaseAccessoryView::updateMask()
         if (part && !part->isHidden() && !part->size().isEmpty())
             region += part->geometry();
     }
-    if (!m_scrollingButtonHolder->isHidden() && !m_scrollingButton->isHidden())
-        region += m_scrollingButtonHolder->geometry();
+    if (!m_scrollingButtonHolder->isHidden() && !m_scrollingButton->isHidden()) {
+        // The mask clips painting too: the round button's shadow needs its round room, or its square frame shows.
+        const QRect shadow = m_scrollingButton->frameWithShadow().translated(m_scrollingButtonHolder->pos());
+        region += QRegion(shadow, QRegion::Ellipse) + m_scrollingButtonHolder->geometry();
+    }
     // An empty region would mean no mask at all, and the whole bar would take clicks.
     setMask(region.isEmpty() ? QRegion(0, height() - 1, 1, 1) : region);
 }

@@ -1,6 +1,7 @@
 #include "ui/kit/animation.h"
 
 #include "platform/platform.h"
+#include "ui/kit/box.h"
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
@@ -49,6 +50,8 @@ void applyOpacity(QWidget *view, double opacity)
         effect->setOpacity(opacity);
     }
     view->setVisible(opacity > 0);
+    if (const auto *surface = dynamic_cast<const Surface *>(view))
+        surface->updateShadow();  // Qt repaints the view alone, and its shadow lies around it.
 }
 
 }  // namespace

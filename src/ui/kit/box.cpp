@@ -130,6 +130,23 @@ void Surface::paintShadowsIn(const QWidget &container, QPoint origin, QPainter &
     }
 }
 
+QRect Surface::frameWithShadow() const
+{
+    return m_shadow ? m_widget.geometry() + m_shadow->reach() : m_widget.geometry();
+}
+
+void Surface::updateShadow() const
+{
+    if (!m_shadow)
+        return;
+    for (QWidget *ancestor = m_widget.parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+        if (const auto *surface = dynamic_cast<const Surface *>(ancestor); surface && surface->isGround()) {
+            ancestor->update(frameWithShadow().translated(m_widget.parentWidget()->mapTo(ancestor, QPoint())));
+            return;
+        }
+    }
+}
+
 void Surface::updateGround() const
 {
     for (QWidget *ancestor = m_widget.parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {

@@ -49,6 +49,12 @@ public:
     /// The shape of the view, or of a line that runs `inset` inside its edge.
     QPainterPath outline(double inset = 0) const;
 
+    /// The view's frame with its shadow, in its parent's coordinates.
+    QRect frameWithShadow() const;
+
+    /// Has the ground repaint this view's shadow, which follows the view's opacity as it fades.
+    void updateShadow() const;
+
 protected:
     explicit Surface(QWidget &widget) : m_widget(widget) {}
 

@@ -141,6 +141,15 @@ std::optional<int> figureBeforeUnit(const QString &text, const QTextLine &previo
     return start;
 }
 
+/// Whether a word too long for its line, a code or an account number, was split so that its last letter or digit
+/// stands alone on the line below.
+bool isSplitWordTail(const QString &text, const QTextLine &line)
+{
+    const QString tail = text.mid(line.textStart(), line.textLength()).trimmed();
+    return tail.size() == 1 && tail.front().isLetterOrNumber() && line.textStart() > 0 &&
+           text.at(line.textStart() - 1).isLetterOrNumber();
+}
+
 bool endsParagraph(const QString &text, const QTextLine &line)
 {
     const int end = line.textStart() + line.textLength();
@@ -168,9 +177,10 @@ TextBlock::TextBlock(const AttributedText &runs, const TextLimits &limits)
 
 void TextBlock::mendBreaks(const AttributedText &runs, const TextLimits &limits)
 {
-    // A paragraph's last ideograph or emoji alone on a line reads as a slip, and so does a figure parted from its
-    // unit: the line before gives up what belongs to the next. Each mend may add one line, within the limits.
-    // Each mend lays the text out again, so a long text (a page of short paragraphs from the bank) keeps its lines.
+    // A paragraph's last ideograph or emoji alone on a line reads as a slip, and so do a figure parted from its
+    // unit and the last digit of a split number: the line before gives up what belongs to the next. Each mend may add
+    // one line, within the limits. Each mend lays the text out again, so a long text (a page of short paragraphs from
+    // the bank) keeps its lines.
     if (lineCount() > maximumLinesMendedForOrphans)
         return;
     const QString text = m_layout->text();
@@ -180,7 +190,8 @@ void TextBlock::mendBreaks(const AttributedText &runs, const TextLimits &limits)
         if (endsParagraph(text, previous))
             continue;  // A break that the text asks for.
         std::optional<int> keepFrom = figureBeforeUnit(text, previous, line);
-        if (!keepFrom && isOrphan(text, line) && endsParagraph(text, line) && previous.textLength() >= 3) {
+        if (!keepFrom && (isOrphan(text, line) || isSplitWordTail(text, line)) && endsParagraph(text, line) &&
+            previous.textLength() >= 3) {
             int end = line.textStart();
             while (end > previous.textStart() && text.at(end - 1).isSpace())
                 --end;

@@ -12,6 +12,7 @@ namespace kivra {
 namespace {
 
 constexpr QSize pictureSize{260, 180};
+constexpr auto plainCard = "prize_card_plain";
 
 }  // namespace
 
@@ -37,13 +38,8 @@ PrizeDrawView::PrizeDrawView(qint64 lotteryCount, const QString &lotteryId, cons
     m_mainImgView->setFixedSize(pictureSize);
     m_mainImgView->setContentMode(ContentMode::scaleAspectFit);
     m_mainImgView->setCornerRadius(12);
-    // Until its artwork arrives the prize shows as a plain card, never as the stock picture placeholder.
-    m_mainImgView->setBackgroundColor(palette::Contents::bgGray);
+    // Until its artwork arrives, and when it never does, the prize shows as a plain ticket of its own.
     m_mainImgView->setPlainWhileLoading(true);
-    QObject::connect(m_mainImgView, &ImageView::downloadFinished, m_mainImgView,
-                     [view = m_mainImgView](bool succeeded) {
-                         view->setBackgroundColor(succeeded ? palette::clear : palette::Contents::bgGray);
-                     });
 
     auto *countLabel = new Label(QString::number(lotteryCount), fonts::h2(), palette::Text::btGreen);
     countLabel->setAccessibleName(countLabel->text());
@@ -110,7 +106,7 @@ void PrizeDrawView::showPicture(const QString &address)
 {
     // The picture comes over http or https only; any other address leaves it empty.
     const PictureSource source = pictureSource(address, true);
-    m_mainImgView->setImage({});
+    m_mainImgView->setImage(Image::named(plainCard));
     m_mainImgView->downloaded(source.type == PictureSource::Type::gifUrl ? PhotoType::gifUrl(address)
                                                                          : PhotoType::url(address),
                               ContentMode::scaleAspectFit);

@@ -15,8 +15,6 @@
 #include <QWebEngineUrlSchemeHandler>
 #include <QWidget>
 
-#include <unistd.h>
-
 namespace kivra {
 
 namespace {
@@ -106,32 +104,6 @@ WebEngine &WebEngine::shared()
 WebEngine *WebEngine::ifStarted()
 {
     return started;
-}
-
-namespace {
-
-/// The engine will not start as root with its sandbox on, and it ends the whole process when it tries: a host that
-/// runs so and has not turned the sandbox off keeps its text chat, and the engine starts at the first page, if ever.
-bool mayStartUnasked()
-{
-    return geteuid() != 0 || qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX") ||
-           qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(u"--no-sandbox") ||
-           QCoreApplication::arguments().contains(u"--no-sandbox"_qs);
-}
-
-}  // namespace
-
-void WebEngine::warmUp()
-{
-    if (started || !mayStartUnasked())
-        return;
-    WebEngine &engine = shared();
-    // A view that has loaded a page has its process: pooled, it serves the first page that comes.
-    auto *view = new WebView(engine.m_shelf);
-    QObject::connect(
-        view, &QWebEngineView::loadFinished, &engine, [&engine, view] { engine.giveBack(view); },
-        Qt::SingleShotConnection);
-    view->loadHtml({});
 }
 
 WebEngine::WebEngine() : QObject(QCoreApplication::instance()), m_shelf(new QWidget)

@@ -14,9 +14,8 @@ namespace kivra {
 
 class WebView;
 
-/// The one web engine of the library. It starts with the first page that is shown, or when warmUp() is called, which
-/// the chat does as its first screen has been shown: it costs processes and tens of megabytes, and a page of history
-/// should not wait for them.
+/// The one web engine of the library. It starts with the first page that is shown, and not before: it costs
+/// processes and tens of megabytes, which a chat of text alone never needs.
 ///
 /// Unless the host has chosen otherwise, it renders in software, which spares a GPU context and keeps the first
 /// view from recreating the host's window. Its profile is off the record: nothing reaches the disk, and nothing of a
@@ -31,9 +30,6 @@ public:
     /// Null until the first page, and after the application is gone.
     static WebEngine *ifStarted();
 
-    /// Starts the engine and a page's process, and keeps a view of that process for the first page, so that the first
-    /// page loads as a reused view does. Does nothing once the engine runs.
-    static void warmUp();
     ~WebEngine() override;
 
     QWebEngineProfile &profile() const { return *m_profile; }

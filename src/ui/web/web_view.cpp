@@ -262,6 +262,8 @@ void WebView::reset()
     setScrollEnabled(true);
     hide();
     setAttribute(Qt::WA_DontShowOnScreen, false);
+    setAttribute(Qt::WA_TransparentForMouseEvents,
+                 false);  // A note's view lets taps through; the next owner's may not.
 }
 
 bool WebView::eventFilter(QObject *watched, QEvent *event)

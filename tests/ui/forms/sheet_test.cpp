@@ -1,5 +1,6 @@
 #include "form_fixture.h"
 #include "ui/kit/button.h"
+#include "ui/kit/screen.h"
 #include "ui/kit/text_field.h"
 
 #include <QPointer>
@@ -45,6 +46,22 @@ TEST_F(Sheet, WhatWasTypedNeverReachesTheLog)
     press(Qt::Key_Escape);
     EXPECT_THAT(consoleLog.join("\n"), Not(HasText("135790")));
     EXPECT_THAT(wire(answers.last()), Not(HasText("135790")));
+}
+
+TEST_F(Sheet, OnThe320WideScreenTheTitleTheSurveyAndTheOwnAccountsShowAllOfTheirText)
+{
+    window->resize(320, 700);
+    screen::adopt(window->size());
+    pumpEvents();
+    const QList<std::pair<ViewType, QString>> sheets{
+        {noticeBoard("multiple_notice"), "multiple_notice"},
+        {ViewType::of(Kind::EndAgentComponent, formRecord("survey")), "survey"},
+        {ViewType::of(Kind::SelectMyAccount, formRecord("select_my_account")), "select_my_account"}};
+    for (const auto &[viewType, name] : sheets) {
+        QPointer<CustomTableView> shown = open(viewType);
+        expectWellDrawn(*this, window.get(), "form_" + name + "_320");
+        delete shown;
+    }
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include "ui/input/kivra_menu_view.h"
 #include "ui/kit/button.h"
 
+#include <QGraphicsOpacityEffect>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSignalSpy>
 
 namespace kivra::test {
@@ -185,6 +188,46 @@ TEST_F(InputBar, TheTopStackSlidesAwayWithoutChangingTheBarsSize)
     advance(400ms);
     EXPECT_TRUE(bar->topStackView()->isVisible());
     EXPECT_EQ(bar->topStackView()->geometry().bottom() + 1, bar->bottomStackView()->y());
+}
+
+/// How much darker than the window the ring just around the button is on screen, as the window last painted it.
+double shadowAround(const QWidget *window, const QWidget *button)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(window->winId()).toImage();
+    const QRect frame(button->mapTo(window, QPoint()), button->size());
+    const QRect ring = frame.adjusted(-6, -6, 6, 10);
+    double darkness = 0;
+    for (int y = ring.top(); y <= ring.bottom(); ++y) {
+        for (int x = ring.left(); x <= ring.right(); ++x) {
+            if (!frame.contains(x, y))
+                darkness += 255 - qGray(screen.pixel(x, y));
+        }
+    }
+    return darkness;
+}
+
+TEST_F(InputBar, TheButtonBackToTheNewestMessageCastsAShadowAsFaintAsItIsWhileItFades)
+{
+    transcript->hide();  // A plain window around the button.
+    bar->show(Types::keyboard, 0ms);
+    pumpEvents();
+    const QWidget *button = bar->scrollingButton();
+    const double none = shadowAround(window.get(), button);
+    bar->showScrollingButton();
+    advance(400ms);
+    const double full = shadowAround(window.get(), button) - none;
+    ASSERT_GT(full, 1000);
+
+    for (const bool showing : {false, true}) {
+        showing ? bar->showScrollingButton() : bar->hideScrollingButton();
+        advance(150ms);
+        const double opacity = qobject_cast<QGraphicsOpacityEffect *>(button->graphicsEffect())->opacity();
+        const double midway = shadowAround(window.get(), button) - none;
+        EXPECT_NEAR(midway / full, opacity, 0.15) << (showing ? "fading in" : "fading out") << " at " << opacity;
+        advance(300ms);
+        EXPECT_NEAR((shadowAround(window.get(), button) - none) / full, showing ? 1 : 0, 0.02);
+    }
 }
 
 TEST_F(InputBar, WithoutVoiceBothMicrophonesGoOff)

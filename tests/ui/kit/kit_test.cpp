@@ -470,6 +470,42 @@ TEST_F(Kit, EveryNamedImageDrawsAtEveryScale)
     }
 }
 
+/// The room that artwork leaves for text is where the gallery lets text lie on it, so nothing may be drawn there
+/// but the artwork's plain ground: a line through it would run through the text.
+TEST_F(Kit, TheRoomThatArtworkLeavesForTextHoldsNothingButItsGround)
+{
+    int checked = 0;
+    for (QDirIterator files(":/kivra/images", QDir::Files, QDirIterator::Subdirectories); files.hasNext();) {
+        const QString name = files.nextFileInfo().completeBaseName();
+        const Image image = Image::named(name);
+        const QImage pixels = image.pixmap(image.size(), 1).toImage().convertToFormat(QImage::Format_ARGB32);
+        for (const QRectF &share : image.freeRoom()) {
+            const QRect room = QRectF(share.x() * pixels.width(), share.y() * pixels.height(),
+                                      share.width() * pixels.width(), share.height() * pixels.height())
+                                   .toAlignedRect() &
+                               pixels.rect();
+            QMap<QRgb, int> colours;
+            for (int y = room.top(); y <= room.bottom(); ++y) {
+                for (int x = room.left(); x <= room.right(); ++x)
+                    ++colours[pixels.pixel(x, y)];
+            }
+            const int ground = std::ranges::max(colours.values());
+            const int area = room.width() * room.height();
+            // A faint shape may reach in, and a rounded corner leaves nothing drawn; a line or an edge may not.
+            int marked = 0;
+            for (int y = room.top(); y <= room.bottom(); ++y) {
+                for (int x = room.left(); x <= room.right(); ++x) {
+                    const QRgb pixel = pixels.pixel(x, y);
+                    marked += qAlpha(pixel) >= 128 && qAbs(qGray(pixel) - qGray(colours.key(ground))) > 24;
+                }
+            }
+            EXPECT_LT(marked, area / 200) << name.toStdString() << " draws in its room for text at " << room.y();
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 10);
+}
+
 }  // namespace
 }  // namespace kivra::test
 
@@ -512,6 +548,18 @@ TEST(TextLines, AFigureKeepsItsUnitAndALoneEmojiOrIdeographGetsCompanyAtEveryPho
                 TextBlock({{QString(filler, u'請') + greeting, fonts::bodyL()}}, {.width = width}).lineTexts();
             for (const QString &line : lines)
                 EXPECT_NE(line.trimmed(), u"😊"_qs) << screen << ": " << lines.join(" | ");
+        }
+    }
+}
+
+TEST(TextLines, ANumberTooLongForItsLineLeavesMoreThanItsLastDigitBelow)
+{
+    for (const QString &code : {u"FX20240520103201"_qs, u"交易序號 TX20261230090632"_qs}) {
+        for (int width = 40; width < 240; ++width) {
+            const QStringList lines = TextBlock({{code, fonts::bodyM()}}, {.width = width}).lineTexts();
+            if (lines.size() > 1) {
+                EXPECT_GE(lines.last().trimmed().size(), 2) << width << ": " << lines.join(" | ");
+            }
         }
     }
 }

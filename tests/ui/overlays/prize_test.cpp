@@ -32,8 +32,12 @@ TEST_F(PrizeDraw, ADrawPlaysForThreeSecondsThenSendsOneMessageAndEvenNoDrawsLeft
     PrizeDrawView *page = show(draw(0, address("/dev/prize/main.png"), address("/dev/prize/scratch.gif")));
     ASSERT_TRUE(page);
     EXPECT_THAT(heard, ElementsAre("dim bar"));
+    ASSERT_TRUE(page->mainImgView()->isDownloading());
+    EXPECT_EQ(page->mainImgView()->image().name(), "prize_card_plain") << "Not the stock placeholder";
+    expectWellDrawn(*this, screen(), "overlay_prize_draw_loading");
     ASSERT_TRUE(waitUntil([&] { return !page->mainImgView()->isDownloading(); }));
     EXPECT_FALSE(page->mainImgView()->image().isNull());
+    EXPECT_TRUE(page->mainImgView()->image().name().isEmpty()) << "The artwork in its place";
     EXPECT_THAT(visibleTexts(page), Contains("0"));
     expectWellDrawn(*this, screen(), "overlay_prize_draw");
 
@@ -93,7 +97,7 @@ TEST_F(PrizeDraw, PicturesComeOnlyOverTheWebAndOnesThatFailLeaveTheDrawWorking)
     PrizeDrawView *page = show(draw(1, fileAddress, address("/dev/prize/missing.gif")));
     ASSERT_TRUE(page);
     EXPECT_FALSE(page->mainImgView()->isDownloading());
-    EXPECT_TRUE(page->mainImgView()->image().isNull()) << "A local file is not read";
+    EXPECT_EQ(page->mainImgView()->image().name(), "prize_card_plain") << "A local file is not read";
 
     click(window.get(), "立即抽獎");
     ASSERT_TRUE(waitUntil([&] { return !page->mainImgView()->isDownloading(); }));

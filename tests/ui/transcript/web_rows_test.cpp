@@ -42,6 +42,10 @@ public:
 
 TEST_F(WebRows, AChatOfTextStartsNoWebEngineAndAClosedNoteMakesNoView)
 {
+    if (!isFreshProcess()) {  // Whether an earlier test has started the engine is not this test's to see.
+        runInFreshProcess();
+        return;
+    }
     append(textRow(u"您好"_qs));
     append(textRow(u"查詢餘額"_qs, MockUser::customer()));
     const RowId note = append(rowOf(kinds::Annotation{{.title = u"注意事項"_qs, .content = page("<p>說明</p>")}}));
@@ -113,6 +117,35 @@ TEST_F(WebRows, APageTalksToTheChatWithTheFaqIdApartAndLinksLeaveOnlyForTheWeb)
     ASSERT_TRUE(cell->isShowingPage());
     EXPECT_EQ(cell->webView()->geometry(), QRect(16, 13, 200, 77));
     EXPECT_EQ(cell->containerView()->size(), QSize(236, 102));
+}
+
+TEST_F(WebRows, APageTakesTapsInAViewThatANoteHadBefore)
+{
+    if (!isFreshProcess()) {  // With no other view in the pool, the page gets the note's.
+        runInFreshProcess();
+        return;
+    }
+    // An open note's page lets taps through to the note, which closes on one; its view goes back to the pool.
+    const RowId note = append(rowOf(kinds::Annotation{{.title = u"注意事項"_qs,
+                                                       .content = page("<p>說明</p>"),
+                                                       .isOpen = true,
+                                                       .size = {AnnotationLayout::width(), 21}}}));
+    settle();
+    ASSERT_TRUE(waitUntil([&] { return cellOf<AnnoMessageCell>(note)->annoContentWebView()->isVisible(); }));
+    transcript->replaceMessage(note,
+                               rowOf(kinds::Annotation{{.title = u"注意事項"_qs, .content = page("<p>說明</p>")}}));
+    settle();
+    ASSERT_EQ(WebEngine::shared().pooledCount(), 1);
+
+    const RowId row = append(webRow(
+        uR"(<a href="https://bank.example/offer.html" style="display:block;height:30px">優惠</a>)"_qs, {200, 42}));
+    transcript->scrollToBottom();
+    settle();
+    auto *cell = cellOf<WebMessageCell>(row);
+    ASSERT_TRUE(cell && waitUntil([&] { return cell->isShowingPage(); }));
+    click(cell->webView()->focusProxy(), QPoint(20, 10));
+    EXPECT_TRUE(waitUntil([&] { return !opener->opened.isEmpty(); }));
+    EXPECT_THAT(opener->opened, ElementsAre("https://bank.example/offer.html"));
 }
 
 TEST_F(WebRows, WebViewsAreOnlyThoseOfTheCellsNearTheScreen)

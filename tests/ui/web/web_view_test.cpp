@@ -55,20 +55,6 @@ QJsonValue json(const char *text)
     return jsonOf(text);
 }
 
-TEST(WebEngineStart, AWarmUpStartsTheEngineWhereItCanAndNeverEndsAHostThatRunsAsRootWithTheSandboxOn)
-{
-    if (!isFreshProcess()) {
-        runInFreshProcess();
-        return;
-    }
-    // A process of its own, whose engine has not started, with the sandbox on as a host leaves it. As root the engine
-    // would end the process here, so it must not start; otherwise the warm-up starts it.
-    qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
-    WebEngine::warmUp();
-    pumpFor(500ms);
-    EXPECT_EQ(WebEngine::ifStarted() != nullptr, geteuid() != 0);
-}
-
 TEST_F(Web, PagesPostToTheBridgeInOrderAndKeepTheirTypes)
 {
     serve(WebViewManager::handlerNames);

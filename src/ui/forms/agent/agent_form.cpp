@@ -49,9 +49,12 @@ void AgentForm::buildRows(QVBoxLayout *rows, QWidget *)
         auto *layout = new QVBoxLayout(rating);
         layout->setContentsMargins(24, 24, 24, 16);
         layout->setSpacing(12);
-        layout->addWidget(new Label("很高興為你服務，請幫我的表現評分好嗎？", fonts::bodyL()));
+        layout->addWidget(paragraph("很高興為你服務，請幫我的表現評分好嗎？", fonts::bodyL()));
         auto *line = new QHBoxLayout;
-        line->addWidget(new Label("服務星等", fonts::bodyM()));
+        line->setSpacing(0);  // The stars' own margins part them; five and their label fit a phone of 320.
+        auto *starsLabel = new Label("服務星等", fonts::bodyM());
+        starsLabel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+        line->addWidget(starsLabel);
         line->addSpacing(16);
         for (int star = 1; star <= stars; ++star) {
             Button *button = Button::withImage("common_star_on", QString("%1 顆星").arg(star));

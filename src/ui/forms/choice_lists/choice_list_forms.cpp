@@ -61,8 +61,11 @@ ChoiceRow *ownAccountRow(const DorvelDataList &entry)
     auto *columns = new QHBoxLayout;
     const QString name = entry.accountName.value_or(QString());
     const QString number = entry.accountNum.value_or(QString());
-    columns->addWidget(new Label(name, fonts::bodyL()), 1);
-    columns->addWidget(new Label(number, fonts::bodyL()), 1);
+    // On a narrow screen the number keeps its whole line and a long name takes a second one.
+    auto *numberLabel = new Label(number, fonts::bodyL());
+    numberLabel->setMinimumWidth(numberLabel->sizeHint().width());
+    columns->addWidget(paragraph(name, fonts::bodyL()), 1);
+    columns->addWidget(numberLabel, 1);
     row->body()->addLayout(columns);
     row->setAccessibleName(name + " " + number);
     return row;
