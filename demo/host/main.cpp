@@ -112,6 +112,9 @@ int stopPipe[2] = {-1, -1};
 
 void askToStop(int)
 {
+    // A second signal ends the demo at once, as a person who asks again expects.
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
     const char byte = 's';
     [[maybe_unused]] const ssize_t written = ::write(stopPipe[1], &byte, 1);
 }
@@ -128,7 +131,7 @@ void quitOnStopSignals(const std::function<void()> &quit)
         char byte = 0;
         while (::read(stopPipe[0], &byte, 1) > 0) {
         }
-        notifier->setEnabled(false);  // A second signal while it closes changes nothing.
+        notifier->setEnabled(false);
         quit();
     });
     struct sigaction action {};
