@@ -7,8 +7,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 
 #include <csignal>
 #include <linux/capability.h>
@@ -416,6 +418,44 @@ TEST_F(Disk, AFirstPageThatDoesNotFillTheScreenBringsTheOlderRowsAtOnce)
     ASSERT_THAT(bubbles(), Not(IsEmpty()));
     EXPECT_EQ(bubbles().last(), "第 60 則");
     EXPECT_EQ(older.sliced(older.size() - bubbles().size()), bubbles());
+}
+
+TEST_F(Disk, TheHomeKeyReachesTheFirstSavedRowPageByPageAndKeepsWhatWasReadInPlace)
+{
+    constexpr int count = 500;
+    open();
+    close();
+    QList<ChatHistory::Envelope> saved;
+    for (int number = 1; number <= count; ++number)
+        saved << json::decode<ChatHistory::Envelope>(botText(QString("第 %1 則").arg(number)));
+    ASSERT_TRUE(ChatHistory::write(*platform().settings, saved));
+    open();
+    MessageCollectionView *list = chat()->transcript().messageCollectionView();
+    RecyclingList &rows = list->list();
+    const auto textOf = [&](RowId row) {
+        const auto *text = list->message(row) ? list->message(row)->kind.as<kinds::Text>() : nullptr;
+        return text ? text->text : QString();
+    };
+    const auto firstOnScreen = [&] {
+        for (const RowId row : rows.displayedRows()) {
+            const QWidget *cell = list->cellOf(row);
+            if (!textOf(row).isEmpty() && cell && cell->isVisible() && cell->mapTo(&rows, QPoint()).y() >= 0)
+                return textOf(row);
+        }
+        return QString();
+    };
+    // Each press goes to the top of what is there, and older rows come above it without moving what is shown.
+    for (int press = 0; press < count / int(ChatHistory::firstPage) + 5 && rows.offset() > 0; ++press) {
+        const auto oldest = std::ranges::find_if(list->rows(), [&](RowId row) { return !textOf(row).isEmpty(); });
+        ASSERT_NE(oldest, list->rows().end());
+        const QString top = textOf(*oldest);
+        QKeyEvent home(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier);
+        QApplication::sendEvent(&rows, &home);
+        pumpEvents();
+        ASSERT_EQ(firstOnScreen(), top) << "the screen jumped at press " << press;
+    }
+    EXPECT_EQ(firstOnScreen(), u"第 1 則"_qs);
+    EXPECT_EQ(rows.offset(), 0);
 }
 
 }  // namespace

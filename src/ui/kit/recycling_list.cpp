@@ -30,9 +30,12 @@ void RecyclingList::setRows(const QList<RowId> &rows)
 
 void RecyclingList::insertRow(qsizetype index, RowId row)
 {
+    // A row that comes above what is read keeps that in place, the row at the very top of the screen included.
+    const bool isAboveWhatIsRead = index < std::ssize(m_rows) &&
+                                   index <= std::distance(m_rows.begin(), firstEndingAfter(offset() + leadingInset()));
     const auto inserted = m_rows.insert(m_rows.begin() + index, {row, estimatedLength});
     restack(inserted);
-    if (inserted->start < offset())
+    if (isAboveWhatIsRead)
         shiftOffset(estimatedLength + m_spacing);
     setNeedsLayout();
 }
