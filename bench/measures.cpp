@@ -312,12 +312,12 @@ bool isInCardStrip(const QWidget *widget)
 /// Wheels through the whole transcript from the top, as a customer reading it does, one step a frame.
 /// Brings the whole saved history into the transcript as a customer does who scrolls up to its start by the wheel: the
 /// chat reads older rows as its top comes near. A step of half a screen meets them before the top, as a hand does.
-void readToTheStart(RecyclingList &list)
+void readToTheStart(RecyclingList &list, int step)
 {
     const QPointF centre = QRectF(list.rect()).center();
     for (qsizetype rows = -1, calm = 0; calm < 25;) {
-        QWheelEvent wheel(centre, list.mapToGlobal(centre), QPoint(0, list.viewportLength() / 2), QPoint(0, 120),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(centre, list.mapToGlobal(centre), QPoint(0, step), QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(&list, &wheel);
         pumpFor(std::chrono::milliseconds(1));
         calm = list.rowCount() == rows && list.offset() == 0 ? calm + 1 : 0;
@@ -330,7 +330,7 @@ void wheelThrough(Host &host, int step, std::vector<double> *costs, std::vector<
                   std::vector<double> *cpuCosts = nullptr)
 {
     RecyclingList &list = transcriptOf(host).list();
-    readToTheStart(list);
+    readToTheStart(list, list.viewportLength() / 2);
     pumpFor(std::chrono::milliseconds(500));
     const QPointF centre = QRectF(list.rect()).center();
     for (int guard = 0; guard < 100000 && list.offset() < list.maximumOffset(); ++guard) {
@@ -395,7 +395,14 @@ QJsonObject measureMemory(Host &host, const QString &kind, int count, const QStr
     if (!openUntilShown(host))
         qFatal("The history was not shown");
     awaitGreeting(host);
-    wheelThrough(host, 200, nullptr, nullptr);
+    // Every row is read and shown once, a screen at a time: what the chat holds then is what a customer who has
+    // read the whole conversation leaves it holding.
+    RecyclingList &list = transcriptOf(host).list();
+    readToTheStart(list, list.viewportLength());
+    while (list.offset() < list.maximumOffset()) {
+        list.scrollTo(list.offset() + list.viewportLength());
+        QCoreApplication::processEvents();  // Laid out and painted.
+    }
     pumpFor(std::chrono::seconds(3));
     return {{"unique", uniqueMegabytes()},
             {"pss", pssMegabytes()},
