@@ -9,10 +9,24 @@ namespace {
 constexpr int threadCount = 2;
 constexpr int idleMilliseconds = 2000;
 
+QPointer<QThreadPool> background;
+QPointer<QThreadPool> disk;
+
+/// The work given to the pools ends while the application object is still whole: Qt calls this first thing as the
+/// application object goes, and the pools themselves go only with its children, when much of it has gone already.
+void finishWork()
+{
+    for (QThreadPool *pool : {disk.data(), background.data()}) {
+        if (pool)
+            pool->waitForDone();
+    }
+}
+
 QThreadPool &poolOf(QPointer<QThreadPool> &pool, int threads)
 {
-    // It goes with the application object, after the work that it was given: the pool waits for it.
     if (!pool) {
+        if (!background && !disk)
+            qAddPostRoutine(finishWork);
         pool = new QThreadPool(QCoreApplication::instance());
         pool->setMaxThreadCount(threads);
         pool->setExpiryTimeout(idleMilliseconds);
@@ -24,14 +38,12 @@ QThreadPool &poolOf(QPointer<QThreadPool> &pool, int threads)
 
 QThreadPool &backgroundThreads()
 {
-    static QPointer<QThreadPool> pool;
-    return poolOf(pool, threadCount);
+    return poolOf(background, threadCount);
 }
 
 QThreadPool &diskThread()
 {
-    static QPointer<QThreadPool> pool;
-    return poolOf(pool, 1);
+    return poolOf(disk, 1);
 }
 
 }  // namespace kivra
