@@ -378,16 +378,14 @@ Line appendLine(Runner &runner)
     return {"append",
             "one more message, decoded and painted, with 1,000 present",
             "5 ms, and 1.5 × the cost with 10 present; the save reported beside it, within 16 ms",
-            QString("%1 vs %2 with 10 = %3×; save %4 (max %5), on disk %6")
+            QString("%1 vs %2 with 10 = %3×; save %4 (max %5)")
                 .arg(describe(many), ms(few.median))
                 .arg(ratio, 0, 'f', 2)
-                .arg(ms(save.median), ms(saves.empty() ? -1 : *std::ranges::max_element(saves)),
-                     ms(figureOf(numbers(figures.value("onDisk1000").toArray())).median)),
+                .arg(ms(save.median), ms(saves.empty() ? -1 : *std::ranges::max_element(saves))),
             reaches(many, 5) && few.isWhole() && ratio <= 1.5 && reaches(save, 16),
             QJsonObject{{"shown10", figures.value("shown10")},
                         {"shown1000", figures.value("shown1000")},
-                        {"save1000", figures.value("save1000")},
-                        {"onDisk1000", figures.value("onDisk1000")}}};
+                        {"save1000", figures.value("save1000")}}};
 }
 
 Line growthAppendLine(Runner &runner)
@@ -395,12 +393,10 @@ Line growthAppendLine(Runner &runner)
     const QJsonObject figures = runner.runs("append", {}, 1).value(0);
     Growth shown{.counts = {growthCounts.begin(), growthCounts.end()}};
     Growth saves = shown;
-    Growth onDisk = shown;
     QJsonObject raw;
     for (const int count : growthCounts) {
         for (const auto &[key, growth] :
-             {std::pair{QString("shown%1").arg(count), &shown}, std::pair{QString("save%1").arg(count), &saves},
-              std::pair{QString("onDisk%1").arg(count), &onDisk}}) {
+             {std::pair{QString("shown%1").arg(count), &shown}, std::pair{QString("save%1").arg(count), &saves}}) {
             growth->figures.push_back(figureOf(numbers(figures.value(key).toArray())));
             raw.insert(key, figures.value(key));
         }
@@ -409,11 +405,9 @@ Line growthAppendLine(Runner &runner)
     return {"growth-append",
             QString("one more message and its save, with %1 present").arg(countsOf(shown)),
             "the save with 10,000 present within 2 ms",
-            QString("shown %1; the save %2 ×%3 (on disk, which its acknowledgement waits for, on the disk's own "
-                    "thread: %4)")
+            QString("shown %1; the save %2 ×%3")
                 .arg(describeRatios(shown), describeRatios(saves))
-                .arg(largest.count + largest.failed)
-                .arg(describeRatios(onDisk)),
+                .arg(largest.count + largest.failed),
             reaches(largest, 2),
             raw};
 }

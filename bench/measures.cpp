@@ -264,7 +264,7 @@ QJsonObject measureAppend(Host &host)
         awaitGreeting(host);
         ChatHistory saved;
         saved.checkHadHistory();
-        std::vector<double> shown, saves, onDisk;
+        std::vector<double> shown, saves;
         for (int repeat = 0; repeat < repeats; ++repeat) {
             const QString msgId = QString("bench-%1-%2").arg(present).arg(repeat);
             replies.deliver(json::encode(textEnvelope(chineseText(random))).toObject(), {.msgId = msgId});
@@ -280,21 +280,13 @@ QJsonObject measureAppend(Host &host)
                 waitForPaint([&](QWidget *widget) { return isWithin(widget, transcriptOf(host).cellOf(row)); });
             shown.push_back(painted ? Milliseconds(*painted - start).count() : -1);
 
-            // What the GUI thread spends on the save, and when the save is on disk, which the acknowledgement
-            // waits for.
-            TransferGetMsg::Content kept = filterUnnecessaryMessage(reply.msgModel->content);
-            kept.msgId = msgId;
             const Clock::time_point saveStart = Clock::now();
-            saved.append(kept);
+            saved.append(filterUnnecessaryMessage(reply.msgModel->content));
             saves.push_back(msSince(saveStart));
-            onDisk.push_back(waitUntil([&] { return !saved.isWaitingForDisk(msgId); }, std::chrono::seconds(5))
-                                 ? msSince(saveStart)
-                                 : -1);
             pumpFor(std::chrono::milliseconds(50));
         }
         result.insert(QString("shown%1").arg(present), toArray(shown));
         result.insert(QString("save%1").arg(present), toArray(saves));
-        result.insert(QString("onDisk%1").arg(present), toArray(onDisk));
         host.close();
     }
     return result;

@@ -1,6 +1,5 @@
 #include "conversation/chat_history.h"
 
-#include "base/background.h"
 #include "base/console.h"
 #include "content/count_bounds.h"
 #include "conversation/chat_session.h"
@@ -91,68 +90,7 @@ void forEachLine(QByteArrayView text, const std::function<void(QByteArrayView li
     }
 }
 
-/// The lines of those that another chat on this home has not just kept: one that polled the same message of the
-/// bank, `ids`, before either acknowledged it.
-QByteArray unseenLines(const QByteArray &lines, const QSet<QString> &ids, QByteArrayView recent)
-{
-    const auto addedId = [](QByteArrayView line) {
-        const std::optional<SavedLines::Line> read = SavedLines::Line::parse(line);
-        return read && read->kind == SavedLines::Line::Kind::added ? read->msgId : QString();
-    };
-    QSet<QString> kept;
-    forEachLine(recent, [&](QByteArrayView line) {
-        if (const QString msgId = addedId(line); ids.contains(msgId))
-            kept.insert(msgId);
-    });
-    if (kept.isEmpty())
-        return lines;
-    QByteArray unseen;
-    forEachLine(lines, [&](QByteArrayView line) {
-        if (!kept.contains(addedId(line)))
-            unseen += line.toByteArray() + '\n';
-    });
-    return unseen;
-}
-
 }  // namespace
-
-/// Lines handed to the disk's thread, and what became of them there.
-struct ChatHistory::Save {
-    enum class Outcome : char { waiting, written, refused, notTried };
-
-    QByteArray lines;
-    QSet<QString> ids;  ///< Of the bank's messages among them.
-    /// Whether the file is compacted once they are written, and whether each envelope is decoded then.
-    std::optional<bool> compactsCheckingEnvelopes;
-    std::optional<QString> failure;  ///< Set before `outcome`.
-    std::atomic<Outcome> outcome = Outcome::waiting;
-
-    /// On the disk's thread. After a refused save of the same history, `refused`, it writes nothing: it comes back
-    /// with that one, to be written again after it.
-    void write(SettingsStore &store, std::atomic<bool> &refused)
-    {
-        if (refused.load()) {
-            outcome = Outcome::notTried;
-            return;
-        }
-        failure = store.appendLines(
-            historyKey, lines, ids.isEmpty() ? SettingsStore::Unseen() : [this](QByteArrayView recent) {
-                return unseenLines(lines, ids, recent);
-            });
-        if (failure) {
-            refused = true;
-            outcome = Outcome::refused;
-            return;
-        }
-        if (compactsCheckingEnvelopes) {
-            store.rewriteLines(historyKey, [&](const std::optional<QByteArray> &current) {
-                return current ? std::optional(SavedLines::compacted(*current, *compactsCheckingEnvelopes))
-                               : std::nullopt;
-            });
-        }
-        outcome = Outcome::written;
-    }
-};
 
 std::optional<SavedLines::Line> SavedLines::Line::parse(QByteArrayView line)
 {
@@ -319,7 +257,7 @@ QByteArray SavedLines::compacted(QByteArray lines, bool checksEnvelopes)
     return written;
 }
 
-ChatHistory::ChatHistory() : m_isRefused(std::make_shared<std::atomic<bool>>(false)) {}
+ChatHistory::ChatHistory() = default;
 
 ChatHistory::~ChatHistory() = default;
 
@@ -432,7 +370,6 @@ bool ChatHistory::append(const Envelope &envelope)
     if (!msgId.isEmpty()) {
         m_ids.insert(msgId);
         m_pendingIds.insert(msgId);
-        m_pendingLineIds.insert(msgId);
     }
     m_pending += SavedLines::Line{.key = key, .msgId = msgId, .envelope = encoded}.written();
     return saveMessages();
@@ -464,82 +401,64 @@ void ChatHistory::updateRecords(const std::function<bool(DorvelContent &record)>
 
 bool ChatHistory::saveMessages()
 {
+    if (m_pending.isEmpty())
+        return true;
     if (m_isInMemoryOnly) {
         SettingsStore &store = *platform().settings;
-        if (!m_pending.isEmpty())
-            store.keepForThisRun(m_thisRunKey, store.keptForThisRun(m_thisRunKey).value_or(QByteArray()) + m_pending);
-        m_pending.clear();
-        m_pendingLineIds.clear();
-        m_pendingIds.clear();
-        return true;
-    }
-    // After a refused save, what follows waits until it has come back, and goes to the disk behind it.
-    if (m_pending.isEmpty() || m_isRefused->load())
-        return m_pendingIds.isEmpty();
-    auto save = std::make_shared<Save>();
-    save->lines = std::exchange(m_pending, {});
-    save->ids = std::exchange(m_pendingLineIds, {});
-    if (m_changesSinceCompacting >= changesBetweenCompacting || m_holdsUnreadable) {
-        // Lines that cannot be read are rare, and only then is every envelope decoded to find them.
-        save->compactsCheckingEnvelopes = std::exchange(m_holdsUnreadable, false);
-        m_changesSinceCompacting = 0;
-    }
-    m_saving.append(save);
-    const std::shared_ptr<SettingsStore> store = platform().settings;
-    store->directory();  // Found on this thread, before the disk's thread asks for it.
-    runInBackground(
-        this,
-        [save, store, refused = m_isRefused] {
-            save->write(*store, *refused);
-            return true;
-        },
-        [this](bool) { takeFinishedSaves(); }, &diskThread());
-    return false;
-}
-
-void ChatHistory::takeFinishedSaves()
-{
-    QStringList written;
-    QByteArray refusedLines;
-    QSet<QString> refusedIds;
-    while (!m_saving.isEmpty() && m_saving.first()->outcome != Save::Outcome::waiting) {
-        const std::shared_ptr<Save> save = m_saving.takeFirst();
-        if (save->outcome == Save::Outcome::written) {
-            m_isSaveFailing = false;
-            for (const QString &msgId : std::as_const(save->ids)) {
-                m_pendingIds.remove(msgId);
-                written << msgId;
-            }
-            continue;
-        }
-        if (save->failure && !std::exchange(m_isSaveFailing, true))
+        store.keepForThisRun(m_thisRunKey, store.keptForThisRun(m_thisRunKey).value_or(QByteArray()) + m_pending);
+    } else if (const std::optional<QString> failure = platform().settings->appendLines(
+                   historyKey, m_pending,
+                   m_pendingIds.isEmpty() ? SettingsStore::Unseen()
+                                          : [this](QByteArrayView recent) { return unseenLines(recent); })) {
+        if (!std::exchange(m_isSaveFailing, true))
             console::log(QString("The conversation could not be saved (%1): what it holds since is shown, and "
                                  "acknowledged to the bank once it is on disk.")
-                             .arg(*save->failure));
-        if (save->compactsCheckingEnvelopes) {
-            m_changesSinceCompacting = changesBetweenCompacting;
-            m_holdsUnreadable = m_holdsUnreadable || *save->compactsCheckingEnvelopes;
-        }
-        refusedLines += save->lines;
-        refusedIds.unite(save->ids);
+                             .arg(*failure));
+        return false;
     }
-    // Every save after a refused one is back, unwritten: the next save writes them all again, in their order.
-    m_pending.prepend(refusedLines);
-    m_pendingLineIds.unite(refusedIds);
-    if (m_saving.isEmpty())
-        *m_isRefused = false;
-    if (!written.isEmpty())
-        emit savedToDisk(written);
+    m_isSaveFailing = false;
+    m_pending.clear();
+    m_pendingIds.clear();
+    compactNowAndThen();
+    return true;
 }
 
-void ChatHistory::waitForSaves()
+QByteArray ChatHistory::unseenLines(QByteArrayView recent) const
 {
-    diskThread().waitForDone();
+    const auto addedId = [](QByteArrayView line) {
+        const std::optional<SavedLines::Line> read = SavedLines::Line::parse(line);
+        return read && read->kind == SavedLines::Line::Kind::added ? read->msgId : QString();
+    };
+    // Another chat on this home that polled the same message before either acknowledged it has just kept it.
+    QSet<QString> kept;
+    forEachLine(recent, [&](QByteArrayView line) {
+        if (const QString msgId = addedId(line); m_pendingIds.contains(msgId))
+            kept.insert(msgId);
+    });
+    if (kept.isEmpty())
+        return m_pending;
+    QByteArray unseen;
+    forEachLine(m_pending, [&](QByteArrayView line) {
+        if (!kept.contains(addedId(line)))
+            unseen += line.toByteArray() + '\n';
+    });
+    return unseen;
+}
+
+void ChatHistory::compactNowAndThen()
+{
+    if ((m_changesSinceCompacting < changesBetweenCompacting && !m_holdsUnreadable) || m_isInMemoryOnly)
+        return;
+    // Lines that cannot be read are rare, and only then is every envelope decoded to find them.
+    const bool checksEnvelopes = std::exchange(m_holdsUnreadable, false);
+    m_changesSinceCompacting = 0;
+    platform().settings->rewriteLines(historyKey, [&](const std::optional<QByteArray> &lines) {
+        return lines ? std::optional(SavedLines::compacted(*lines, checksEnvelopes)) : std::nullopt;
+    });
 }
 
 std::optional<QList<ChatHistory::Envelope>> ChatHistory::getMessages() const
 {
-    waitForSaves();
     SettingsStore &store = *platform().settings;
     QByteArray lines;
     if (const std::optional<QByteArray> old = store.data(historyKey))
@@ -556,7 +475,6 @@ std::optional<QList<ChatHistory::Envelope>> ChatHistory::getMessages() const
 
 bool ChatHistory::write(SettingsStore &store, const QList<Envelope> &envelopes)
 {
-    waitForSaves();
     const QByteArray lines = linesOf(envelopes);
     return store.rewriteLines(
         historyKey, [&](const std::optional<QByteArray> &) { return std::optional(lines); },
@@ -579,14 +497,10 @@ void ChatHistory::clear()
 
 void ChatHistory::reset()
 {
-    // What is on the way to the disk lands first, and the bank hears of it: what follows reads or removes the file.
-    waitForSaves();
-    takeFinishedSaves();
     m_allContents.clear();
     m_keys.clear();
     m_saved.reset();
     m_pending.clear();
-    m_pendingLineIds.clear();
     m_pendingIds.clear();
     m_ids.clear();
     m_hasReadAllIds = false;

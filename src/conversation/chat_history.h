@@ -4,8 +4,6 @@
 
 #include <QSet>
 
-#include <atomic>
-
 class QFile;
 
 namespace kivra {
@@ -87,14 +85,11 @@ private:
 /// The envelopes that the chat has shown, in order, and their copy on disk, which a later chat of the same customer
 /// shows again.
 ///
-/// The bank forgets what the chat acknowledges, so what is not yet on disk is told apart: each save is written on the
-/// disk's own thread, in the order they were made, and `savedToDisk` names the bank's messages once they are there; a
-/// save that fails keeps the envelope in memory, and the next save writes it. More than one chat may keep the same
-/// customer's history at once (two windows, or the application started twice): each adds its own lines under the
-/// store's lock, and none writes over another's.
-class ChatHistory : public QObject {
-    Q_OBJECT
-
+/// The bank forgets what the chat acknowledges, so what is not yet on disk is told apart: a save that fails keeps the
+/// envelope in memory, and the next save writes it. More than one chat may keep the same customer's history at once
+/// (two windows, or the application started twice): each adds its own lines under the store's lock, and none
+/// writes over another's.
+class ChatHistory {
 public:
     using Envelope = TransferGetMsg::Content;
 
@@ -103,7 +98,7 @@ public:
     static constexpr qsizetype firstPage = 40;
 
     ChatHistory();
-    ~ChatHistory() override;
+    ~ChatHistory();
     Q_DISABLE_COPY_MOVE(ChatHistory)
 
     /// Decides whether the saved history belongs to the stored customer and may be shown: the same owner and the
@@ -122,24 +117,18 @@ public:
     QList<Envelope> older(qsizetype count);
     bool hasOlder() const { return m_saved && !m_saved->isAtStart(); }
 
-    /// Appends and saves at once, writing that envelope alone. Answers whether it is on disk already, as it is at once
-    /// only in a chat kept in memory only; otherwise `savedToDisk` says when it is, and when the disk refuses it, it
-    /// is still held and the next save writes it.
+    /// Appends and saves at once, writing that envelope alone. Answers whether it is on disk; when it is not, it is
+    /// still held and the next save writes it.
     bool append(const Envelope &envelope);
 
     /// Changes the records that `change` answers true for, and saves their new state.
     void updateRecords(const std::function<bool(DorvelContent &record)> &change);
 
-    /// Hands what is not yet on disk to the disk's thread, unless the chat is kept in memory only. Answers whether
-    /// all is on disk.
+    /// Writes what is not yet on disk, unless the chat is kept in memory only. Answers whether all is on disk.
     bool saveMessages();
 
     /// Whether the bank's message of that id is held but not yet on disk.
     bool isWaitingForDisk(const QString &msgId) const { return m_pendingIds.contains(msgId); }
-
-    /// Waits until every save handed to the disk's thread has been written or refused. What became of each reaches
-    /// its history at the next turn of the event loop.
-    static void waitForSaves();
 
     /// The whole saved conversation, or nothing when there is none. An entry that does not decode is left out, with a
     /// line on the console; the others are kept.
@@ -160,33 +149,24 @@ public:
     /// conversation up, as the benchmark does.
     static bool write(SettingsStore &store, const QList<Envelope> &envelopes);
 
-signals:
-    /// The bank's messages of these ids are on disk now.
-    void savedToDisk(const QStringList &msgIds);
-
 private:
-    struct Save;
-
     void discard(bool removesSaved);
     void keepInMemoryOnly(const QString &why);
     QList<Envelope> showKeptForThisRun(qsizetype count);
     QList<Envelope> restore(std::unique_ptr<SavedLines> saved, qsizetype count);
     std::unique_ptr<SavedLines> migrated();
     void reset();
-    void takeFinishedSaves();
+    void keep(const QString &key, const Envelope &envelope, SavedLines::Line::Kind kind);
+    void compactNowAndThen();
+    QByteArray unseenLines(QByteArrayView recent) const;
 
     bool m_isInMemoryOnly = false;
     QString m_thisRunKey;  ///< Where a chat kept in memory only lies, for its customer alone.
     QList<Envelope> m_allContents;
-    QStringList m_keys;                     ///< Of each envelope of `allContents`.
-    std::unique_ptr<SavedLines> m_saved;    ///< What lies before the first of `allContents`.
-    QByteArray m_pending;                   ///< Lines not yet handed to the disk's thread.
-    QSet<QString> m_pendingLineIds;         ///< The bank's ids among them.
-    QSet<QString> m_pendingIds;             ///< Of every message not yet on disk, handed over or not.
-    QList<std::shared_ptr<Save>> m_saving;  ///< Handed over, in order, until they come back.
-    /// Set on the disk's thread when a save of this history fails: the saves after it are not written, so that
-    /// they all come back and are written again in their order.
-    std::shared_ptr<std::atomic<bool>> m_isRefused;
+    QStringList m_keys;                   ///< Of each envelope of `allContents`.
+    std::unique_ptr<SavedLines> m_saved;  ///< What lies before the first of `allContents`.
+    QByteArray m_pending;                 ///< Lines not yet on disk.
+    QSet<QString> m_pendingIds;
     QSet<QString> m_ids;  ///< The bank's ids that the conversation holds, of those read so far.
     bool m_hasReadAllIds = false;
     bool m_isSaveFailing = false;

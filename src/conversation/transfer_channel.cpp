@@ -13,16 +13,7 @@ TransferChannel::TransferChannel(ChatSession &session, ChatHistory &history, QOb
       m_session(session),
       m_history(history),
       m_transGetMsg(std::make_unique<Router<TransferGetMsgRequest, TransferGetMsgResponse>>())
-{
-    // Acknowledged once on disk: the service then forgets it. A chat that has closed meanwhile says nothing more, and
-    // the next one is offered the message again, finds it saved and acknowledges it.
-    connect(&m_history, &ChatHistory::savedToDisk, this, [this](const QStringList &msgIds) {
-        if (m_session.isClosed())
-            return;
-        for (const QString &msgId : msgIds)
-            requestTransCheckMsg(msgId);
-    });
-}
+{}
 
 void TransferChannel::initTransSession(const std::optional<QString> &experienceCloudId)
 {
@@ -110,9 +101,8 @@ void TransferChannel::receive(const Result<TransferGetMsg::Output> &reply)
     // A message that was saved but not acknowledged before the application stopped is offered again after it starts.
     const bool isRepeat = reply->msgId && hasSeen(*reply->msgId);
     const bool isShown = !isRepeat && reply->msgModel;
-    // On disk before it is acknowledged: once acknowledged, the service never offers it again. One that is still on
-    // its way to the disk is acknowledged when it is there; one that the disk refused is shown all the same and
-    // offered again, which is the next try to save it.
+    // On disk before it is acknowledged: once acknowledged, the service never offers it again. One that the disk
+    // refused is shown all the same and offered again, which is the next try to save it.
     if (isShown) {
         TransferGetMsg::Content kept = filterUnnecessaryMessage(reply->msgModel->content);
         kept.msgId = reply->msgId;

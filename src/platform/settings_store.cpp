@@ -1,6 +1,5 @@
 #include "platform/settings_store.h"
 
-#include "base/background.h"
 #include "base/console.h"
 
 #include <QDir>
@@ -21,12 +20,6 @@ namespace kivra {
 
 namespace {
 constexpr QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
-
-bool prepareFolder(const QString &folder)
-{
-    return QDir(folder).exists() ||
-           (QDir().mkpath(folder) && QFile::setPermissions(folder, ownerOnly | QFile::ExeOwner));
-}
 
 QString lastSystemError()
 {
@@ -93,34 +86,24 @@ std::optional<QString> SettingsStore::text(const QString &key)
 void SettingsStore::setTexts(const QHash<QString, std::optional<QString>> &texts)
 {
     m_texts.reset();  // Another process may have written since.
+    const bool hasDirectory = prepareDirectory();
     QHash<QString, QString> &served = this->texts();
-    QHash<QString, std::optional<QString>> changes;
+    QSettings file(textsPath(), QSettings::IniFormat);
     for (auto entry = texts.begin(); entry != texts.end(); ++entry) {
         if (entry.value() == text(entry.key()))
             continue;
-        changes.insert(entry.key(), entry.value());
-        if (entry.value())
+        if (entry.value()) {
             served.insert(entry.key(), *entry.value());
-        else
+            file.setValue(entry.key(), *entry.value());
+        } else {
             served.remove(entry.key());
-    }
-    if (changes.isEmpty())
-        return;
-    // On the disk's thread: the file is made to last, which a frame need not wait for.
-    diskThread().start([changes, directory = directory(), path = textsPath()] {
-        const bool hasDirectory = prepareFolder(directory);
-        QSettings file(path, QSettings::IniFormat);
-        for (auto change = changes.begin(); change != changes.end(); ++change) {
-            if (change.value())
-                file.setValue(change.key(), *change.value());
-            else
-                file.remove(change.key());
+            file.remove(entry.key());
         }
-        file.sync();
-        QFile::setPermissions(path, ownerOnly);
-        if (!hasDirectory || file.status() != QSettings::NoError)
-            console::log("The settings could not be saved; they last until the application quits.");
-    });
+    }
+    file.sync();
+    QFile::setPermissions(textsPath(), ownerOnly);
+    if (!hasDirectory || file.status() != QSettings::NoError)
+        console::log("The settings could not be saved; they last until the application quits.");
 }
 
 std::optional<QByteArray> SettingsStore::data(const QString &key)
@@ -251,7 +234,6 @@ QString SettingsStore::directory()
 QHash<QString, QString> &SettingsStore::texts()
 {
     if (!m_texts) {
-        diskThread().waitForDone();  // What this process wrote is there to be read.
         m_texts.emplace();
         const QSettings file(textsPath(), QSettings::IniFormat);
         for (const QString &key : file.allKeys())
@@ -277,7 +259,8 @@ QString SettingsStore::linesPath(const QString &key)
 
 bool SettingsStore::prepareDirectory()
 {
-    return prepareFolder(directory());
+    return QDir(directory()).exists() ||
+           (QDir().mkpath(directory()) && QFile::setPermissions(directory(), ownerOnly | QFile::ExeOwner));
 }
 
 }  // namespace kivra

@@ -23,8 +23,7 @@ public:
 
     std::optional<QString> text(const QString &key);
 
-    /// Stores the texts in one write, which the disk's thread makes; an absent one removes its key. They are served
-    /// at once, and even if the disk refuses them.
+    /// Stores the texts in one write; an absent one removes its key. They are served even if the disk refuses them.
     void setTexts(const QHash<QString, std::optional<QString>> &texts);
 
     std::optional<QByteArray> data(const QString &key);

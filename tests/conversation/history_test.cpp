@@ -90,7 +90,6 @@ TEST_F(History, AnOwnerThatCannotBeToldLeavesTheSavedHistoryAloneUnlessTheHostCl
         ChatHistory saved;
         saved.checkHadHistory();
         saved.append(said("一"));
-        settle();
         const std::optional<QByteArray> before = savedHistoryFile();
         const std::shared_ptr<CredentialStore> keyring = platform().credentials;
 
@@ -117,7 +116,6 @@ TEST_F(History, WithoutAnAnsweringKeyringTheConversationComesBackForTheSameCusto
     ChatHistory saved;
     saved.checkHadHistory();
     saved.append(said("一"));
-    settle();
     const std::optional<QByteArray> before = savedHistoryFile();
 
     platform().credentials = std::make_shared<SilentKeyring>();
@@ -161,7 +159,6 @@ TEST_F(History, ASavedConversationThatCannotBeReadNowIsNeitherShownNorTouchedAnd
     ChatHistory saved;
     saved.checkHadHistory();
     saved.append(said("一"));
-    settle();
 
     // A folder where the file belongs cannot be opened for reading, as a file without access or descriptors cannot.
     const QString file = savedHistoryPath();

@@ -3,7 +3,6 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSemaphore>
 
 namespace kivra::test {
 namespace {
@@ -63,44 +62,6 @@ TEST_F(Channel, ARepeatedMessageIsAcknowledgedAgainButShownAndSavedOnce)
     EXPECT_THAT(envelopes, ElementsAre("您好"));
     ASSERT_THAT(history.getMessages().value_or(QList<TransferGetMsg::Content>{}), SizeIs(1));
     EXPECT_EQ(history.getMessages()->first().content.value(0).isHistory, true);
-}
-
-/// A disk that takes its time: each append waits until the test lets it go on, or a few seconds.
-class SlowDisk final : public SettingsStore {
-public:
-    using SettingsStore::SettingsStore;
-
-    std::optional<QString> appendLines(const QString &key, const QByteArray &lines, const Unseen &unseen) override
-    {
-        m_appending.release();
-        (void)m_mayGoOn.tryAcquire(1, 3000);
-        return SettingsStore::appendLines(key, lines, unseen);
-    }
-
-    bool isAppending() const { return m_appending.available() > 0; }
-    void goOn() { m_mayGoOn.release(); }
-
-private:
-    QSemaphore m_appending;
-    QSemaphore m_mayGoOn;
-};
-
-TEST_F(Channel, AMessageIsAcknowledgedOnceItIsOnDiskAndNotBefore)
-{
-    const auto disk = std::make_shared<SlowDisk>(folder.filePath("store"));
-    platform().settings = disk;
-    bank->deliver(text("您好"), {.msgId = "m1"});
-    channel.beginRetryTimer();
-    advance(TransferChannel::pollInterval);
-    ASSERT_TRUE(waitUntil([&] { return disk->isAppending(); }));
-    pumpFor(300ms);  // Time enough for an acknowledgement to reach the bank.
-    EXPECT_THAT(bank->acknowledged(), IsEmpty());
-    EXPECT_EQ(savedHistoryFile(), std::nullopt);
-
-    disk->goOn();
-    ASSERT_TRUE(waitUntil([&] { return !bank->acknowledged().isEmpty(); }));
-    EXPECT_THAT(bank->acknowledged(), ElementsAre("m1"));
-    EXPECT_THAT(savedHistoryFile().value_or(""), HasText("您好"));
 }
 
 TEST_F(Channel, OnlyOnePollIsInFlightEvenWhenTheTimerIsRestarted)

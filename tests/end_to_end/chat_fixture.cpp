@@ -73,7 +73,6 @@ void ChatFixture::polls(int ticks)
         advance(TransferChannel::pollInterval);
         EXPECT_TRUE(waitUntil([&] { return requestsTo("/flow/getMsg") > before; }));
         EXPECT_TRUE(waitUntil([&] { return !chat() || !chat()->channel().isPollInFlight(); }));
-        settle();  // The reply is on disk, which sends its acknowledgement.
         // The acknowledgement reaches the bank before the next poll, which it would otherwise answer again.
         EXPECT_TRUE(waitUntil([] {
             return std::ranges::none_of(exchangesInFlight(), [](const Exchange *exchange) {

@@ -89,7 +89,7 @@ private:
 class StoreOnAFullDisk final : public SettingsStore {
 public:
     using SettingsStore::SettingsStore;
-    std::atomic<bool> isFull = false;  ///< The history writes on a thread of its own.
+    bool isFull = false;
 
     std::optional<QString> appendLines(const QString &key, const QByteArray &lines, const Unseen &unseen) override
     {
@@ -144,8 +144,6 @@ public:
             m_store->isFull = true;
             return std::shared_ptr<void>(nullptr, [store = m_store](void *) { store->isFull = false; });
         case Trouble::readOnlyHome:
-            // The thread that writes the history ends, and the next starts as the ordinary user of this one.
-            ChatHistory::waitForSaves();
             return std::make_shared<ReadOnlyHome>(m_store->directory());
         }
         return nullptr;

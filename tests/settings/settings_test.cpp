@@ -15,7 +15,6 @@ TEST_F(Settings, TheTokenGoesToTheCredentialStoreAndNowhereElse)
     EXPECT_EQ(platform().settings->text("SDKObjectsflowApiUrl"), "flow");
     EXPECT_EQ(platform().credentials->value("SDKObjectsloginToken"), "planted-token");
 
-    settle();  // The file is written on the disk's thread.
     QFile file(platform().settings->directory() + "/settings.ini");
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_THAT(file.readAll(), Not(HasText("planted-token")));

@@ -1,6 +1,5 @@
 #include "support/fixture.h"
 
-#include "base/background.h"
 #include "base/json.h"
 #include "platform/cache_manager.h"
 #include "settings/settings.h"
@@ -118,7 +117,6 @@ Fixture::Fixture() : m_allowedWarnings(platformNoise)
 
 Fixture::~Fixture()
 {
-    diskThread().waitForDone();  // Before the folder of the stores goes.
     pumpEvents();
     qInstallMessageHandler(nullptr);
     const QMutexLocker lock(&messageMutex);
@@ -128,13 +126,6 @@ Fixture::~Fixture()
 void Fixture::advance(Duration span)
 {
     scheduler->advance(span, [this] { settle(); });
-}
-
-void Fixture::settle()
-{
-    pumpEvents();
-    diskThread().waitForDone();
-    pumpEvents();  // What became of each write reaches its owner.
 }
 
 void Fixture::handleMessage(QtMsgType type, const QMessageLogContext &, const QString &message)

@@ -64,8 +64,8 @@ public:
     /// Lets virtual time pass.
     void advance(Duration span);
 
-    /// Lets everything finish that needs no time to pass, the disk's writes among it.
-    virtual void settle();
+    /// Lets everything finish that needs no time to pass.
+    virtual void settle() { pumpEvents(); }
 
     /// Lets warnings that contain the text pass.
     void allowWarning(const QString &text) { m_allowedWarnings << text; }
