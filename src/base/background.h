@@ -13,10 +13,6 @@ namespace kivra {
 /// host's.
 QThreadPool &backgroundThreads();
 
-/// The one thread that writes to the disk, so that what is handed to it is written in the order it was handed over.
-/// It too ends after a short idle spell.
-QThreadPool &diskThread();
-
 /// Does pure work on another thread, and hands its result to `done` on the GUI thread unless the receiver has died.
 /// Work that takes much memory while it runs goes to a pool of its own, of few threads.
 template <class Work, class Done>
