@@ -137,12 +137,16 @@ TEST_F(WebRows, APageTakesTapsInAViewThatANoteHadBefore)
     settle();
     ASSERT_EQ(WebEngine::shared().pooledCount(), 1);
 
-    const RowId row = append(webRow(
-        uR"(<a href="https://bank.example/offer.html" style="display:block;height:30px">優惠</a>)"_qs, {200, 42}));
+    const RowId row =
+        append(webRow(uR"(<a href="https://bank.example/offer.html" style="display:block;height:30px">優惠</a>
+        <script>document.addEventListener('DOMContentLoaded', () => App.doAA("banner"));</script>)"_qs,
+                      {200, 42}));
     transcript->scrollToBottom();
     settle();
     auto *cell = cellOf<WebMessageCell>(row);
     ASSERT_TRUE(cell && waitUntil([&] { return cell->isShowingPage(); }));
+    ASSERT_TRUE(waitUntil([&] { return analytics->actions.size() == 1; }));  // The link is laid out.
+    pumpFor(500ms);
     click(cell->webView()->focusProxy(), QPoint(20, 10));
     EXPECT_TRUE(waitUntil([&] { return !opener->opened.isEmpty(); }));
     EXPECT_THAT(opener->opened, ElementsAre("https://bank.example/offer.html"));
