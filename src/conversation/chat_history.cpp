@@ -78,6 +78,12 @@ std::optional<QList<TransferGetMsg::Content>> decodeList(const QByteArray &saved
     return envelopes;
 }
 
+/// An envelope as it was saved. Throws json::Error.
+TransferGetMsg::Content decodeState(const QByteArray &state)
+{
+    return json::decode<TransferGetMsg::Content>(boundedCounts(json::parse(state)));
+}
+
 /// Each whole line of the text, without its end.
 void forEachLine(QByteArrayView text, const std::function<void(QByteArrayView line)> &take)
 {
@@ -208,8 +214,8 @@ QList<SavedLines::Entry> SavedLines::older(qsizetype count)
         if (!raw)
             break;
         try {
-            found.append(
-                {QString::fromLatin1(raw->key), json::decode<Envelope>(boundedCounts(json::parse(raw->state)))});
+            Envelope envelope = decodeState(raw->state);
+            found.append({.key = raw->key, .msgId = raw->msgId, .state = raw->state, .envelope = std::move(envelope)});
         } catch (const json::Error &error) {
             m_hasMetUnreadable = true;
             console::log(QString("Saved message %1 from the end could not be read and is left out (%2).")
@@ -303,8 +309,7 @@ QList<ChatHistory::Envelope> ChatHistory::checkHadHistory(qsizetype count)
 QList<ChatHistory::Envelope> ChatHistory::restore(std::unique_ptr<SavedLines> saved, qsizetype count)
 {
     m_saved = std::move(saved);
-    older(count);
-    return m_allContents;
+    return older(count);
 }
 
 std::unique_ptr<SavedLines> ChatHistory::migrated()
@@ -339,19 +344,35 @@ QList<ChatHistory::Envelope> ChatHistory::older(qsizetype count)
     m_holdsUnreadable = m_holdsUnreadable || m_saved->hasMetUnreadable();
     QList<Envelope> envelopes;
     envelopes.reserve(entries.size());
-    QList<Envelope> contents;
-    contents.reserve(entries.size() + m_allContents.size());
-    QStringList keys;
-    keys.reserve(contents.capacity());
-    for (const SavedLines::Entry &entry : entries) {
-        if (entry.envelope.msgId)
-            m_ids.insert(*entry.envelope.msgId);
-        envelopes.append(entry.envelope);
-        contents.append(entry.envelope);
-        keys.append(entry.key);
+    // Towards the start, one at a time: the list grows at its front without moving what it holds.
+    for (auto entry = entries.crbegin(); entry != entries.crend(); ++entry) {
+        if (!entry->msgId.isEmpty())
+            m_ids.insert(entry->msgId);
+        m_kept.prepend({entry->key, entry->state});
+        place(entry->key, entry->envelope);
     }
-    m_allContents = contents + m_allContents;
-    m_keys = keys + m_keys;
+    for (const SavedLines::Entry &entry : entries)
+        envelopes.append(entry.envelope);
+    return envelopes;
+}
+
+void ChatHistory::place(const QByteArray &key, const Envelope &envelope)
+{
+    for (qsizetype record = 0; record < envelope.content.size(); ++record)
+        m_places.insert(envelope.content[record].identifierKey.value, {key, record});
+}
+
+QList<ChatHistory::Envelope> ChatHistory::allContents() const
+{
+    QList<Envelope> envelopes;
+    envelopes.reserve(m_kept.size());
+    for (const Kept &kept : m_kept) {
+        try {
+            envelopes.append(decodeState(kept.state));
+        } catch (const json::Error &) {
+            // It was read once, so this does not happen.
+        }
+    }
     return envelopes;
 }
 
@@ -364,8 +385,8 @@ bool ChatHistory::append(const Envelope &envelope)
         return false;  // It cannot be kept; what was saved stays as it was.
     }
     const QByteArray key = newKey();
-    m_allContents.append(envelope);
-    m_keys.append(QString::fromLatin1(key));
+    m_kept.append({key, encoded});
+    place(key, envelope);
     const QString msgId = envelope.msgId.value_or(QString());
     if (!msgId.isEmpty()) {
         m_ids.insert(msgId);
@@ -375,28 +396,33 @@ bool ChatHistory::append(const Envelope &envelope)
     return saveMessages();
 }
 
-void ChatHistory::updateRecords(const std::function<bool(DorvelContent &record)> &change)
+void ChatHistory::updateRecord(const QString &identifierKey, const std::function<void(DorvelContent &record)> &change)
 {
-    bool changedAny = false;
-    for (qsizetype index = 0; index < m_allContents.size(); ++index) {
-        bool changed = false;
-        for (DorvelContent &record : m_allContents[index].content)
-            changed = change(record) || changed;
-        if (!changed)
-            continue;
-        try {
-            m_pending += SavedLines::Line{.kind = SavedLines::Line::Kind::changed,
-                                          .key = m_keys[index].toLatin1(),
-                                          .msgId = m_allContents[index].msgId.value_or(QString()),
-                                          .envelope = json::encodeBytes(m_allContents[index])}
-                             .written();
-            changedAny = true;
-            ++m_changesSinceCompacting;
-        } catch (const json::Error &) {
-        }
+    const auto place = m_places.constFind(identifierKey);
+    if (place == m_places.cend())
+        return;
+    // The newest envelopes are the ones a change most often meets.
+    const auto kept =
+        std::find_if(m_kept.rbegin(), m_kept.rend(), [&](const Kept &each) { return each.key == place->key; });
+    if (kept == m_kept.rend())
+        return;
+    try {
+        Envelope envelope = decodeState(kept->state);
+        if (place->record >= envelope.content.size())
+            return;
+        change(envelope.content[place->record]);
+        QByteArray state = json::encodeBytes(envelope);
+        m_pending += SavedLines::Line{.kind = SavedLines::Line::Kind::changed,
+                                      .key = kept->key,
+                                      .msgId = envelope.msgId.value_or(QString()),
+                                      .envelope = state}
+                         .written();
+        kept->state = std::move(state);
+    } catch (const json::Error &) {
+        return;  // What was kept stays as it was.
     }
-    if (changedAny)
-        saveMessages();
+    ++m_changesSinceCompacting;
+    saveMessages();
 }
 
 bool ChatHistory::saveMessages()
@@ -497,8 +523,8 @@ void ChatHistory::clear()
 
 void ChatHistory::reset()
 {
-    m_allContents.clear();
-    m_keys.clear();
+    m_kept.clear();
+    m_places.clear();
     m_saved.reset();
     m_pending.clear();
     m_pendingIds.clear();

@@ -18,7 +18,9 @@ public:
 
     /// One kept envelope: `key` names it across its states, as the bank's id cannot for the customer's own words.
     struct Entry {
-        QString key;
+        QByteArray key;
+        QString msgId;
+        QByteArray state;  ///< Its newest state as saved: JSON.
         Envelope envelope;
     };
 
@@ -121,8 +123,9 @@ public:
     /// still held and the next save writes it.
     bool append(const Envelope &envelope);
 
-    /// Changes the records that `change` answers true for, and saves their new state.
-    void updateRecords(const std::function<bool(DorvelContent &record)> &change);
+    /// Changes the record of `allContents` whose `identifierKey` that is, and saves its new state. A record of the
+    /// saved history is found by the identifier it was given when it was read.
+    void updateRecord(const QString &identifierKey, const std::function<void(DorvelContent &record)> &change);
 
     /// Writes what is not yet on disk, unless the chat is kept in memory only. Answers whether all is on disk.
     bool saveMessages();
@@ -140,7 +143,8 @@ public:
     /// Empties the copy in memory only: the next chat of this customer still finds the saved one.
     void clear();
 
-    const QList<Envelope> &allContents() const { return m_allContents; }
+    /// The envelopes shown: the newest ones, and those before them that `older()` has brought.
+    QList<Envelope> allContents() const;
 
     /// Whether the conversation holds the bank's message of that id, from this chat or from an earlier one.
     bool holds(const QString &msgId);
@@ -150,20 +154,31 @@ public:
     static bool write(SettingsStore &store, const QList<Envelope> &envelopes);
 
 private:
+    void place(const QByteArray &key, const Envelope &envelope);
     void discard(bool removesSaved);
     void keepInMemoryOnly(const QString &why);
     QList<Envelope> showKeptForThisRun(qsizetype count);
     QList<Envelope> restore(std::unique_ptr<SavedLines> saved, qsizetype count);
     std::unique_ptr<SavedLines> migrated();
     void reset();
-    void keep(const QString &key, const Envelope &envelope, SavedLines::Line::Kind kind);
     void compactNowAndThen();
     QByteArray unseenLines(QByteArrayView recent) const;
 
     bool m_isInMemoryOnly = false;
     QString m_thisRunKey;  ///< Where a chat kept in memory only lies, for its customer alone.
-    QList<Envelope> m_allContents;
-    QStringList m_keys;                   ///< Of each envelope of `allContents`.
+    /// An envelope of `allContents` as it is held: in its saved form, a fraction of the size of the decoded one, for a
+    /// conversation of any length.
+    struct Kept {
+        QByteArray key;
+        QByteArray state;
+    };
+    QList<Kept> m_kept;
+    /// Where each record of `allContents` lies, by the identifier that it was given when it was decoded.
+    struct Place {
+        QByteArray key;
+        qsizetype record = 0;
+    };
+    QHash<QString, Place> m_places;
     std::unique_ptr<SavedLines> m_saved;  ///< What lies before the first of `allContents`.
     QByteArray m_pending;                 ///< Lines not yet on disk.
     QSet<QString> m_pendingIds;

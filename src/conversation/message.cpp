@@ -4,19 +4,20 @@
 
 namespace kivra {
 
+// Every row names its sender: the role and the picture are literals that the rows share, not copies of their own.
 MockUser MockUser::customer()
 {
-    return {newIdentifier(), customerName, "iconAvatar"};
+    return {newIdentifier(), QStringLiteral("new_user"), QStringLiteral("iconAvatar")};
 }
 
 MockUser MockUser::assistant()
 {
-    return {newIdentifier(), assistantName, "iconKivra"};
+    return {newIdentifier(), QStringLiteral("new_system"), QStringLiteral("iconKivra")};
 }
 
 MockUser MockUser::agent()
 {
-    return {newIdentifier(), agentName, "group21Copy"};
+    return {newIdentifier(), QStringLiteral("agent"), QStringLiteral("group21Copy")};
 }
 
 HostedView::~HostedView()

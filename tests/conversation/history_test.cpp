@@ -64,6 +64,31 @@ TEST_F(History, TheSameCustomerWhoKeepsItFindsTheConversationAgain)
     EXPECT_NE(platform().credentials->value(loginTokenKey), "token");
 }
 
+TEST_F(History, AChangedRecordIsFoundByItsIdentifierAndItsNewStateComesBack)
+{
+    customer("token", "NO");
+    ChatHistory first;
+    first.checkHadHistory();
+    const ChatHistory::Envelope live = said("一");
+    first.append(live);
+    first.append(said("二"));
+    first.updateRecord(live.content.value(0).identifierKey.value, [](DorvelContent &record) { record.text = "一改"; });
+    first.updateRecord("no such record", [](DorvelContent &record) { record.text = "錯"; });
+
+    // A record read back has a new identifier, which is the one that finds it.
+    ChatHistory again;
+    const QList<ChatHistory::Envelope> shown = again.checkHadHistory();
+    ASSERT_THAT(textsOf(shown), ElementsAre("一改", "二"));
+    EXPECT_NE(shown[0].content.value(0).identifierKey.value, live.content.value(0).identifierKey.value);
+    again.updateRecord(live.content.value(0).identifierKey.value, [](DorvelContent &record) { record.text = "錯"; });
+    again.updateRecord(shown[1].content.value(0).identifierKey.value,
+                       [](DorvelContent &record) { record.text = "二改"; });
+    EXPECT_THAT(textsOf(again.allContents()), ElementsAre("一改", "二改"));
+
+    ChatHistory last;
+    EXPECT_THAT(textsOf(last.checkHadHistory()), ElementsAre("一改", "二改"));
+}
+
 TEST_F(History, AnotherCustomerOrAnotherFlagStartsAfresh)
 {
     for (const auto &[token, flag] : {std::pair{"other", "NO"}, {"token", "YES"}, {"token", "no"}, {"token", ""}}) {

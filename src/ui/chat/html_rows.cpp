@@ -132,10 +132,16 @@ void HtmlRows::add(const RowPlan &row, const MockUser &sender, const QDateTime &
 
 void HtmlRows::followWidth()
 {
+    const QList<RowId> &rows = m_transcript.messageCollectionView()->rows();
+    followWidth(std::span(rows.constData(), rows.size()));
+}
+
+void HtmlRows::followWidth(std::span<const RowId> rows)
+{
     // Rows of the history may have been measured for another width as well.
     const int pageWidth = WebMessageLayout::width();
     const MessageCollectionView &list = *m_transcript.messageCollectionView();
-    for (const RowId row : list.rows()) {
+    for (const RowId row : rows) {
         const MockMessage *message = list.message(row);
         if (!message || m_measuredAgain.contains(row))
             continue;
@@ -162,19 +168,22 @@ void HtmlRows::followWidth(RowId row, const MockMessage &note)
 {
     if (m_measuredAgain.contains(row))
         return;
-    // A note keeps the page it was measured with, and the width it was measured at.
-    const measuring::Annotation again{
-        .date = note.sentDate, .setting = note.settings, .optionIndex = static_cast<qint64>(row)};
+    // A note keeps the page it was measured with, and the width it was measured at. What it is measured with is only
+    // made for a note that needs it: the walk passes every row of a long history.
+    const auto again = [&] {
+        return measuring::Annotation{
+            .date = note.sentDate, .setting = note.settings, .optionIndex = static_cast<qint64>(row)};
+    };
     if (const auto *annotation = note.kind.as<kinds::Annotation>()) {
         if (qRound(annotation->model.size.width()) == qRound(AnnotationLayout::width()))
             return;
         m_measuredAgain.insert(row);
-        m_measurer.measureAnnotation(annotation->model.content, again, true);
+        m_measurer.measureAnnotation(annotation->model.content, again(), true);
     } else if (const auto *notice = note.kind.as<kinds::AnnotationThree>()) {
         if (qRound(notice->model.size.width()) == BudgetPlanConsentLayout::Width::table())
             return;
         m_measuredAgain.insert(row);
-        m_measurer.measureExAnnotation(notice->model.content, again, true);
+        m_measurer.measureExAnnotation(notice->model.content, again(), true);
     }
 }
 

@@ -8,6 +8,8 @@
 
 #include <QSet>
 
+#include <span>
+
 namespace kivra {
 
 /// The rows whose HTML must be measured before they show: dots hold their place until a whole batch of results is
@@ -30,6 +32,8 @@ public:
     /// Measures the pages of web rows and notes again that were measured for another width than the screen's; they
     /// keep their places meanwhile. One walk over the rows.
     void followWidth();
+    /// The same for those rows alone: older ones just brought in from the history.
+    void followWidth(std::span<const RowId> rows);
 
     /// Nothing of this conversation arrives any more.
     void clear();

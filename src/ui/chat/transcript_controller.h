@@ -22,9 +22,9 @@ public:
     RowId insertMessage(const MockMessage &message, bool isLive = true);
 
     /// Until `endInsertingAbove()`, rows are added before the first row, in their order, as older history comes in;
-    /// what the customer reads stays where it is.
+    /// what the customer reads stays where it is. Answers how many came, which are the first rows now.
     void beginInsertingAbove() { m_insertsAt = 0; }
-    void endInsertingAbove() { m_insertsAt.reset(); }
+    qsizetype endInsertingAbove() { return std::exchange(m_insertsAt, std::nullopt).value_or(0); }
 
     /// A customer's bubble.
     RowId insertCustomerText(const QString &text, const QDateTime &sentDate);

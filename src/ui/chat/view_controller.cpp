@@ -271,9 +271,11 @@ void ViewController::showOlderHistory()
     m_transcript->beginInsertingAbove();
     for (const TransferGetMsg::Content &envelope : m_history.older(ChatHistory::firstPage))
         handleResponse(envelope, false);
-    m_transcript->endInsertingAbove();
+    const qsizetype added = m_transcript->endInsertingAbove();
     m_session.isFromKivra = isFromKivra;
-    m_htmlRows->followWidth();
+    // Only the new rows: the others were looked at as they came, and a long history would make each page cost more.
+    const QList<RowId> &rows = m_transcript->messageCollectionView()->rows();
+    m_htmlRows->followWidth(std::span(rows.constData(), std::min(added, rows.size())));
     fillScreenWithHistory();
 }
 
@@ -641,14 +643,11 @@ void ViewController::goToPXW(const QStringList &arguments)
 void ViewController::keepMeasuredPage(const QString &contentId, const QString &page, QSizeF size)
 {
     // A message shown again from the history then needs no second measurement.
-    m_history.updateRecords([&](DorvelContent &record) {
-        if (record.identifierKey.value != contentId)
-            return false;
+    m_history.updateRecord(contentId, [&](DorvelContent &record) {
         const QSizeF kept = boundedPageSize(size, WebMessageLayout::width());
         record.htmlHeight = static_cast<float>(kept.height());
         record.htmlWidth = static_cast<float>(kept.width());
         record.htmlString = page;
-        return true;
     });
 }
 
