@@ -1,5 +1,6 @@
 #include "conversation/chat_history.h"
 
+#include "base/background.h"
 #include "base/console.h"
 #include "content/count_bounds.h"
 #include "conversation/chat_session.h"
@@ -8,6 +9,8 @@
 
 #include <QFile>
 #include <QUuid>
+
+#include <future>
 
 namespace kivra {
 
@@ -94,6 +97,23 @@ void forEachLine(QByteArrayView text, const std::function<void(QByteArrayView li
         take(text.sliced(start, newline - start));
         start = newline + 1;
     }
+}
+
+/// Adds the bank's id of each whole line that first keeps an envelope. Only the id is read: the envelope after it is
+/// neither copied nor decoded.
+void noteAddedIds(QByteArrayView lines, QSet<QString> &ids)
+{
+    forEachLine(lines, [&ids](QByteArrayView text) {
+        if (text.size() < 4 || text[0] != char(SavedLines::Line::Kind::added) || text[1] != ' ')
+            return;
+        const qsizetype keyEnd = text.indexOf(' ', 2);
+        const qsizetype idEnd = keyEnd < 0 ? -1 : text.indexOf(' ', keyEnd + 1);
+        if (idEnd > keyEnd + 1) {
+            const QByteArrayView id = text.sliced(keyEnd + 1, idEnd - keyEnd - 1);
+            ids.insert(id.contains('%') ? QString::fromUtf8(QByteArray::fromPercentEncoding(id.toByteArray()))
+                                        : QString::fromUtf8(id));
+        }
+    });
 }
 
 }  // namespace
@@ -227,25 +247,32 @@ QList<SavedLines::Entry> SavedLines::older(qsizetype count)
     return found;
 }
 
-QSet<QString> SavedLines::idsLeft()
+std::function<QSet<QString>()> SavedLines::idsReader() const
 {
-    QSet<QString> ids;
-    // Only the id is read: the envelope after it is neither copied nor decoded.
-    const auto note = [&ids](QByteArrayView text) {
-        if (text.size() < 4 || text[0] != char(Line::Kind::added) || text[1] != ' ')
-            return;
-        const qsizetype keyEnd = text.indexOf(' ', 2);
-        const qsizetype idEnd = keyEnd < 0 ? -1 : text.indexOf(' ', keyEnd + 1);
-        if (idEnd > keyEnd + 1) {
-            const QByteArrayView id = text.sliced(keyEnd + 1, idEnd - keyEnd - 1);
-            ids.insert(id.contains('%') ? QString::fromUtf8(QByteArray::fromPercentEncoding(id.toByteArray()))
-                                        : QString::fromUtf8(id));
+    if (!m_file)
+        return [lines = m_memory] {
+            QSet<QString> ids;
+            noteAddedIds(lines, ids);
+            return ids;
+        };
+    return [path = m_file->fileName()] {
+        // Piece by piece, so that a long history costs no more memory while it is read than a piece of it.
+        QSet<QString> ids;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return ids;
+        QByteArray carry;
+        for (;;) {
+            const QByteArray read = file.read(readPiece * 16);
+            if (read.isEmpty())
+                break;
+            const QByteArray piece = carry + read;
+            const qsizetype end = piece.lastIndexOf('\n') + 1;
+            noteAddedIds(QByteArrayView(piece).first(end), ids);
+            carry = piece.sliced(end);
         }
+        return ids;  // A last line without its end was never finished, nor acknowledged.
     };
-    for (const QByteArray &line : std::as_const(m_lines))
-        note(line);
-    forEachLine(readAt(0, m_unreadEnd) + m_carry + '\n', note);
-    return ids;
 }
 
 QByteArray SavedLines::compacted(QByteArray lines, bool checksEnvelopes)
@@ -309,7 +336,21 @@ QList<ChatHistory::Envelope> ChatHistory::checkHadHistory(qsizetype count)
 QList<ChatHistory::Envelope> ChatHistory::restore(std::unique_ptr<SavedLines> saved, qsizetype count)
 {
     m_saved = std::move(saved);
-    return older(count);
+    QList<Envelope> shown = older(count);
+    if (hasOlder()) {
+        // Every id of the saved history, which the first poll that brings a message asks after: on another thread,
+        // as a long history would hold the screen still for a moment.
+        auto promise = std::make_shared<std::promise<QSet<QString>>>();
+        m_savedIds = promise->get_future().share();
+        backgroundThreads().start([read = m_saved->idsReader(), promise] {
+            try {
+                promise->set_value(read());
+            } catch (...) {
+                promise->set_value({});  // Out of memory: the ids read so far are the ones that count.
+            }
+        });
+    }
+    return shown;
 }
 
 std::unique_ptr<SavedLines> ChatHistory::migrated()
@@ -511,9 +552,8 @@ bool ChatHistory::holds(const QString &msgId)
 {
     if (m_ids.contains(msgId))
         return true;
-    if (m_saved && !std::exchange(m_hasReadAllIds, true))
-        m_ids.unite(m_saved->idsLeft());
-    return m_ids.contains(msgId);
+    // Waits only when the first poll comes before the saved ids are read.
+    return m_savedIds.valid() && m_savedIds.get().contains(msgId);
 }
 
 void ChatHistory::clear()
@@ -529,7 +569,7 @@ void ChatHistory::reset()
     m_pending.clear();
     m_pendingIds.clear();
     m_ids.clear();
-    m_hasReadAllIds = false;
+    m_savedIds = {};
 }
 
 void ChatHistory::deleteMessage()

@@ -4,6 +4,8 @@
 
 #include <QSet>
 
+#include <future>
+
 class QFile;
 
 namespace kivra {
@@ -51,8 +53,9 @@ public:
 
     bool isAtStart() const { return m_unreadEnd == 0 && m_lines.isEmpty(); }
 
-    /// The bank's ids of the entries not yet read, without decoding them. Reads all that is left.
-    QSet<QString> idsLeft();
+    /// What reads the bank's id of every entry, without decoding them: work for another thread, which shares nothing
+    /// with this one.
+    std::function<QSet<QString>()> idsReader() const;
 
     /// Whether a line that could not be read was met, which a compacting leaves out.
     bool hasMetUnreadable() const { return m_hasMetUnreadable; }
@@ -183,7 +186,7 @@ private:
     QByteArray m_pending;                 ///< Lines not yet on disk.
     QSet<QString> m_pendingIds;
     QSet<QString> m_ids;  ///< The bank's ids that the conversation holds, of those read so far.
-    bool m_hasReadAllIds = false;
+    std::shared_future<QSet<QString>> m_savedIds;  ///< Those of the whole saved history, read on another thread.
     bool m_isSaveFailing = false;
     bool m_holdsUnreadable = false;  ///< The file does: the next save leaves it out.
     int m_changesSinceCompacting = 0;

@@ -247,6 +247,29 @@ TEST_F(History, AHistoryThatAnEarlierVersionWroteAsOneListOpensAndIsMovedOnce)
     EXPECT_THAT(textsOf(ChatHistory().checkHadHistory()).last(), "又來了");
 }
 
+TEST_F(History, EveryIdOfTheSavedHistoryIsKnownFromTheStartButNotThatOfAnUnfinishedLine)
+{
+    customer("token", "NO");
+    ChatHistory().checkHadHistory();
+    QList<ChatHistory::Envelope> saved;
+    for (int index = 0; index < 3 * ChatHistory::firstPage; ++index) {
+        saved << said(QString::number(index));
+        saved.last().msgId = QString("M%1").arg(index);
+    }
+    ASSERT_TRUE(ChatHistory::write(*platform().settings, saved));
+    QFile file(savedHistoryPath());
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write(R"(n 0123 M-unfinished {"role":"bot","content":[{"type":1,"te)");
+    file.close();
+
+    ChatHistory history;
+    ASSERT_THAT(history.checkHadHistory(), SizeIs(ChatHistory::firstPage));
+    EXPECT_TRUE(history.holds("M0")) << "Beyond the pages read";
+    EXPECT_TRUE(history.holds(QString("M%1").arg(3 * ChatHistory::firstPage - 1)));
+    EXPECT_FALSE(history.holds("M-unfinished"));
+    EXPECT_FALSE(history.holds("M-never"));
+}
+
 TEST_F(History, ASavedValueThatIsNoListOfEnvelopesCountsAsNone)
 {
     customer("token", "NO");
