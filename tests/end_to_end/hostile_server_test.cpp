@@ -223,13 +223,17 @@ TEST_F(HostileServer, APageTallerThanAnyScreenOrASizeOfMillionsLeavesTheChatAndI
         }
     };
     withinBounds();
+    int keptMeasured = 0;
     for (const TransferGetMsg::Content &envelope :
          ChatHistory().getMessages().value_or(QList<ChatHistory::Envelope>{})) {
         for (const DorvelContent &record : envelope.content) {
             EXPECT_LE(record.htmlHeight.value_or(0), maximumPageHeight);
             EXPECT_LE(record.htmlWidth.value_or(0), maximumPageWidth);
+            keptMeasured += record.text.value_or("").contains("tall") && record.htmlHeight.value_or(0) > 0 &&
+                            record.htmlString.has_value();
         }
     }
+    EXPECT_EQ(keptMeasured, 1) << "The page measured here is kept with its size, for the next start";
 
     restart();  // The saved sizes come back: the next start shows the same rows, and keeps running too.
     ASSERT_TRUE(waitUntil([&] {
