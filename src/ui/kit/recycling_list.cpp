@@ -3,6 +3,7 @@
 #include <QScopedValueRollback>
 
 #include <algorithm>
+#include <utility>
 
 namespace kivra {
 
@@ -24,7 +25,15 @@ void RecyclingList::setRows(const QList<RowId> &rows)
     m_rows.reserve(rows.size());
     for (const RowId row : rows)
         m_rows.push_back({row, estimatedLength});
-    restack(m_rows.begin());
+    stackFromEnd();
+    setNeedsLayout();
+}
+
+void RecyclingList::setSpacing(int spacing)
+{
+    if (std::exchange(m_spacing, spacing) == spacing)
+        return;
+    stackFromEnd();
     setNeedsLayout();
 }
 
@@ -33,8 +42,10 @@ void RecyclingList::insertRow(qsizetype index, RowId row)
     // A row that comes above what is read keeps that in place, the row at the very top of the screen included.
     const bool isAboveWhatIsRead = index < std::ssize(m_rows) &&
                                    index <= std::distance(m_rows.begin(), firstEndingAfter(offset() + leadingInset()));
-    const auto inserted = m_rows.insert(m_rows.begin() + index, {row, estimatedLength});
-    restack(inserted);
+    const int below = index < std::ssize(m_rows) ? m_rows[index].tail : 0;
+    const auto inserted =
+        m_rows.insert(m_rows.begin() + index, {row, estimatedLength, below + estimatedLength + m_spacing});
+    lengthenAbove(inserted, estimatedLength + m_spacing);
     if (isAboveWhatIsRead)
         shiftOffset(estimatedLength + m_spacing);
     setNeedsLayout();
@@ -45,10 +56,11 @@ void RecyclingList::removeRow(RowId row)
     const auto found = find(row);
     if (found == m_rows.end())
         return;
-    if (found->start < offset())
-        shiftOffset(-std::min(found->length + m_spacing, offset() - found->start));
+    if (const int start = startOf(*found); start < offset())
+        shiftOffset(-std::min(found->length + m_spacing, offset() - start));
     recycle(row);
-    restack(m_rows.erase(found));
+    lengthenAbove(found, -(found->length + m_spacing));
+    m_rows.erase(found);
     setNeedsLayout();
 }
 
@@ -83,7 +95,7 @@ void RecyclingList::layoutIfNeeded()
 void RecyclingList::scrollToRow(RowId row, bool animated)
 {
     if (const auto found = find(row); found != m_rows.end())
-        scrollTo(found->start - m_rows.front().start, animated);
+        scrollTo(startOf(*found) - startOf(m_rows.front()), animated);
 }
 
 void RecyclingList::showRowNow(RowId row)
@@ -94,7 +106,7 @@ void RecyclingList::showRowNow(RowId row)
         const auto found = find(row);
         if (found == m_rows.end())
             return;
-        const int target = std::min(found->start - m_rows.front().start, maximumOffset());
+        const int target = std::min(startOf(*found) - startOf(m_rows.front()), maximumOffset());
         if (target == offset())
             return;
         scrollTo(target);
@@ -104,7 +116,7 @@ void RecyclingList::showRowNow(RowId row)
 int RecyclingList::contentLength() const
 {
     const int inset = orientation() == Qt::Vertical ? contentsMargins().bottom() : contentsMargins().right();
-    return m_rows.empty() ? 0 : m_rows.back().start + m_rows.back().length + inset;
+    return m_rows.empty() ? 0 : startOf(m_rows.back()) + m_rows.back().length + inset;
 }
 
 void RecyclingList::layOutContent()
@@ -113,8 +125,6 @@ void RecyclingList::layOutContent()
         return;
     const QScopedValueRollback guard(m_isLayingOut, true);
     m_needsLayout = false;
-    if (!m_rows.empty() && m_rows.front().start != leadingInset())
-        restack(m_rows.begin());
     // A list that was never shown has no size to go by.
     if (!testAttribute(Qt::WA_Resized))
         return;
@@ -132,7 +142,8 @@ RecyclingList::Rows::iterator RecyclingList::find(RowId row)
 
 RecyclingList::Rows::iterator RecyclingList::firstEndingAfter(int position)
 {
-    return std::ranges::partition_point(m_rows, [&](const Row &row) { return row.start + row.length < position; });
+    const int top = leadingInset() + (m_rows.empty() ? 0 : m_rows.front().tail);
+    return std::ranges::partition_point(m_rows, [&](const Row &row) { return top - row.tail + row.length < position; });
 }
 
 int RecyclingList::leadingInset() const
@@ -140,20 +151,29 @@ int RecyclingList::leadingInset() const
     return orientation() == Qt::Vertical ? contentsMargins().top() : contentsMargins().left();
 }
 
-void RecyclingList::restack(Rows::iterator from)
+int RecyclingList::startOf(const Row &row) const
 {
-    int start = from == m_rows.begin() ? leadingInset() : from[-1].start + from[-1].length + m_spacing;
-    for (; from != m_rows.end(); ++from) {
-        from->start = start;
-        start += from->length + m_spacing;
-    }
+    return leadingInset() + m_rows.front().tail - row.tail;
+}
+
+void RecyclingList::stackFromEnd()
+{
+    int tail = 0;
+    for (auto row = m_rows.rbegin(); row != m_rows.rend(); ++row)
+        row->tail = tail += row->length + m_spacing;
+}
+
+void RecyclingList::lengthenAbove(Rows::iterator end, int growth)
+{
+    for (auto row = m_rows.begin(); row != end; ++row)
+        row->tail += growth;
 }
 
 std::span<RecyclingList::Row> RecyclingList::nearbyRows()
 {
     const auto first = firstEndingAfter(offset() - m_overscan);
     const int end = offset() + viewportLength() + m_overscan;
-    return {first, std::ranges::find_if(first, m_rows.end(), [&](const Row &row) { return row.start > end; })};
+    return {first, std::ranges::find_if(first, m_rows.end(), [&](const Row &row) { return startOf(row) > end; })};
 }
 
 bool RecyclingList::measureNearbyRow()
@@ -165,15 +185,15 @@ bool RecyclingList::measureNearbyRow()
 
     // The first row on screen that the customer has seen already is the one that must not move.
     const auto isBeingRead = [this](const Row &each) {
-        return each.start + each.length > offset() && m_displayedRows.contains(each.id);
+        return startOf(each) + each.length > offset() && m_displayedRows.contains(each.id);
     };
     const auto anchor = std::ranges::find_if(nearby, isBeingRead);
-    const bool isBeforeAnchor = anchor != nearby.end() ? row < anchor : row->start + row->length <= offset();
+    const bool isBeforeAnchor = anchor != nearby.end() ? row < anchor : startOf(*row) + row->length <= offset();
 
     const int growth = std::max(m_source.lengthOfRow(row->id), 0) - row->length;
     row->length += growth;
     row->isMeasured = true;
-    restack(m_rows.begin() + (&*row - m_rows.data()));
+    lengthenAbove(m_rows.begin() + (&*row - m_rows.data()) + 1, growth);
     if (isBeforeAnchor && offset() > 0)
         shiftOffset(growth);
     return true;
@@ -205,7 +225,7 @@ void RecyclingList::placeCells()
             if (cell->parentWidget() != this)
                 cell->setParent(this);
         }
-        const int position = row.start - offset();
+        const int position = startOf(row) - offset();
         cell->setGeometry(orientation() == Qt::Vertical ? QRect(area.left(), position, area.width(), row.length)
                                                         : QRect(position, area.top(), row.length, area.height()));
         cell->show();

@@ -39,7 +39,7 @@ public:
 
     explicit RecyclingList(Source &source, Qt::Orientation orientation = Qt::Vertical, QWidget *parent = nullptr);
 
-    void setSpacing(int spacing) { m_spacing = spacing; }
+    void setSpacing(int spacing);
 
     /// How far beyond each edge rows are given cells.
     void setOverscan(int overscan) { m_overscan = overscan; }
@@ -96,7 +96,10 @@ private:
     struct Row {
         RowId id = 0;
         int length = 0;  ///< An estimate, or the length before a change, until it is measured.
-        int start = 0;
+        /// From the row's start to the end of the last row, spacing included. Rows that come, go or change below a
+        /// row leave it as it is, so that older rows coming in above, a page at a time, cost what they are, however
+        /// long the list below them.
+        int tail = 0;
         bool isMeasured = false;
     };
     using Rows = std::vector<Row>;
@@ -104,7 +107,11 @@ private:
     Rows::iterator find(RowId row);
     Rows::iterator firstEndingAfter(int position);
     int leadingInset() const;
-    void restack(Rows::iterator from);
+    int startOf(const Row &row) const;
+    /// Every row's tail, from the last row up.
+    void stackFromEnd();
+    /// The rows before `end` grow by that much, as when a row at `end` came or grew.
+    void lengthenAbove(Rows::iterator end, int growth);
     std::span<Row> nearbyRows();
     bool measureNearbyRow();
     void placeCells();

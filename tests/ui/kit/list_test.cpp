@@ -69,6 +69,12 @@ TEST_F(List, TheRowBeingReadStaysPutWhateverHappensAroundIt)
     list->removeRow(7);
     settle();
     EXPECT_EQ(list->cellOf(502)->y(), before);
+    // And every row still follows the one before it by the spacing alone.
+    const QList<RowId> shown = list->displayedRows();
+    ASSERT_GT(shown.size(), 5);
+    for (qsizetype index = 1; index < shown.size(); ++index)
+        EXPECT_EQ(list->cellOf(shown[index])->y(), list->cellOf(shown[index - 1])->geometry().bottom() + 1 + 10)
+            << shown[index];
 
     wheel(list, {0, 4});  // Back over rows that were only estimated.
     EXPECT_EQ(list->cellOf(502)->y(), before + 4 * 90);
