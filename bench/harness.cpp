@@ -186,6 +186,22 @@ void pin(const QString &bundle, const QByteArray &rootDer)
 
 constexpr char customerToken[] = "token-1";
 
+/// What the host hands to activeSDK() for the customer, every other setting empty.
+HostSettings customerSettings(const QString &flowApiUrl)
+{
+    return {.appApiUrl = "",
+            .webApiUrl = "",
+            .flowApiUrl = flowApiUrl,
+            .sslCertPath = "kivra",
+            .voiceApiUrl = "",
+            .voiceCertPath = "",
+            .loginToken = customerToken,
+            .accountNameList = "",
+            .customerData = "",
+            .clearFlag = "NO",
+            .isFirstUse = "NO"};
+}
+
 void saveHistoryTo(SettingsStore &store, const QList<Envelope> &envelopes)
 {
     if (!ChatHistory::write(store, envelopes))
@@ -200,6 +216,10 @@ void prepareReturningCustomer(const QString &folder, const bank::StandInBank &ba
         qFatal("The bank's root cannot be pinned");
     SettingsStore store(folder + "/store");
     saveHistoryTo(store, history);
+    // What their last start stored, which this one hands over again and so need not write. The token goes to the
+    // system's credential store, which each child keeps in memory.
+    CredentialStore secrets;
+    storeSettings(customerSettings(bank.flowApiUrl().toString()), store, secrets);
 }
 
 Host::Host(const HostSetup &setup)
@@ -238,11 +258,12 @@ Host::Host(const HostSetup &setup)
     KivraChatBot::setDeployment(deployment);
     KivraChatBot &chat = KivraChatBot::shared();
     chat.delegate = quietHost;
-    chat.flowApiUrl = flowApiUrl;
-    chat.sslCertPath = "kivra";
-    chat.loginToken = customerToken;
-    chat.clearFlag = "NO";
-    chat.isFirstUse = "NO";
+    const HostSettings settings = customerSettings(flowApiUrl);
+    chat.flowApiUrl = *settings.flowApiUrl;
+    chat.sslCertPath = *settings.sslCertPath;
+    chat.loginToken = *settings.loginToken;
+    chat.clearFlag = *settings.clearFlag;
+    chat.isFirstUse = *settings.isFirstUse;
 
     m_window = std::make_unique<QWidget>();
     m_window->resize(375, 812);

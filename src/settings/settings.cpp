@@ -1,6 +1,8 @@
 #include "settings/settings.h"
 
+#include "platform/credential_store.h"
 #include "platform/platform.h"
+#include "platform/settings_store.h"
 
 #include <QCoreApplication>
 
@@ -43,11 +45,16 @@ SDKObjects::SDKObjects()
 
 void storeSettings(const HostSettings &settings)
 {
-    QHash<QString, std::optional<QString>> texts;
+    storeSettings(settings, *platform().settings, *platform().credentials);
+}
+
+void storeSettings(const HostSettings &settings, SettingsStore &texts, CredentialStore &secrets)
+{
+    QHash<QString, std::optional<QString>> written;
     for (const StoredText &text : storedTexts)
-        texts.insert(text.key, settings.*text.written);
-    platform().settings->setTexts(texts);
-    platform().credentials->setValue(loginTokenAccount, settings.loginToken);
+        written.insert(text.key, settings.*text.written);
+    texts.setTexts(written);
+    secrets.setValue(loginTokenAccount, settings.loginToken);
 }
 
 Deployment &deployment()

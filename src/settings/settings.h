@@ -9,6 +9,9 @@
 
 namespace kivra {
 
+class CredentialStore;
+class SettingsStore;
+
 /// The settings as a host hands them over. An absent one is removed from the stores.
 struct HostSettings {
     std::optional<QString> appApiUrl;
@@ -27,6 +30,8 @@ struct HostSettings {
 /// Puts the settings where SDKObjects reads them: the token into the credential store, the rest into the settings
 /// store.
 void storeSettings(const HostSettings &settings);
+/// The same, into these stores.
+void storeSettings(const HostSettings &settings, SettingsStore &texts, CredentialStore &secrets);
 
 /// The deployment that the host has set.
 Deployment &deployment();
