@@ -69,6 +69,12 @@ private:
     void cancelDownload();
     void restartPlayer();
 
+    /// The part of the picture, drawn at `frame`, that shows within the view's outline, with that outline's smooth
+    /// corners cut into it. Filling the outline with the picture would do the same, but Qt hands the fill of such a
+    /// shape to its pool of threads in pieces, and on a busy machine the wait for them costs milliseconds a paint.
+    /// Made once for each picture, frame and outline, and kept in the pixmap cache.
+    QPixmap cutToOutline(const QPixmap &picture, const QRect &frame) const;
+
     /// The pixels that a picture covers here.
     QSize shownPixels() const;
 

@@ -129,6 +129,60 @@ TEST_F(Kit, ArtworkIsDrawnAfreshForEachScaleFactor)
     }
 }
 
+TEST_F(Kit, APictureIsCutToTheRoundedCornersOfItsView)
+{
+    // Red on the left, blue on the right: a picture that lands in the wrong place shows in the colours.
+    QImage halves(60, 40, QImage::Format_ARGB32_Premultiplied);
+    halves.fill(Qt::red);
+    QPainter(&halves).fillRect(30, 0, 30, 40, Qt::blue);
+    struct Case {
+        ContentMode mode = ContentMode::scaleToFill;
+        Corners corners;
+        double scale = 1;
+    };
+    for (const auto &[mode, corners, scale] :
+         {Case{ContentMode::scaleAspectFill, allCorners, 1}, Case{ContentMode::scaleAspectFill, topCorners, 2},
+          Case{ContentMode::scaleAspectFit, allCorners, 2}, Case{ContentMode::scaleToFill, bottomCorners, 1.5}}) {
+        ImageView view{Image(halves)};
+        view.resize(40, 40);
+        view.setContentMode(mode);
+        view.round(corners, 12);
+        QImage picture(view.size() * scale, QImage::Format_ARGB32_Premultiplied);
+        picture.setDevicePixelRatio(scale);
+        picture.fill(Qt::transparent);
+        view.render(&picture, {}, {}, QWidget::DrawChildren);  // Without a window's ground.
+
+        // What filling the view's outline with the picture at its frame draws.
+        QImage expected(picture.size(), QImage::Format_ARGB32_Premultiplied);
+        expected.setDevicePixelRatio(scale);
+        expected.fill(Qt::transparent);
+        QPainter painter(&expected);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        const QRect frame = view.imageFrame();
+        QBrush brush(halves);
+        brush.setTransform(
+            QTransform::fromTranslate(frame.x(), frame.y()).scale(frame.width() / 60.0, frame.height() / 40.0));
+        painter.setClipRect(frame);
+        painter.fillPath(roundedPath(QRectF(view.rect()), 12, corners), brush);
+        painter.end();
+
+        int differing = 0, worst = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const QRgb got = picture.pixel(x, y), want = expected.pixel(x, y);
+                const int difference = std::max({std::abs(qRed(got) - qRed(want)), std::abs(qBlue(got) - qBlue(want)),
+                                                 std::abs(qAlpha(got) - qAlpha(want))});
+                worst = std::max(worst, difference);
+                differing += difference > 12;
+            }
+        }
+        // Only the smoothing of the corners' edges, and of the line between the colours, may differ a little.
+        EXPECT_LE(worst, 80) << scale;
+        EXPECT_LE(differing, picture.height() * 2) << scale;
+        EXPECT_EQ(qAlpha(picture.pixel(0, 0)), corners.testFlag(Corner::topLeft) ? 0 : qAlpha(expected.pixel(0, 0)));
+    }
+}
+
 TEST_F(Kit, NamedAnimationsPlayWhileShown)
 {
     auto window = makeWindow();
