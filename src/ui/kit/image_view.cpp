@@ -9,7 +9,6 @@
 #include <QImageReader>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPixmapCache>
 
 #include <algorithm>
 #include <cmath>
@@ -151,6 +150,8 @@ void ImageView::setImage(const Image &image)
 {
     cancelDownload();
     m_image = image;
+    m_cut = {};
+    m_cutKey.clear();
     restartPlayer();
     updateGeometry();
     update();
@@ -249,9 +250,8 @@ QPixmap ImageView::cutToOutline(const QPixmap &picture, const QRect &frame) cons
                             .arg(height())
                             .arg(cornerRadius())
                             .arg(corners().toInt());
-    QPixmap cut;
-    if (QPixmapCache::find(key, &cut))
-        return cut;
+    if (key == m_cutKey)
+        return m_cut;
 
     const QImage source = picture.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QImage result(shown.size() * ratio, QImage::Format_ARGB32_Premultiplied);
@@ -272,9 +272,9 @@ QPixmap ImageView::cutToOutline(const QPixmap &picture, const QRect &frame) cons
         }
     }
     result.setDevicePixelRatio(ratio);
-    cut = QPixmap::fromImage(std::move(result));
-    QPixmapCache::insert(key, cut);
-    return cut;
+    m_cutKey = key;
+    m_cut = QPixmap::fromImage(std::move(result));
+    return m_cut;
 }
 
 void ImageView::showEvent(QShowEvent *)
@@ -285,6 +285,8 @@ void ImageView::showEvent(QShowEvent *)
 void ImageView::hideEvent(QHideEvent *)
 {
     m_player.reset();
+    m_cut = {};
+    m_cutKey.clear();
 }
 
 void ImageView::cancelDownload()

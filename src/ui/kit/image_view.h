@@ -72,7 +72,7 @@ private:
     /// The part of the picture, drawn at `frame`, that shows within the view's outline, with that outline's smooth
     /// corners cut into it. Filling the outline with the picture would do the same, but Qt hands the fill of such a
     /// shape to its pool of threads in pieces, and on a busy machine the wait for them costs milliseconds a paint.
-    /// Made once for each picture, frame and outline, and kept in the pixmap cache.
+    /// Made again only when one of them changes, and let go while the view is hidden.
     QPixmap cutToOutline(const QPixmap &picture, const QRect &frame) const;
 
     /// The pixels that a picture covers here.
@@ -83,6 +83,8 @@ private:
     ImageDownload *m_download = nullptr;
     std::unique_ptr<Player> m_player;
     bool m_isPlainWhileLoading = false;
+    mutable QPixmap m_cut;
+    mutable QString m_cutKey;  ///< What m_cut was made from.
 };
 
 /// Named artwork at a fixed size: its own, unless one is given.
