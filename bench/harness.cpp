@@ -384,6 +384,16 @@ double privateMegabytes(const QByteArray &kind)
     return kilobytes / 1024;
 }
 
+double ownPrivateMegabytes()
+{
+    return statusField(QCoreApplication::applicationPid(), "smaps_rollup", "Private_Dirty:") / 1024;
+}
+
+double heapInUseMegabytes()
+{
+    return double(mallinfo2().uordblks) / (1024 * 1024);
+}
+
 double uniqueMegabytes()
 {
     double kilobytes = 0;

@@ -153,6 +153,10 @@ double privateMegabytes(const QByteArray &kind);
 /// The unique set: the pages that no other process has, clean and dirty, which is what ending them all would give
 /// back. Its clean part, like the PSS, still moves as other programs map the same files or stop.
 double uniqueMegabytes();
+/// What this process alone wrote, without the web engine's processes.
+double ownPrivateMegabytes();
+/// What this process's allocator hands out now: a leak shows here, while memory that it keeps after a free does not.
+double heapInUseMegabytes();
 double cpuSeconds();
 int threadCount();
 int descriptorCount();

@@ -577,6 +577,8 @@ Line roundsLine(Runner &runner)
     const double growth = late.value("private").toDouble() - early.value("private").toDouble();
     const double cleanGrowth = late.value("privateClean").toDouble() - early.value("privateClean").toDouble();
     const double pssGrowth = late.value("pss").toDouble() - early.value("pss").toDouble();
+    const double ownGrowth = late.value("ownPrivate").toDouble() - early.value("ownPrivate").toDouble();
+    const double heapGrowth = late.value("heapInUse").toDouble() - early.value("heapInUse").toDouble();
     const int unpainted = figures.value("unpainted").toInt(-1);
     const auto level = [&](const char *key, int slack) {
         return lateSettled.value(key).toInt() <= earlySettled.value(key).toInt() + slack;
@@ -593,11 +595,15 @@ Line roundsLine(Runner &runner)
         QString("%1 rounds of open, texts and cards, close").arg(rounds),
         "under 5 MB of growth after the tenth; threads and descriptors within 2 of the tenth once idle threads have "
         "ended, processes level",
-        QString("%1 MB private written (file pages %2 MB, PSS %3 MB); threads %4, descriptors %5, processes %6")
+        QString(
+            "%1 MB private written (the chat's process %7 MB, of which its heap in use %8 MB; file pages %2 MB, PSS "
+            "%3 MB); threads %4, descriptors %5, processes %6")
                 .arg(growth, 0, 'f', 1)
                 .arg(cleanGrowth, 0, 'f', 1)
                 .arg(pssGrowth, 0, 'f', 1)
-                .arg(pair("threads"), pair("descriptors"), pair("processes")) +
+                .arg(pair("threads"), pair("descriptors"), pair("processes"))
+                .arg(ownGrowth, 0, 'f', 1)
+                .arg(heapGrowth, 0, 'f', 1) +
             (unpainted > 0 ? QString("; %1 rounds never painted their last row").arg(unpainted) : QString()),
         !earlySettled.isEmpty() && !lateSettled.isEmpty() && growth < 5 && level("threads", 2) &&
             level("descriptors", 2) && level("processes", 0) && unpainted == 0,

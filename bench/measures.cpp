@@ -504,6 +504,8 @@ QJsonObject snapshot()
     return {{"pss", pssMegabytes()},
             {"private", privateMegabytes("Private_Dirty:")},
             {"privateClean", privateMegabytes("Private_Clean:")},
+            {"ownPrivate", ownPrivateMegabytes()},
+            {"heapInUse", heapInUseMegabytes()},
             {"threads", threadCount()},
             {"descriptors", descriptorCount()},
             {"processes", processCount()},
