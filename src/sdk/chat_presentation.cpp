@@ -1,6 +1,8 @@
 #include "sdk/chat_presentation.h"
 
 #include "net/exchange.h"
+#include "platform/memory.h"
+#include "platform/scheduler.h"
 #include "ui/kit/windows.h"
 
 #include <kivra/kivra_chat_bot.h>
@@ -58,6 +60,9 @@ void ChatPresentation::setController(KivraNavigationController *controller)
 {
     m_hasStarted = m_hasStarted || controller;
     m_controller = controller;
+    // Once the closed chat's views have gone with it, on the next turn of the event loop.
+    if (controller)
+        QObject::connect(controller, &QObject::destroyed, qApp, [] { defer(qApp, releaseFreedMemory); });
 }
 
 }  // namespace kivra
