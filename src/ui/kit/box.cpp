@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace kivra {
 
@@ -12,6 +13,39 @@ namespace {
 
 /// No shadow reaches further than this.
 constexpr QMargins shadowReach{48, 48, 48, 48};
+
+/// The corners' width: no more than the shorter side, so that a capsule's ends are half circles.
+double cornerDiameter(const QRectF &rect, double radius)
+{
+    return std::min({2 * radius, rect.width(), rect.height()});
+}
+
+/// How much of the pixel with this centre lies inside roundedPath(rect, radius, corners), from 0 to 1: its distance
+/// inside the edge plus half a pixel, which smooths the edge as antialiasing does.
+double coverage(QPointF centre, const QRectF &rect, double radius, Corners corners)
+{
+    double inside = std::min(
+        {centre.x() - rect.left(), rect.right() - centre.x(), centre.y() - rect.top(), rect.bottom() - centre.y()});
+    const bool isLeft = centre.x()<rect.left() + radius, isRight = centre.x()> rect.right() - radius;
+    const bool isTop = centre.y()<rect.top() + radius, isBottom = centre.y()> rect.bottom() - radius;
+    const Corner corner =
+        isTop ? (isLeft ? Corner::topLeft : Corner::topRight) : (isLeft ? Corner::bottomLeft : Corner::bottomRight);
+    if ((isLeft || isRight) && (isTop || isBottom) && corners.testFlag(corner)) {
+        const QPointF middle(isLeft ? rect.left() + radius : rect.right() - radius,
+                             isTop ? rect.top() + radius : rect.bottom() - radius);
+        inside = std::min(inside, radius - std::hypot(centre.x() - middle.x(), centre.y() - middle.y()));
+    }
+    return std::clamp(inside + 0.5, 0.0, 1.0);
+}
+
+/// A premultiplied pixel with this share of it left.
+QRgb scaled(QRgb pixel, double share)
+{
+    if (share >= 1)
+        return pixel;
+    const auto part = [share](int channel) { return int(std::lround(channel * share)); };
+    return share <= 0 ? 0 : qRgba(part(qRed(pixel)), part(qGreen(pixel)), part(qBlue(pixel)), part(qAlpha(pixel)));
+}
 
 }  // namespace
 
@@ -28,7 +62,7 @@ void fillRect(QPainter &painter, const QRect &rect, const QColor &color)
 
 QPainterPath roundedPath(const QRectF &rect, double radius, Corners corners)
 {
-    const double diameter = std::min({2 * radius, rect.width(), rect.height()});
+    const double diameter = cornerDiameter(rect, radius);
     const auto side = [&](Corner corner) { return corners.testFlag(corner) ? diameter : 0.0; };
     const double topLeft = side(Corner::topLeft), topRight = side(Corner::topRight);
     const double bottomLeft = side(Corner::bottomLeft), bottomRight = side(Corner::bottomRight);
@@ -89,6 +123,35 @@ QPainterPath Surface::outline(double inset) const
 {
     const QRectF frame = QRectF(m_widget.rect()).adjusted(inset, inset, -inset, -inset);
     return roundedPath(frame, std::max(m_cornerRadius - inset, 0.0), m_corners);
+}
+
+QImage Surface::cutToOutline(const QImage &picture, const QRect &frame) const
+{
+    const QRect shown = frame.intersected(m_widget.rect());
+    if (shown.isEmpty() || picture.isNull())
+        return {};
+    const double ratio = picture.devicePixelRatio();
+    const QImage source = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QRectF bounds(QPointF(), QSizeF(m_widget.size()) * ratio);  // The outline, in the picture's pixels.
+    const double radius = cornerDiameter(QRectF(m_widget.rect()), m_cornerRadius) / 2 * ratio;
+    const QPoint origin = (QPointF(shown.topLeft()) * ratio).toPoint();
+    const QPoint offset = (QPointF(shown.topLeft() - frame.topLeft()) * ratio).toPoint();
+    QImage result(shown.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < result.height(); ++y) {
+        auto *into = reinterpret_cast<QRgb *>(result.scanLine(y));
+        const int sourceY = y + offset.y();
+        const auto *from = sourceY >= 0 && sourceY < source.height()
+                               ? reinterpret_cast<const QRgb *>(source.constScanLine(sourceY))
+                               : nullptr;
+        for (int x = 0; x < result.width(); ++x) {
+            const int sourceX = x + offset.x();
+            const QRgb pixel = from && sourceX >= 0 && sourceX < source.width() ? from[sourceX] : 0;
+            const QPointF centre(origin.x() + x + 0.5, origin.y() + y + 0.5);
+            into[x] = scaled(pixel, coverage(centre, bounds, radius, m_corners));
+        }
+    }
+    result.setDevicePixelRatio(ratio);
+    return result;
 }
 
 void Surface::paintSurface(QPainter &painter, const QRect &dirty, const std::optional<QColor> &fill) const

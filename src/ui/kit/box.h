@@ -45,11 +45,16 @@ public:
     void setCarriesShadows(bool carries) { m_carriesShadows = carries; }
 
     QColor backgroundColor() const { return m_backgroundColor; }
-    int cornerRadius() const { return m_cornerRadius; }
-    Corners corners() const { return m_corners; }
 
     /// The shape of the view, or of a line that runs `inset` inside its edge.
     QPainterPath outline(double inset = 0) const;
+
+    /// The part of a picture that lands at `frame` in the view and shows within its outline, with the outline's
+    /// smooth corners cut into it, at the picture's own scale. Filling the outline with the picture draws the same,
+    /// but Qt hands the fill of such a shape to its pool of threads in pieces, as it does a large translucent fill
+    /// (see fillRect()), and on a busy machine the wait for them costs milliseconds each paint; this is worked out
+    /// here, once, and the result is then drawn as it is.
+    QImage cutToOutline(const QImage &picture, const QRect &frame) const;
 
     /// The view's frame with its shadow, in its parent's coordinates.
     QRect frameWithShadow() const;

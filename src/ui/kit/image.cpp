@@ -142,18 +142,21 @@ Image Image::tinted(const QColor &color) const
     return copy;
 }
 
+QString Image::identity() const
+{
+    return QString("%1.%2.%3").arg(m_vectorPath).arg(m_bitmap.still.cacheKey()).arg(m_tint ? m_tint->rgba() : 0);
+}
+
 QPixmap Image::pixmap(QSize size, double devicePixelRatio) const
 {
     const QSize pixels = size * devicePixelRatio;
     if (isNull() || pixels.isEmpty())
         return {};
-    const QString key = QString("kivra.image.%1.%2.%3x%4.%5.%6")
-                            .arg(m_vectorPath)
-                            .arg(m_bitmap.still.cacheKey())
+    const QString key = QString("kivra.image.%1.%2x%3.%4")
+                            .arg(identity())
                             .arg(pixels.width())
                             .arg(pixels.height())
-                            .arg(devicePixelRatio)
-                            .arg(m_tint ? m_tint->rgba() : 0);
+                            .arg(devicePixelRatio);
     QPixmap result;
     if (QPixmapCache::find(key, &result))
         return result;

@@ -51,6 +51,9 @@ public:
     /// The same shape in one colour.
     Image tinted(const QColor &color) const;
 
+    /// What tells this picture from another, however many copies of it there are: its artwork, pixels and tint.
+    QString identity() const;
+
     /// Drawn afresh for that size and scale factor, so that it is sharp; then served from a cache.
     QPixmap pixmap(QSize size, double devicePixelRatio) const;
 

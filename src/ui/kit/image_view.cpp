@@ -10,56 +10,9 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include <algorithm>
-#include <cmath>
-#include <optional>
-
 namespace kivra {
 
 namespace {
-
-/// A rounded rectangle, in device pixels, as far as a pixel lies inside it.
-class Outline {
-public:
-    Outline(const QRectF &rect, double radius, Corners corners) : m_rect(rect), m_radius(radius), m_corners(corners) {}
-
-    /// How much of the pixel with this centre the shape covers, from 0 to 1: its distance inside the edge, plus half a
-    /// pixel, which smooths the edge as antialiasing would.
-    double coverage(QPointF centre) const
-    {
-        double inside = std::min({centre.x() - m_rect.left(), m_rect.right() - centre.x(), centre.y() - m_rect.top(),
-                                  m_rect.bottom() - centre.y()});
-        const bool isLeft = centre.x() < m_rect.left() + m_radius;
-        const bool isRight = centre.x() > m_rect.right() - m_radius;
-        const bool isTop = centre.y() < m_rect.top() + m_radius;
-        const bool isBottom = centre.y() > m_rect.bottom() - m_radius;
-        const std::optional<Corner> corner = isTop && isLeft       ? std::optional(Corner::topLeft)
-                                             : isTop && isRight    ? std::optional(Corner::topRight)
-                                             : isBottom && isLeft  ? std::optional(Corner::bottomLeft)
-                                             : isBottom && isRight ? std::optional(Corner::bottomRight)
-                                                                   : std::nullopt;
-        if (corner && m_corners.testFlag(*corner)) {
-            const QPointF middle(isLeft ? m_rect.left() + m_radius : m_rect.right() - m_radius,
-                                 isTop ? m_rect.top() + m_radius : m_rect.bottom() - m_radius);
-            inside = std::min(inside, m_radius - std::hypot(centre.x() - middle.x(), centre.y() - middle.y()));
-        }
-        return std::clamp(inside + 0.5, 0.0, 1.0);
-    }
-
-private:
-    QRectF m_rect;
-    double m_radius;
-    Corners m_corners;
-};
-
-/// A premultiplied pixel with this share of it left.
-QRgb scaled(QRgb pixel, double share)
-{
-    if (share >= 1)
-        return pixel;
-    const auto part = [share](int channel) { return int(std::lround(channel * share)); };
-    return share <= 0 ? 0 : qRgba(part(qRed(pixel)), part(qGreen(pixel)), part(qBlue(pixel)), part(qAlpha(pixel)));
-}
 
 /// The frames of a GIF, read in order, and from the start again after the last. It is used by one thread at a time.
 class GifFrames {
@@ -150,8 +103,7 @@ void ImageView::setImage(const Image &image)
 {
     cancelDownload();
     m_image = image;
-    m_cut = {};
-    m_cutKey.clear();
+    m_cut.reset();
     restartPlayer();
     updateGeometry();
     update();
@@ -211,18 +163,15 @@ void ImageView::paintEvent(QPaintEvent *event)
 
     constexpr int largestCachedSide = 2048;
     const bool isPlaying = m_player && !m_player->frame().isNull();  // Else its first frame shows meanwhile.
-    const bool isDrawnAsItIs = isPlaying || std::max(frame.width(), frame.height()) > largestCachedSide;
-    // The painter's scale: the screen's, or that of a picture that the view is rendered into.
-    const double scale = std::max(devicePixelRatioF(), painter.deviceTransform().m11());
-    const QPixmap picture =
-        isPlaying ? QPixmap::fromImage(m_player->frame())
-                  : m_image.pixmap(isDrawnAsItIs ? m_image.size() : frame.size(), isDrawnAsItIs ? 1 : scale);
-    if (picture.isNull())
-        return;
-    if (!isDrawnAsItIs) {
-        painter.drawPixmap(frame.intersected(rect()).topLeft(), cutToOutline(picture, frame));
+    if (!isPlaying && std::max(frame.width(), frame.height()) <= largestCachedSide) {
+        // The painter's scale: the screen's, or that of a picture that the view is rendered into.
+        const double scale = std::max(devicePixelRatioF(), painter.deviceTransform().m11());
+        painter.drawPixmap(frame.intersected(rect()).topLeft(), cutPicture(frame, scale));
         return;
     }
+    const QPixmap picture = isPlaying ? QPixmap::fromImage(m_player->frame()) : m_image.pixmap(m_image.size(), 1);
+    if (picture.isNull())
+        return;
     // Filling the outline with the picture gives smooth corners, which clipping would not.
     const QSizeF natural = picture.deviceIndependentSize();
     QBrush brush(picture);
@@ -232,49 +181,14 @@ void ImageView::paintEvent(QPaintEvent *event)
     painter.fillPath(outline(), brush);
 }
 
-QPixmap ImageView::cutToOutline(const QPixmap &picture, const QRect &frame) const
+QPixmap ImageView::cutPicture(const QRect &frame, double scale) const
 {
-    const QRect shown = frame.intersected(rect());
-    if (shown.isEmpty())
-        return {};
-    const double ratio = picture.devicePixelRatio();
-    const QString key = QString("kivra.cut.%1.%2,%3.%4x%5.%6,%7.%8x%9.%10.%11")
-                            .arg(picture.cacheKey())
-                            .arg(frame.x())
-                            .arg(frame.y())
-                            .arg(frame.width())
-                            .arg(frame.height())
-                            .arg(shown.x())
-                            .arg(shown.y())
-                            .arg(width())
-                            .arg(height())
-                            .arg(cornerRadius())
-                            .arg(corners().toInt());
-    if (key == m_cutKey)
-        return m_cut;
-
-    const QImage source = picture.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QImage result(shown.size() * ratio, QImage::Format_ARGB32_Premultiplied);
-    const Outline outline(QRectF(QPointF(), QSizeF(size()) * ratio),
-                          std::min({2.0 * cornerRadius(), double(width()), double(height())}) / 2 * ratio, corners());
-    const QPoint origin = (QPointF(shown.topLeft()) * ratio).toPoint();
-    const QPoint offset = (QPointF(shown.topLeft() - frame.topLeft()) * ratio).toPoint();
-    for (int y = 0; y < result.height(); ++y) {
-        auto *into = reinterpret_cast<QRgb *>(result.scanLine(y));
-        const int sourceY = y + offset.y();
-        const auto *from = sourceY >= 0 && sourceY < source.height()
-                               ? reinterpret_cast<const QRgb *>(source.constScanLine(sourceY))
-                               : nullptr;
-        for (int x = 0; x < result.width(); ++x) {
-            const int sourceX = x + offset.x();
-            const QRgb pixel = from && sourceX >= 0 && sourceX < source.width() ? from[sourceX] : 0;
-            into[x] = scaled(pixel, outline.coverage(QPointF(origin.x() + x + 0.5, origin.y() + y + 0.5)));
-        }
+    Cut::From wanted{m_image.identity(), frame, scale, size(), outline()};
+    if (!m_cut || m_cut->from != wanted) {
+        const QPixmap picture = m_image.pixmap(frame.size(), scale);
+        m_cut = Cut{std::move(wanted), QPixmap::fromImage(cutToOutline(picture.toImage(), frame))};
     }
-    result.setDevicePixelRatio(ratio);
-    m_cutKey = key;
-    m_cut = QPixmap::fromImage(std::move(result));
-    return m_cut;
+    return m_cut->picture;
 }
 
 void ImageView::showEvent(QShowEvent *)
@@ -285,8 +199,7 @@ void ImageView::showEvent(QShowEvent *)
 void ImageView::hideEvent(QHideEvent *)
 {
     m_player.reset();
-    m_cut = {};
-    m_cutKey.clear();
+    m_cut.reset();
 }
 
 void ImageView::cancelDownload()

@@ -4,6 +4,7 @@
 #include "ui/kit/image.h"
 
 #include <memory>
+#include <optional>
 
 namespace kivra {
 
@@ -69,11 +70,9 @@ private:
     void cancelDownload();
     void restartPlayer();
 
-    /// The part of the picture, drawn at `frame`, that shows within the view's outline, with that outline's smooth
-    /// corners cut into it. Filling the outline with the picture would do the same, but Qt hands the fill of such a
-    /// shape to its pool of threads in pieces, and on a busy machine the wait for them costs milliseconds a paint.
-    /// Made again only when one of them changes, and let go while the view is hidden.
-    QPixmap cutToOutline(const QPixmap &picture, const QRect &frame) const;
+    /// The picture at `frame` and this scale, cut to the outline (see Surface::cutToOutline()): made again only when
+    /// one of them changes, and let go while the view is hidden.
+    QPixmap cutPicture(const QRect &frame, double scale) const;
 
     /// The pixels that a picture covers here.
     QSize shownPixels() const;
@@ -83,8 +82,19 @@ private:
     ImageDownload *m_download = nullptr;
     std::unique_ptr<Player> m_player;
     bool m_isPlainWhileLoading = false;
-    mutable QPixmap m_cut;
-    mutable QString m_cutKey;  ///< What m_cut was made from.
+    /// What the cut picture was made from, and the cut.
+    struct Cut {
+        struct From {
+            QString picture;
+            QRect frame;
+            double scale = 1;
+            QSize size;
+            QPainterPath outline;
+            bool operator==(const From &) const = default;
+        } from;
+        QPixmap picture;
+    };
+    mutable std::optional<Cut> m_cut;
 };
 
 /// Named artwork at a fixed size: its own, unless one is given.
