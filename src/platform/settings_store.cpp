@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 
@@ -86,6 +87,16 @@ std::optional<QString> SettingsStore::text(const QString &key)
 void SettingsStore::setTexts(const QHash<QString, std::optional<QString>> &texts)
 {
     m_texts.reset();  // Another process may have written since.
+    const auto isUnchanged = [this](const auto &entry) { return entry.second == text(entry.first); };
+    if (std::ranges::all_of(texts.asKeyValueRange(), isUnchanged)) {
+        // Nothing to write, and nothing to wait for: a start that hands over what the last one stored touches no
+        // file, not even its permissions, unless they let others in.
+        constexpr QFile::Permissions anyone = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                              QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+        if (QFile::permissions(textsPath()) & anyone)
+            QFile::setPermissions(textsPath(), ownerOnly);
+        return;
+    }
     const bool hasDirectory = prepareDirectory();
     QHash<QString, QString> &served = this->texts();
     QSettings file(textsPath(), QSettings::IniFormat);

@@ -28,6 +28,37 @@ TEST_F(Stores, SettingsOutliveTheProcessInOwnerOnlyFiles)
         EXPECT_FALSE(file.permissions() & others) << file.fileName();
 }
 
+/// A start that hands over what the last one stored must not wait on the disk for it: the file and its permissions
+/// stay as they are, unless they let others read it.
+TEST_F(Stores, SettingsHandedOverUnchangedTouchNoFileButAnOpenOneIsClosed)
+{
+    const struct {
+        QFile::Permissions before, after;
+    } cases[] = {
+        {QFile::ReadOwner, QFile::ReadOwner},
+        {QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther,
+         QFile::ReadOwner | QFile::WriteOwner},
+    };
+    SettingsStore &store = *platform().settings;
+    store.setTexts({{"kept", "value"}, {"absent", std::nullopt}});
+    const QString path = QDir(store.directory()).entryInfoList(QDir::Files).value(0).filePath();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
+    for (const auto &each : cases) {
+        ASSERT_TRUE(QFile::setPermissions(path, each.before));
+        SettingsStore(store.directory()).setTexts({{"kept", "value"}, {"absent", std::nullopt}});
+        constexpr QFile::Permissions bits = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                            QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther |
+                                            QFile::ExeOther;
+        EXPECT_EQ(QFile::permissions(path) & bits, each.after) << int(each.before);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), bytes);
+        file.close();
+    }
+}
+
 TEST_F(Stores, SettingsAreServedEvenWhenTheyCannotBeSaved)
 {
     SettingsStore store("/dev/null/nowhere");
