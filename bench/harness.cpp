@@ -169,6 +169,13 @@ QString bundleFolder()
     return folder.path();
 }
 
+/// A new customer's store. Made only when asked for: a returning customer's start makes no folder.
+QString newCustomerStore()
+{
+    static QTemporaryDir store;
+    return store.filePath("store");
+}
+
 /// The root as a bank's app ships it, decoded without starting TLS.
 QByteArray derOf(const QByteArray &pem)
 {
@@ -224,10 +231,9 @@ void prepareReturningCustomer(const QString &folder, const bank::StandInBank &ba
 
 Host::Host(const HostSetup &setup)
 {
-    static QTemporaryDir store;
     const bool isReturning = !setup.returningCustomer.isEmpty();
     const QString bundle = isReturning ? setup.returningCustomer : bundleFolder();
-    platform().settings = std::make_shared<SettingsStore>(isReturning ? bundle + "/store" : store.filePath("store"));
+    platform().settings = std::make_shared<SettingsStore>(isReturning ? bundle + "/store" : newCustomerStore());
     platform().credentials = std::make_shared<CredentialStore>();
     if (isReturning)  // What the system's credential store would hold for them.
         platform().credentials->setValue(loginTokenKey, ownerDigest(customerToken));

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <unistd.h>
 
 namespace kivra::bench {
@@ -64,27 +65,8 @@ public:
     /// The last line of a child's standard output: its figures.
     QByteArray run(const QString &name, const QStringList &arguments = {}, int timeoutSeconds = 600)
     {
-        QProcess process;
-        process.setProcessEnvironment(environment());
-        process.setProgram(QCoreApplication::applicationFilePath());
-        process.setArguments(QStringList{"--child", name, m_bank.flowApiUrl().toString(), m_root} + arguments);
-        m_started = Clock::now();
-        process.start();
-        if (!process.waitForFinished(timeoutSeconds * 1000)) {
-            process.kill();
-            process.waitForFinished();
-        }
-        drain();
-        const QByteArray errors = process.readAllStandardError();
-        m_log.write("== " + name.toUtf8() + ' ' + arguments.join(' ').toUtf8() + '\n' + errors);
-        m_log.flush();
-        const QList<QByteArray> lines = process.readAllStandardOutput().trimmed().split('\n');
-        if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-            std::fprintf(stderr, "kivra-bench: %s %s failed; see bench.log\n", qPrintable(name),
-                         qPrintable(arguments.join(' ')));
-            return {};
-        }
-        return lines.last();
+        const std::unique_ptr<QProcess> process = launch(name, arguments);
+        return finish(*process, name, arguments, timeoutSeconds);
     }
 
     QJsonObject runJson(const QString &name, const QStringList &arguments = {}, int timeoutSeconds = 600)
@@ -102,15 +84,33 @@ public:
         return done.mid(0, repeats);
     }
 
-    /// Milliseconds from starting the child to each frame that it reports; -1 for one that never came.
-    std::vector<double> runStart(const QString &name, const QStringList &arguments = {}, int frames = 1)
+    struct Start {
+        QString name;
+        QStringList arguments;
+        int frames = 1;
+    };
+
+    /// Starts the children at the same moment, so that a burst of another program's work falls on each of them
+    /// alike, and answers for each the milliseconds from its own start to each frame that it reports: -1 for one that
+    /// never came.
+    std::vector<std::vector<double>> runStartsTogether(const std::vector<Start> &starts)
     {
-        const QList<QByteArray> answer = run(name, arguments, 120).split(' ');
-        std::vector<double> times;
-        for (int frame = 0; frame < frames; ++frame) {
-            const long long done = answer.value(frame).toLongLong();
-            times.push_back(
-                done <= 0 ? -1 : Milliseconds(Clock::time_point(std::chrono::nanoseconds(done)) - m_started).count());
+        std::vector<std::unique_ptr<QProcess>> processes;
+        std::vector<Clock::time_point> started;
+        for (const Start &start : starts) {
+            started.push_back(Clock::now());
+            processes.push_back(launch(start.name, start.arguments));
+        }
+        std::vector<std::vector<double>> times;
+        for (size_t child = 0; child < starts.size(); ++child) {
+            const Start &start = starts[child];
+            const QList<QByteArray> answer = finish(*processes[child], start.name, start.arguments, 120).split(' ');
+            std::vector<double> &frames = times.emplace_back();
+            for (int frame = 0; frame < start.frames; ++frame) {
+                const long long done = answer.value(frame).toLongLong();
+                const Clock::time_point at{std::chrono::nanoseconds(done)};
+                frames.push_back(done <= 0 ? -1 : Milliseconds(at - started[child]).count());
+            }
         }
         return times;
     }
@@ -125,6 +125,37 @@ public:
     }
 
 private:
+    std::unique_ptr<QProcess> launch(const QString &name, const QStringList &arguments) const
+    {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(environment());
+        process->setProgram(QCoreApplication::applicationFilePath());
+        process->setArguments(QStringList{"--child", name, m_bank.flowApiUrl().toString(), m_root} + arguments);
+        process->start();
+        return process;
+    }
+
+    /// Waits for a child, keeps what it wrote to its standard error in the log and answers the last line of its
+    /// standard output: empty when it failed.
+    QByteArray finish(QProcess &process, const QString &name, const QStringList &arguments, int timeoutSeconds)
+    {
+        if (!process.waitForFinished(timeoutSeconds * 1000)) {
+            process.kill();
+            process.waitForFinished();
+        }
+        drain();
+        const QByteArray errors = process.readAllStandardError();
+        m_log.write("== " + name.toUtf8() + ' ' + arguments.join(' ').toUtf8() + '\n' + errors);
+        m_log.flush();
+        const QList<QByteArray> lines = process.readAllStandardOutput().trimmed().split('\n');
+        if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+            std::fprintf(stderr, "kivra-bench: %s %s failed; see bench.log\n", qPrintable(name),
+                         qPrintable(arguments.join(' ')));
+            return {};
+        }
+        return lines.last();
+    }
+
     /// Takes what the last child left unread, such as its greeting, so that the next one gets only its own.
     void drain()
     {
@@ -155,7 +186,6 @@ private:
     QString m_root;
     QString m_html;
     QFile m_log;
-    Clock::time_point m_started;
     int m_customers = 0;
     QHash<QString, QList<QJsonObject>> m_runs;
 };
@@ -184,15 +214,24 @@ Line openLine(Runner &runner)
 Line startLine(Runner &runner)
 {
     std::vector<double> empty, text, bubble, bubbleBegun;
-    // A child takes a tenth of a second; many of them keep a noisy machine's moments out of the medians.
+    // A child takes a tenth of a second; many of them keep a noisy machine's moments out of the medians. The three
+    // start together, each time in the other order, so that another program's burst of work falls on all of them.
     for (int repeat = 0; repeat < runner.repeats(3, 21); ++repeat) {
-        empty.push_back(runner.runStart("start-empty").front());
-        text.push_back(runner.runStart("start-text").front());
-        const std::vector<double> frames = runner.runStart("start-bubble", {runner.returningCustomer()}, 2);
-        bubble.push_back(frames[0]);
-        bubbleBegun.push_back(frames[1]);
+        std::vector<Runner::Start> starts{
+            {.name = "start-empty"},
+            {.name = "start-text"},
+            {.name = "start-bubble", .arguments = {runner.returningCustomer()}, .frames = 2}};
+        if (repeat % 2 == 1)
+            std::ranges::reverse(starts);
+        std::vector<std::vector<double>> times = runner.runStartsTogether(starts);
+        if (repeat % 2 == 1)
+            std::ranges::reverse(times);
+        empty.push_back(times[0][0]);
+        text.push_back(times[1][0]);
+        bubble.push_back(times[2][0]);
+        bubbleBegun.push_back(times[2][1]);
     }
-    // Each chat against the empty window that started just before it: a busy moment of the machine falls on both.
+    // Each chat against the empty window that started with it.
     std::vector<double> ratios;
     for (size_t repeat = 0; repeat < bubble.size(); ++repeat)
         ratios.push_back(bubble[repeat] > 0 && empty[repeat] > 0 ? bubble[repeat] / empty[repeat] : -1);
