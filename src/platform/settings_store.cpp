@@ -61,6 +61,15 @@ private:
     std::optional<QString> m_failure;
 };
 
+/// Makes a file the owner's only if anyone else may read, write or run it; leaves it untouched otherwise.
+void closeToOthers(const QString &path)
+{
+    constexpr QFile::Permissions others =
+        QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    if (QFile::permissions(path) & others)
+        QFile::setPermissions(path, ownerOnly);
+}
+
 /// Writes all of `bytes` at the end of the open file, or answers why not.
 std::optional<QString> writeAll(int descriptor, QByteArrayView bytes)
 {
@@ -90,11 +99,8 @@ void SettingsStore::setTexts(const QHash<QString, std::optional<QString>> &texts
     const auto isUnchanged = [this](const auto &entry) { return entry.second == text(entry.first); };
     if (std::ranges::all_of(texts.asKeyValueRange(), isUnchanged)) {
         // Nothing to write, and nothing to wait for: a start that hands over what the last one stored touches no
-        // file, not even its permissions, unless they let others in.
-        constexpr QFile::Permissions anyone = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
-                                              QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
-        if (QFile::permissions(textsPath()) & anyone)
-            QFile::setPermissions(textsPath(), ownerOnly);
+        // file, unless it lets others in.
+        closeToOthers(textsPath());
         return;
     }
     const bool hasDirectory = prepareDirectory();
@@ -112,7 +118,7 @@ void SettingsStore::setTexts(const QHash<QString, std::optional<QString>> &texts
         }
     }
     file.sync();
-    QFile::setPermissions(textsPath(), ownerOnly);
+    closeToOthers(textsPath());
     if (!hasDirectory || file.status() != QSettings::NoError)
         console::log("The settings could not be saved; they last until the application quits.");
 }

@@ -40,6 +40,9 @@ TEST_F(Stores, SettingsHandedOverUnchangedTouchNoFileButAnOpenOneIsClosed)
          QFile::ReadOwner | QFile::WriteOwner},
     };
     SettingsStore &store = *platform().settings;
+    store.setTexts({{"absent", std::nullopt}});
+    store.setTexts({});
+    EXPECT_TRUE(QDir(store.directory()).entryList(QDir::Files).isEmpty()) << "nothing to store makes no file";
     store.setTexts({{"kept", "value"}, {"absent", std::nullopt}});
     const QString path = QDir(store.directory()).entryInfoList(QDir::Files).value(0).filePath();
     QFile file(path);
