@@ -162,9 +162,9 @@ int main(int argc, char *argv[])
     QTemporaryDir runtimeFolder;
     ensureRuntimeFolder(runtimeFolder);
     qtHandler = qInstallMessageHandler(dropPlatformNoise);
-    // The request log is for whoever debugs a bank's service; the person trying the demo asks for it.
-    if (!options.verbose)
-        QLoggingCategory::setFilterRules("kivra.net.info=false");
+    // The library keeps quiet unless asked: the request log and its tracing are for whoever debugs a bank's service.
+    if (options.verbose)
+        QLoggingCategory::setFilterRules("kivra*=true");
 
     // The web engine will not start as root with its sandbox on; only this demo turns it off, and only then.
     if (geteuid() == 0)

@@ -122,7 +122,7 @@ const QList<Option> &options()
              o.screenshot = v;
              return QString();
          }},
-        {"verbose", nullptr, "also print the library's log of every request and reply",
+        {"verbose", nullptr, "also print all that the library says, every request and reply included",
          [](Options &o, const QString &) {
              o.verbose = true;
              return QString();

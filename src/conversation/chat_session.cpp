@@ -23,9 +23,9 @@ void ChatSession::start()
     const SDKObjects settings;
     m_sessionId = sessionIdFor(settings.loginToken, deployment().sessionIdSuffix);
     KivraChatBotSDKSharedProperty::shared().aSessionId = m_sessionId;
-    console::log("\n - - - - - - - - - - - - - - - - - - - - - - \n");
-    console::log("PXW clearFlag ： " + settings.clearFlag);
-    console::log("\n - - - - - - - - - -  END - - - - - - - - - - \n");
+    console::debug("\n - - - - - - - - - - - - - - - - - - - - - - \n");
+    console::debug("PXW clearFlag ： " + settings.clearFlag);
+    console::debug("\n - - - - - - - - - -  END - - - - - - - - - - \n");
 }
 
 }  // namespace kivra

@@ -36,6 +36,8 @@ void writeRecord(const QString &title, const QString &record)
 
 void log(const HTTPRequest &request)
 {
+    if (!console::isTracingTraffic())
+        return;  // Each poll would build its record for no one.
     const QUrl url = masked(request.url);
     QString record = QString("%1\n\n%2 %3?%4 HTTP/1.1\n\nHOST: %5\n\n")
                          .arg(url.toString(QUrl::FullyEncoded), rawValue(request.method), url.path(QUrl::FullyEncoded),
@@ -49,6 +51,8 @@ void log(const HTTPRequest &request)
 
 void log(const QUrl &responseURL, const QByteArray &data)
 {
+    if (!console::isTracingTraffic())
+        return;
     writeRecord("RESPONSE", masked(responseURL).toString(QUrl::FullyEncoded) + "\n\n" + QString::number(data.size()));
 }
 

@@ -95,7 +95,7 @@ bool KeyringCredentialStore::save(const QString &account, const std::optional<QS
 void KeyringCredentialStore::giveUpOnKeyring()
 {
     m_hasKeyring = false;
-    console::log("No keyring is available: credentials are kept in memory only.");
+    console::warn("No keyring is available: credentials are kept in memory only.");
 }
 
 }  // namespace kivra

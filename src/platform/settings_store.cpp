@@ -120,7 +120,7 @@ void SettingsStore::setTexts(const QHash<QString, std::optional<QString>> &texts
     file.sync();
     closeToOthers(textsPath());
     if (!hasDirectory || file.status() != QSettings::NoError)
-        console::log("The settings could not be saved; they last until the application quits.");
+        console::warn("The settings could not be saved; they last until the application quits.");
 }
 
 std::optional<QByteArray> SettingsStore::data(const QString &key)
@@ -141,7 +141,7 @@ bool SettingsStore::setData(const QString &key, const QByteArray &data)
     const bool saved = prepareDirectory() && file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
                        file.setPermissions(ownerOnly) && file.write(data) == data.size() && file.commit();
     if (!saved)
-        console::log(QString("%1 could not be saved.").arg(key));
+        console::warn(QString("%1 could not be saved.").arg(key));
     return saved;
 }
 

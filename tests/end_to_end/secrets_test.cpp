@@ -157,7 +157,7 @@ TEST_F(Secrets, NoFlowLeavesATokenACardACheckCodeOrAOneTimeCodeInTheConsoleOrAFi
     advance(1s);
     pumpFor(200ms);
     standardError.restore();
-    QLoggingCategory::setFilterRules({});
+    QLoggingCategory::setFilterRules(everythingTheChatSays);
 
     // Each secret reached the bank, so the road that it took was the one of a customer.
     QByteArray wire;

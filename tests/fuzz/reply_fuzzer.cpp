@@ -13,7 +13,6 @@
 #include "ui/cards/middle_rows.h"
 
 #include <QApplication>
-#include <QLoggingCategory>
 
 #include <cmath>
 #include <cstdio>
@@ -150,8 +149,7 @@ void receive(const TransferGetMsg::Content &envelope)
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QLoggingCategory::setFilterRules("kivra.info=false");  // The console line of each reply that does not decode.
-    static QApplication application(*argc, *argv);         // The cards measure their texts.
+    static QApplication application(*argc, *argv);  // The cards measure their texts.
     return 0;
 }
 

@@ -21,6 +21,10 @@ MATCHER_P(HasText, text, "")
     return arg.contains(text);
 }
 
+/// The logging rule under which the tests run: every category of the chat, debug included, which a host hears only
+/// when it asks.
+inline constexpr char everythingTheChatSays[] = "kivra*=true";
+
 /// Reads JSON that is written out in a test.
 QJsonValue jsonOf(const QByteArray &text);
 

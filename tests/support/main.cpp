@@ -1,4 +1,7 @@
+#include "support/fixture.h"
+
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
 
@@ -31,5 +34,7 @@ int main(int argc, char **argv)
     isolate(home);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     const QApplication application(argc, argv);
+    // The chat is quiet in a host by default; its tests hear everything that it says.
+    QLoggingCategory::setFilterRules(kivra::test::everythingTheChatSays);
     return RUN_ALL_TESTS();
 }

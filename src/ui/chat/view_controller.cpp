@@ -114,13 +114,13 @@ void ViewController::connectTranscript()
     connect(list, &MessageCollectionView::cellTapped, this, [this](RowId, CellPart part) {
         switch (part) {
         case CellPart::avatar:
-            console::log("Did tap avatar");
+            console::debug("Did tap avatar");
             return;
         case CellPart::container:
-            console::log("Did tap containerView");
+            console::debug("Did tap containerView");
             break;
         case CellPart::background:
-            console::log("Did tap background");
+            console::debug("Did tap background");
             break;
         }
         m_inputBar->handleResignFirstResponder(true);
@@ -481,9 +481,9 @@ void ViewController::viewDidAppear()
     m_inputBar->showSwitcher();
     m_transcript->scrollToBottom(false);
     fillScreenWithHistory();
-    console::log("\n - - - - - - - - - - - - - - - - - - - - - - \n");
-    console::log("PXW isFirstUse ： " + SDKObjects().isFirstUse);
-    console::log("\n - - - - - - - - - -  END - - - - - - - - - - \n");
+    console::debug("\n - - - - - - - - - - - - - - - - - - - - - - \n");
+    console::debug("PXW isFirstUse ： " + SDKObjects().isFirstUse);
+    console::debug("\n - - - - - - - - - -  END - - - - - - - - - - \n");
     if (OverlayPresenter::isFirstUse()) {
         m_channel.pausePolling();
         m_overlays->showLeadPage();
