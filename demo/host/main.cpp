@@ -158,7 +158,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "kivra-demo: %s\n", qPrintable(parsed.error));
         return 2;
     }
-    const demo::Options &options = *parsed.options;
+    demo::Options options = *parsed.options;
     QTemporaryDir runtimeFolder;
     ensureRuntimeFolder(runtimeFolder);
     qtHandler = qInstallMessageHandler(dropPlatformNoise);
@@ -252,6 +252,11 @@ int main(int argc, char *argv[])
     if (bank)
         tell("the stand-in bank answers at " + flowApiUrl + "; what the app hears follows as host: lines");
 
+    if (!options.open && QGuiApplication::platformName() == "offscreen") {
+        // Nobody can press the button of a window that is not on a screen: the home screen alone would show nothing.
+        tell("off screen the chat opens at once, as with --open");
+        options.open = true;
+    }
     if (options.open)
         QTimer::singleShot(0, &window, [&chat] {
             tell("the chat opens");
