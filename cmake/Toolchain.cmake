@@ -23,12 +23,19 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
     add_compile_options(-Wno-maybe-uninitialized -Wno-restrict)
 endif()
 
+# A failure's message names a source by its place in the checkout, not by the path of whoever compiled it first: ccache
+# hands one checkout's objects to the next.
+add_compile_options(-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
+
 find_program(CCACHE ccache)
 if(CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
     # These settings let ccache serve precompiled headers, and several checkouts at once.
-    set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
-        CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1 CCACHE_DEPEND=1
-        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE})
+    set(kivra_ccache_settings CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1
+        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime)
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env ${kivra_ccache_settings} CCACHE_DEPEND=1 ${CCACHE})
+    # For a generated source whose comments hold the checkout's path: ccache then compares it as the compiler reads
+    # it, without its comments.
+    set(KIVRA_CCACHE_PREPROCESSED ${CMAKE_COMMAND} -E env ${kivra_ccache_settings} ${CCACHE})
     if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
         # Clang's precompiled header records the full paths of its checkout, and CMake hands it over behind
         # -Xclang, where ccache leaves paths as they are: no other checkout could reuse anything compiled with it.

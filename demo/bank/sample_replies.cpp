@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -59,7 +60,9 @@ SampleReplies SampleReplies::fromFolder(const QString &folder)
 
 QString SampleReplies::sourceFolder()
 {
-    return QStringLiteral(KIVRA_REPLIES_DIR);
+    // Found from the running program, which lies in the build's folder of programs.
+    const QDir programs = QFileInfo(QFile::symLinkTarget("/proc/self/exe")).absoluteDir();
+    return QDir::cleanPath(programs.filePath(QStringLiteral(KIVRA_REPLIES_FROM_PROGRAMS)));
 }
 
 void SampleReplies::add(const SampleReply &reply)

@@ -1,15 +1,30 @@
 #include "support/paths.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 namespace kivra::test {
+
+namespace {
+
+/// Seen from the folder of the running program, where every test program lies.
+QString fromPrograms(const QString &toFolder, const QString &relative)
+{
+    static const QDir programs = QFileInfo(QFile::symLinkTarget("/proc/self/exe")).absoluteDir();
+    return QDir::cleanPath(programs.filePath(toFolder + '/' + relative));
+}
+
+}  // namespace
 
 QString sourcePath(const QString &relative)
 {
-    return KIVRA_SOURCE_DIR "/" + relative;
+    return fromPrograms(KIVRA_SOURCE_FROM_PROGRAMS, relative);
 }
 
 QString buildPath(const QString &relative)
 {
-    return KIVRA_BUILD_DIR "/" + relative;
+    return fromPrograms(KIVRA_BUILD_FROM_PROGRAMS, relative);
 }
 
 }  // namespace kivra::test
