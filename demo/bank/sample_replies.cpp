@@ -60,7 +60,7 @@ SampleReplies SampleReplies::fromFolder(const QString &folder)
 
 QString SampleReplies::sourceFolder()
 {
-    // Found from the running program, which lies in the build's folder of programs.
+    // Found from the running program, which lies one folder below the build's folder.
     const QDir programs = QFileInfo(QFile::symLinkTarget("/proc/self/exe")).absoluteDir();
     return QDir::cleanPath(programs.filePath(QStringLiteral(KIVRA_REPLIES_FROM_PROGRAMS)));
 }

@@ -8,7 +8,7 @@ namespace kivra::test {
 
 namespace {
 
-/// Seen from the folder of the running program, where every test program lies.
+/// Seen from the folder of the running program, one below the build's folder as every test program is.
 QString fromPrograms(const QString &toFolder, const QString &relative)
 {
     static const QDir programs = QFileInfo(QFile::symLinkTarget("/proc/self/exe")).absoluteDir();

@@ -17,7 +17,9 @@
 #include <QtTest/qtestspontaneevent.h>
 
 #include <ctime>
+#include <fcntl.h>
 #include <limits>
+#include <unistd.h>
 
 namespace kivra::test {
 
@@ -222,15 +224,49 @@ qint64 threadMicroseconds()
     return qint64(now.tv_sec) * 1'000'000 + now.tv_nsec / 1'000;
 }
 
+/// The time that this thread has spent waiting on a run queue for a core, read from the kernel's figures for it: what
+/// other programs' load adds to a stall, and the chat's own work or waiting does not. Opened on the thread measured.
+class RunQueueWait {
+public:
+    RunQueueWait() : m_file(::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC)) {}
+    ~RunQueueWait()
+    {
+        if (m_file >= 0)
+            ::close(m_file);
+    }
+    Q_DISABLE_COPY_MOVE(RunQueueWait)
+
+    /// In microseconds; always 0 where the kernel keeps no such figures, which leaves a stall as long as it lasted.
+    qint64 microseconds() const
+    {
+        char text[96] = {};
+        if (m_file < 0 || ::pread(m_file, text, sizeof text - 1, 0) <= 0)
+            return 0;
+        // "<time on a core> <time waiting for one> <slices>", in nanoseconds.
+        const QList<QByteArray> fields = QByteArray(text).simplified().split(' ');
+        return fields.size() >= 2 ? fields[1].toLongLong() / 1'000 : 0;
+    }
+
+private:
+    int m_file;
+};
+
 }  // namespace
 
 struct StallProbe::State {
     QTimer timer;
     QElapsedTimer clock;
-    qint64 last = 0;
+    RunQueueWait queue;
+    qint64 last = 0;  ///< Microseconds of the clock, at the last turn of the loop.
+    qint64 lastQueued = queue.microseconds();
     qint64 longest = 0;
+    qint64 longestWall = 0;
     qint64 lastWork = threadMicroseconds();
     qint64 longestWork = 0;
+
+    qint64 now() const { return clock.nsecsElapsed() / 1'000; }
+    /// The gap since the last turn, less what the thread spent waiting for a core meanwhile.
+    qint64 ownGap(qint64 at, qint64 queued) const { return std::max<qint64>(0, (at - last) - (queued - lastQueued)); }
 };
 
 StallProbe::StallProbe() : m_state(std::make_unique<State>())
@@ -239,9 +275,12 @@ StallProbe::StallProbe() : m_state(std::make_unique<State>())
     state.timer.setTimerType(Qt::PreciseTimer);
     state.timer.setInterval(5);
     QObject::connect(&state.timer, &QTimer::timeout, [&state] {
-        const qint64 now = state.clock.elapsed();
-        state.longest = std::max(state.longest, now - state.last);
-        state.last = now;
+        const qint64 at = state.now();
+        const qint64 queued = state.queue.microseconds();
+        state.longest = std::max(state.longest, state.ownGap(at, queued));
+        state.longestWall = std::max(state.longestWall, at - state.last);
+        state.last = at;
+        state.lastQueued = queued;
         const qint64 work = threadMicroseconds();
         state.longestWork = std::max(state.longestWork, work - state.lastWork);
         state.lastWork = work;
@@ -300,7 +339,14 @@ Duration stallBound()
 Duration StallProbe::longest() const
 {
     // Up to the present, in case the stall has not ended with a tick yet.
-    return Duration(std::max(m_state->longest, m_state->clock.elapsed() - m_state->last));
+    const qint64 sinceLast = m_state->ownGap(m_state->now(), m_state->queue.microseconds());
+    return std::chrono::duration_cast<Duration>(std::chrono::microseconds(std::max(m_state->longest, sinceLast)));
+}
+
+Duration StallProbe::longestWall() const
+{
+    const qint64 sinceLast = m_state->now() - m_state->last;
+    return std::chrono::duration_cast<Duration>(std::chrono::microseconds(std::max(m_state->longestWall, sinceLast)));
 }
 
 Duration StallProbe::longestWork() const

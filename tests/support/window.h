@@ -51,8 +51,10 @@ void type(const QString &text);
 void compose(const QString &unfinishedText);
 void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {});
 
-/// How long the GUI thread went without turning its event loop, in real time, while the probe lived: the longest
-/// that input would have waited for an answer.
+/// How long the GUI thread went without turning its event loop while the probe lived: the longest that input would
+/// have waited for the chat. A stall is counted in real time, less the time that the thread spent waiting for a core
+/// meanwhile, so that it is the chat's own (work, or waiting for a file, a lock or a process) and other programs'
+/// load on the machine does not lengthen it.
 class StallProbe {
 public:
     StallProbe();
@@ -60,6 +62,9 @@ public:
     Q_DISABLE_COPY_MOVE(StallProbe)
 
     Duration longest() const;
+
+    /// The same in real time, the machine's load included.
+    Duration longestWall() const;
 
     /// The most processor time that the GUI thread spent between two turns of its event loop: what the window itself
     /// made input wait, whatever else the machine was doing.
@@ -78,7 +83,7 @@ double machineSlowdown();
 
 /// The window answers input within this: the most that the GUI thread may work between two turns of its loop.
 Duration workBound();
-/// The same in real time, with room for a machine that runs many tests at once.
+/// The most that the GUI thread may go without turning its loop, waiting for a core aside (`StallProbe::longest()`).
 Duration stallBound();
 
 /// Saves `gallery/<name>.png` in the build folder. Fails when a text is cut off or elided, has a frame without room,
