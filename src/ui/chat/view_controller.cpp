@@ -1,5 +1,6 @@
 #include "ui/chat/view_controller.h"
 
+#include "base/collections.h"
 #include "base/console.h"
 #include "content/page_bounds.h"
 #include "conversation/card_actions.h"
@@ -523,38 +524,39 @@ void ViewController::handleResponse(const GenericContent &envelope, bool sendMes
         planDispatch(envelope, m_session.isFromKivra, sendMessageImmediately, platform().scheduler->now());
     m_session.isFromKivra = plan.isFromKivra;
     std::optional<RowId> firstRow;
-    for (const DispatchEffect &step : plan.effects) {
-        if (const auto *row = std::get_if<RowPlan>(&step)) {
-            using Kind = RowPlan::Kind;
-            if (row->kind == Kind::htmlToMeasure || row->kind == Kind::annotation || row->kind == Kind::exAnnotation)
-                m_htmlRows->add(*row, TranscriptController::systemSender(plan.isFromKivra), plan.sentDate,
-                                sendMessageImmediately);
-            else if (std::optional<MockMessage> message =
-                         m_transcript->messageFor(*row, plan.isFromKivra, plan.sentDate, sendMessageImmediately)) {
-                const RowId inserted = m_transcript->insertMessage(*message, sendMessageImmediately);
-                if (!firstRow)
-                    firstRow = inserted;
-            }
-        } else if (const auto *menu = std::get_if<effect::ShowMenu>(&step)) {
-            m_inputBar->showMenu(MenuType::showcase(MenuType::Horizontal{}, MenuType::Custom{menu->links}));
-        } else if (const auto *call = std::get_if<effect::HostCall>(&step)) {
-            goToPXW(call->arguments);
-        } else if (m_overlays->present(step)) {
-            continue;
-        } else if (const auto *form = std::get_if<effect::OpenForm>(&step)) {
-            m_forms->open(ViewType::of(form->form, form->record));
-        } else if (const auto *notice = std::get_if<effect::ConfigNotice>(&step)) {
-            m_transcript->setTypingIndicatorViewHidden(false, m_session.isFromKivra);
-            m_htmlRows->measureNotice(*notice);
-        } else if (const auto *check = std::get_if<effect::LocationCheck>(&step)) {
-            m_locationCheck->check(check->record);
-        } else if (std::holds_alternative<effect::WebLogin>(step)) {
-            m_webChannel.login();
-        } else if (const auto *state = std::get_if<effect::TrackState>(&step)) {
-            platform().analytics->trackState(state->name, state->data);
-        } else if (const auto *line = std::get_if<effect::Console>(&step)) {
-            console::log(line->text);
+    // Every effect has its handler here or in the overlay presenter: an effect that neither takes does not compile.
+    const auto showRow = [&](const RowPlan &row) {
+        using Kind = RowPlan::Kind;
+        if (row.kind == Kind::htmlToMeasure || row.kind == Kind::annotation || row.kind == Kind::exAnnotation) {
+            m_htmlRows->add(row, TranscriptController::systemSender(plan.isFromKivra), plan.sentDate,
+                            sendMessageImmediately);
+        } else if (std::optional<MockMessage> message =
+                       m_transcript->messageFor(row, plan.isFromKivra, plan.sentDate, sendMessageImmediately)) {
+            const RowId inserted = m_transcript->insertMessage(*message, sendMessageImmediately);
+            if (!firstRow)
+                firstRow = inserted;
         }
+    };
+    for (const DispatchEffect &step : plan.effects) {
+        std::visit(
+            Overloaded{
+                showRow,
+                [&](const effect::ShowMenu &menu) {
+                    m_inputBar->showMenu(MenuType::showcase(MenuType::Horizontal{}, MenuType::Custom{menu.links}));
+                },
+                [&](const effect::HostCall &call) { goToPXW(call.arguments); },
+                [&](const effect::OpenForm &form) { m_forms->open(ViewType::of(form.form, form.record)); },
+                [&](const effect::ConfigNotice &notice) {
+                    m_transcript->setTypingIndicatorViewHidden(false, m_session.isFromKivra);
+                    m_htmlRows->measureNotice(notice);
+                },
+                [&](const effect::LocationCheck &check) { m_locationCheck->check(check.record); },
+                [&](const effect::WebLogin &) { m_webChannel.login(); },
+                [&](const effect::TrackState &state) { platform().analytics->trackState(state.name, state.data); },
+                [&](const effect::Console &line) { console::log(line.text); },
+                [&]<OverlayEffect Effect>(const Effect &overlay) { m_overlays->present(overlay); },
+            },
+            step);
     }
     // A reply is in sight from its first frame, not half under the bar until the scroll below.
     if (firstRow && sendMessageImmediately)

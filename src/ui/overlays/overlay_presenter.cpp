@@ -26,23 +26,48 @@ bool OverlayPresenter::isFirstUse()
     return SDKObjects().isFirstUse == QStringLiteral("YES");
 }
 
-bool OverlayPresenter::present(const DispatchEffect &effect)
+void OverlayPresenter::present(const effect::NickName &name)
 {
-    if (const auto *name = std::get_if<effect::NickName>(&effect))
-        showNickNameSetView(name->record, name->isKeyin);
-    else if (const auto *prize = std::get_if<effect::PrizePage>(&effect))
-        showPrizePage(prize->record);
-    else if (const auto *notice = std::get_if<effect::ProfileAnnounce>(&effect))
-        showPersonalProfileAnnounce(notice->content, notice->closeTime);
-    else if (std::holds_alternative<effect::ShowLoadingPage>(effect))
-        showLoadingPage();
-    else if (std::holds_alternative<effect::CloseLoadingPage>(effect))
-        closeLoadingPage();
-    else if (const auto *pop = std::get_if<effect::BottomPop>(&effect))
-        showCommonBottomPopView(CommonBottomPopView::BottomPopType::cipNotify, pop->record);
-    else
-        return false;
-    return true;
+    showNickNameSetView(name.record, name.isKeyin);
+}
+
+void OverlayPresenter::present(const effect::PrizePage &prize)
+{
+    showPrizePage(prize.record);
+}
+
+void OverlayPresenter::present(const effect::ProfileAnnounce &notice)
+{
+    showPersonalProfileAnnounce(notice.content, notice.closeTime);
+}
+
+void OverlayPresenter::present(const effect::ShowLoadingPage &)
+{
+    showLoadingPage();
+}
+
+void OverlayPresenter::present(const effect::CloseLoadingPage &)
+{
+    closeLoadingPage();
+}
+
+void OverlayPresenter::present(const effect::BottomPop &pop)
+{
+    showCommonBottomPopView(CommonBottomPopView::BottomPopType::cipNotify, pop.record);
+}
+
+bool OverlayPresenter::presentIfOverlay(const DispatchEffect &effect)
+{
+    return std::visit(
+        [this]<class Effect>(const Effect &each) {
+            if constexpr (OverlayEffect<Effect>) {
+                present(each);
+                return true;
+            } else {
+                return false;
+            }
+        },
+        effect);
 }
 
 QWidget *OverlayPresenter::chatView() const

@@ -41,8 +41,17 @@ public:
     /// Whether the host asks for the tutorial: its setting is exactly "YES".
     static bool isFirstUse();
 
-    /// Shows what the dispatch of an envelope asks for. Answers whether the effect was an overlay's.
-    bool present(const DispatchEffect &effect);
+    /// Shows what the dispatch of an envelope asks of an overlay: one overload for each such effect, which makes it an
+    /// `OverlayEffect`.
+    void present(const effect::NickName &name);
+    void present(const effect::PrizePage &prize);
+    void present(const effect::ProfileAnnounce &notice);
+    void present(const effect::ShowLoadingPage &);
+    void present(const effect::CloseLoadingPage &);
+    void present(const effect::BottomPop &pop);
+
+    /// Presents the effect when it is an overlay's, and answers whether it was.
+    bool presentIfOverlay(const DispatchEffect &effect);
 
     /// The tutorial, over the chat, a moment after the input bar has begun to hide. It stops the poll, and its end
     /// resumes it.
@@ -107,5 +116,9 @@ private:
     QList<QPointer<QWidget>> m_shown;  ///< Every view that is new for its request.
     QList<MockDataListModel> m_mockDataNetworkList;
 };
+
+/// An effect of the dispatch that an overlay shows: the chat screen hands each such effect to its presenter.
+template <class Effect>
+concept OverlayEffect = requires(OverlayPresenter &presenter, const Effect &effect) { presenter.present(effect); };
 
 }  // namespace kivra

@@ -15,7 +15,7 @@ TEST_F(Banner, AnAnnouncementWithoutACloseTimeShowsForFiveSeconds)
                      true, true, scheduler->now())
             .effects;
     for (const DispatchEffect &effect : effects)
-        presenter->present(effect);
+        presenter->presentIfOverlay(effect);
     ProfileAnnounceView *banner = presenter->personalProfileView();
     ASSERT_TRUE(banner && banner->isVisible());
     EXPECT_EQ(banner->announceLabel()->text(), "三月起個資聲明更新。");
