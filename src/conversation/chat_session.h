@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QScopedValueRollback>
 #include <QString>
 
 namespace kivra {
@@ -19,8 +20,21 @@ public:
 
     const QString &aSessionId() const { return m_sessionId; }
 
-    /// The assistant, or a live agent once an envelope says so.
-    bool isFromKivra = true;
+    /// Whether the assistant answers the customer now, rather than a live agent: the newest envelope says which.
+    bool isAssistantAnswering() const { return m_isAssistantAnswering; }
+
+    /// What an envelope said of who answers from it on (its dispatch plan's `isFromKivra`).
+    void answeredBy(bool isAssistant) { m_isAssistantAnswering = isAssistant; }
+
+    /// Envelopes of the saved history that come in above the newest name who answered then: what they say lasts
+    /// until the answer of this call ends, and then who answers now is as it was.
+    [[nodiscard]] QScopedValueRollback<bool> replayingOlderEnvelopes()
+    {
+        return QScopedValueRollback<bool>(m_isAssistantAnswering);
+    }
+
+    /// A new conversation begins with the assistant.
+    void startOver() { m_isAssistantAnswering = true; }
 
     /// Once the chat has closed, nothing more is sent, saved or shown.
     bool isClosed() const { return m_isClosed; }
@@ -28,6 +42,7 @@ public:
 
 private:
     QString m_sessionId;
+    bool m_isAssistantAnswering = true;
     bool m_isClosed = false;
 };
 

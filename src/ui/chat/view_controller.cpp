@@ -89,20 +89,22 @@ ViewController::ViewController(KivraChatBotVerifyDelegate &messageCore, QWidget 
         m_messageCore.onRequestSessionRevive();
         m_idle.restart();
     });
-    connect(&m_channel, &TransferChannel::typingIndicatorWanted, this,
-            [this](bool hidden) { m_transcript->setTypingIndicatorViewHidden(hidden, m_session.isFromKivra); });
+    connect(&m_channel, &TransferChannel::typingIndicatorWanted, this, [this](bool hidden) {
+        m_transcript->setTypingIndicatorViewHidden(hidden, m_session.isAssistantAnswering());
+    });
     connect(&m_channel, &TransferChannel::envelopeReceived, this,
             [this](const TransferGetMsg::Content &envelope) { handleResponse(envelope, true); });
     connect(&m_channel, &TransferChannel::sendFailed, this, [this] {
-        m_transcript->insertSystemText(sendFailure, m_session.isFromKivra);
+        m_transcript->insertSystemText(sendFailure, m_session.isAssistantAnswering());
         after(failureScrollDelay, this, [this] { m_transcript->scrollToBottom(true); });
     });
     connect(&m_channel, &TransferChannel::sessionStartFailed, this,
             [this] { m_transcript->insertSystemText(maintenanceNotice, true); });
-    connect(&m_webChannel, &WebChannel::typingIndicatorWanted, this,
-            [this](bool hidden) { m_transcript->setTypingIndicatorViewHidden(hidden, m_session.isFromKivra); });
+    connect(&m_webChannel, &WebChannel::typingIndicatorWanted, this, [this](bool hidden) {
+        m_transcript->setTypingIndicatorViewHidden(hidden, m_session.isAssistantAnswering());
+    });
     connect(&m_webChannel, &WebChannel::botText, this,
-            [this](const QString &text) { m_transcript->insertSystemText(text, m_session.isFromKivra); });
+            [this](const QString &text) { m_transcript->insertSystemText(text, m_session.isAssistantAnswering()); });
     connect(&m_webChannel, &WebChannel::envelopeReceived, this,
             [this](const GetMsg::Output::Content &envelope) { handleResponse(envelope, true); });
     connect(&m_idle, &IdleWatchdog::expired, this, &ViewController::kivraTimerAction);
@@ -178,8 +180,9 @@ void ViewController::connectVoiceAndLocation()
                 insertCustomerText(text, TextOrigin::voiceEcho());
                 m_inputBar->clearMenu();
             });
-    connect(m_voice, &VoiceController::failureNotice, this,
-            [this](const QString &notice) { m_transcript->insertSystemText(notice, m_session.isFromKivra); });
+    connect(m_voice, &VoiceController::failureNotice, this, [this](const QString &notice) {
+        m_transcript->insertSystemText(notice, m_session.isAssistantAnswering());
+    });
     connect(m_voice, &VoiceController::scrollToBottomWanted, this,
             [this] { after(VoiceController::scrollDelay, this, [this] { m_transcript->scrollToBottom(true); }); });
     connect(m_voice, &VoiceController::microphoneDisabled, bar,
@@ -191,9 +194,10 @@ void ViewController::connectVoiceAndLocation()
                 m_channel.requestTransSendMsg(message, "1", false, parameter);
             });
     connect(m_locationCheck, &LocationCheck::failureBubble, this,
-            [this](const QString &text) { m_transcript->insertSystemText(text, m_session.isFromKivra); });
-    connect(m_locationCheck, &LocationCheck::typingIndicatorWanted, this,
-            [this](bool hidden) { m_transcript->setTypingIndicatorViewHidden(hidden, m_session.isFromKivra); });
+            [this](const QString &text) { m_transcript->insertSystemText(text, m_session.isAssistantAnswering()); });
+    connect(m_locationCheck, &LocationCheck::typingIndicatorWanted, this, [this](bool hidden) {
+        m_transcript->setTypingIndicatorViewHidden(hidden, m_session.isAssistantAnswering());
+    });
 }
 
 void ViewController::connectOverlays()
@@ -230,7 +234,7 @@ void ViewController::connectForms()
     connect(m_forms, &FormCoordinator::inputBarWanted, m_inputBar, &InputBarController::showSwitcher);
     connect(m_forms, &FormCoordinator::conversationEnded, this, &ViewController::deleteMessage);
     connect(m_htmlRows, &HtmlRows::noticesMeasured, this, [this](const ViewType &form) {
-        m_transcript->setTypingIndicatorViewHidden(true, m_session.isFromKivra);
+        m_transcript->setTypingIndicatorViewHidden(true, m_session.isAssistantAnswering());
         m_forms->open(form);
     });
 }
@@ -268,12 +272,14 @@ void ViewController::showOlderHistory()
     if (m_isShowingOlderHistory || !m_history.hasOlder() || list.offset() > 2 * list.viewportLength())
         return;
     const QScopedValueRollback guard(m_isShowingOlderHistory, true);
-    const bool isFromKivra = m_session.isFromKivra;  // The sender now is that of the newest envelope.
-    m_transcript->beginInsertingAbove();
-    for (const TransferGetMsg::Content &envelope : m_history.older(ChatHistory::firstPage))
-        handleResponse(envelope, false);
-    const qsizetype added = m_transcript->endInsertingAbove();
-    m_session.isFromKivra = isFromKivra;
+    qsizetype added = 0;
+    {
+        const auto replay = m_session.replayingOlderEnvelopes();
+        m_transcript->beginInsertingAbove();
+        for (const TransferGetMsg::Content &envelope : m_history.older(ChatHistory::firstPage))
+            handleResponse(envelope, false);
+        added = m_transcript->endInsertingAbove();
+    }
     // Only the new rows: the others were looked at as they came, and a long history would make each page cost more.
     const QList<RowId> &rows = m_transcript->messageCollectionView()->rows();
     m_htmlRows->followWidth(std::span(rows.constData(), std::min(added, rows.size())));
@@ -371,7 +377,7 @@ void ViewController::didTapCard(RowId, const Dependencies &tap, const DorvelCard
     if (const std::optional<WebSend> &send = plan->web)
         m_webChannel.requestSendMsg(send->message, send->intent, send->secondBotIntent, send->parameter);
     if (plan->botText)
-        m_transcript->insertSystemText(*plan->botText, m_session.isFromKivra);
+        m_transcript->insertSystemText(*plan->botText, m_session.isAssistantAnswering());
     if (plan->htmlAnswer)
         showHtmlAnswer(*plan->htmlAnswer);
     if (plan->clipboard || plan->share)  // Sharing offers the text for copying.
@@ -399,7 +405,7 @@ void ViewController::showHtmlAnswer(const QString &html)
     record.text = html;
     record.useHtml = true;
     RowPlan answer{.kind = RowPlan::Kind::htmlToMeasure, .record = record, .text = html, .isShowHead = true};
-    m_htmlRows->add(answer, TranscriptController::systemSender(m_session.isFromKivra), now, true);
+    m_htmlRows->add(answer, TranscriptController::systemSender(m_session.isAssistantAnswering()), now, true);
     // Kept as the assistant's own words, so that the chat opened again shows the answer after the tap; its
     // measurement is written to this record once it is known.
     m_history.append({.from = "system",
@@ -521,8 +527,8 @@ void ViewController::handleResponse(const GenericContent &envelope, bool sendMes
     if (m_session.isClosed())
         return;
     const DispatchPlan plan =
-        planDispatch(envelope, m_session.isFromKivra, sendMessageImmediately, platform().scheduler->now());
-    m_session.isFromKivra = plan.isFromKivra;
+        planDispatch(envelope, m_session.isAssistantAnswering(), sendMessageImmediately, platform().scheduler->now());
+    m_session.answeredBy(plan.isFromKivra);
     std::optional<RowId> firstRow;
     // Every effect has its handler here or in the overlay presenter: an effect that neither takes does not compile.
     const auto showRow = [&](const RowPlan &row) {
@@ -547,7 +553,7 @@ void ViewController::handleResponse(const GenericContent &envelope, bool sendMes
                 [&](const effect::HostCall &call) { goToPXW(call.arguments); },
                 [&](const effect::OpenForm &form) { m_forms->open(ViewType::of(form.form, form.record)); },
                 [&](const effect::ConfigNotice &notice) {
-                    m_transcript->setTypingIndicatorViewHidden(false, m_session.isFromKivra);
+                    m_transcript->setTypingIndicatorViewHidden(false, m_session.isAssistantAnswering());
                     m_htmlRows->measureNotice(notice);
                 },
                 [&](const effect::LocationCheck &check) { m_locationCheck->check(check.record); },
@@ -574,7 +580,7 @@ void ViewController::deleteMessage()
     if (m_session.isClosed())
         return;
     ++m_conversation;
-    m_session.isFromKivra = true;
+    m_session.startOver();
     m_channel.forgetSeenMessages();
     m_history.deleteMessage();
     m_htmlRows->clear();
