@@ -377,6 +377,8 @@ TEST_F(HostileServer, AHundredThousandRowsOrACardOfTenThousandButtonsKeepWhatASc
     EXPECT_LT(probe.longest(), stallBound());
     EXPECT_LT(peakMemory(), memoryBound);
     ASSERT_EQ(bank->queued(), 0);
+    // The card comes into view with the scroll that follows its message, which a loaded machine may still be running.
+    EXPECT_TRUE(waitUntil([&] { return countButtons() > 0 && bubbles().contains(u"還在"_qs); }, 10s));
     expectBounded();
 
     forgetPeakMemory();
