@@ -7,6 +7,7 @@
 #include "content/text_bounds.h"
 #include "conversation/chat_history.h"
 #include "platform/cache_manager.h"
+#include "support/picture_check.h"
 #include "ui/chat/transcript_controller.h"
 #include "ui/forms/custom_table_view.h"
 #include "ui/forms/document/document_forms.h"
@@ -745,6 +746,39 @@ TEST_F(HostileServer, NoTextOfTheBankIsDrawnInAnotherOrderThanItWasWritten)
     EXPECT_THAT(texts, Contains(u"轉帳 00.005,1"_qs));
     EXPECT_THAT(texts, Contains(u"活期儲蓄"_qs));
     EXPECT_THAT(texts, Contains(u"查詢"_qs));
+}
+
+TEST_F(HostileServer, RightToLeftLettersLeaveTheBanksDigitsInTheOrderTheyWereWrittenAndNothingHidesInItsText)
+{
+    open();
+    bank->setBot(false);
+    const QString bubble = u"A 1111 \u05D7 2222 3333"_qs;  // A Hebrew letter.
+    const QString account = u"1111 \u0640 2222 3333"_qs;   // An Arabic stroke, which looks like a dash.
+    const QString reply = u"QR 11 \u05D7 22 33"_qs;
+    // Each of these draws nothing: the customer would read "轉帳至帳號 1234" and see nothing of the tags' words.
+    const QString hidden = u"轉帳\u200B至\u2060帳號\u2061\u2062\u2063\u2064 12\uFEFF34"_qs +
+                           QString::fromUcs4(U"\U000E0070\U000E0061\U000E0079\U000E007F");
+    // What emoji are made of stays: a joined family, a heart as a picture, and the flags of England and Scotland.
+    const QString emoji = QString::fromUcs4(U"\U0001F468\u200D\U0001F469\u200D\U0001F467 \u2764\uFE0F "
+                                            U"\U0001F3F4\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F "
+                                            U"\U0001F3F4\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F");
+    const QJsonObject card{
+        {"cWidth", "card"},
+        {"cTextType", "account"},
+        {"cTitle", u"活期儲蓄"_qs},
+        {"cTexts", QJsonArray{QJsonObject{{"cTextClass", "1"}, {"cLabel", u"薪轉帳戶"_qs}, {"cText", account}}}}};
+    bank->deliver(botRecords({QJsonObject{{"type", 1}, {"text", bubble}}, QJsonObject{{"type", 1}, {"text", hidden}},
+                              QJsonObject{{"type", 1}, {"text", emoji}}, cardsOf({card}),
+                              quickReplies({QJsonObject{{"lAction", 2}, {"lText", reply}, {"lAlt", u"查詢"_qs}}})}));
+    polls(1);
+    ASSERT_TRUE(waitUntil([&] { return bubbles().contains(emoji); })) << bubbles().join('|').toStdString();
+
+    // What lands on the screen, read from left to right, is what the bank wrote.
+    const QStringList drawn = drawnLines(window.get());
+    for (const QString &written : {bubble, account, reply})
+        EXPECT_THAT(drawn, Contains(QString(written).remove(' '))) << written.toStdString();
+    EXPECT_THAT(bubbles(), testing::IsSupersetOf({bubble, u"轉帳至帳號 1234"_qs, emoji}));
+    EXPECT_THAT(visibleTexts(window.get()), testing::IsSupersetOf({account, reply}));
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ bool mayAct(PageActions &actions, const QString &handler, bool isTapped)
 void serveWebMessages(WebView &view, const std::function<WebMessageDelegate *()> &delegate, const MayAct &mayAct)
 {
     // What a page posts may be drawn in the chat, as the customer's words: it is read as the bank's texts are.
-    const auto text = [](const QJsonValue &value) { return withoutReorderingControls(value.toString()); };
+    const auto text = [](const QJsonValue &value) { return withoutHiddenCharacters(value.toString()); };
     view.addScriptMessageHandler("FAQ", [delegate, mayAct, text](const QJsonValue &body, bool isTapped) {
         const QJsonObject object = body.toObject();
         const std::optional<qint64> id = wholeNumber(object.value("id"));

@@ -1,5 +1,6 @@
 #include "bank/gif/gif_writer.h"
 #include "support/paths.h"
+#include "support/picture_check.h"
 #include "support/window.h"
 #include "ui/kit/animation.h"
 #include "ui/kit/box.h"
@@ -13,6 +14,7 @@
 #include "ui/kit/stack.h"
 #include "ui/kit/text_attributes.h"
 #include "ui/kit/text_block.h"
+#include "ui/kit/text_field.h"
 
 #include <QBuffer>
 #include <QDirIterator>
@@ -580,8 +582,9 @@ bool partsAFigure(const QStringList &lines)
 
 TEST(TextLines, AFigureKeepsItsUnitAndALoneEmojiOrIdeographGetsCompanyAtEveryPhoneWidth)
 {
-    const QStringList phrases{"轉帳金額 5,000 元", "目前等候 1 人，請稍候", "新臺幣 500 元。", "折合 3,250.00 USD",
-                              "買進 1,000 股",     "共 3 筆交易",           "累計 2 億"};
+    const QStringList phrases{"轉帳金額 5,000 元", "目前等候 1 人，請稍候",   "新臺幣 500 元。",
+                              "折合 3,250.00 USD", "買進 1,000 股",           "共 3 筆交易",
+                              "累計 2 億",         "\u05D7 轉帳金額 5,000 元"};
     for (const int screen : {320, 375, 430}) {
         // The text of the widest bubble on that screen.
         const int width = std::min(MessageLayout::labelMaxmumWidth, screen - 2 * MessageLayout::avatarInset -
@@ -616,6 +619,34 @@ TEST(TextLines, ANumberTooLongForItsLineLeavesMoreThanItsLastDigitBelow)
             }
         }
     }
+}
+
+TEST_F(Kit, AFieldAndALabelShowTheBanksTextInTheOrderItWasWrittenAndGiveItBackAsItWas)
+{
+    const QString account = u"1111 \u0640 2222 3333"_qs;
+    const QString hint = u"\u05D7 12 34"_qs;  // Led by a Hebrew letter, it would be laid out from the right.
+    auto window = makeWindow();
+    auto *prefilled = new TextField({}, window.get());
+    prefilled->setText(account);
+    auto *empty = new TextField(hint, window.get());
+    const QString words = u"A 1111 \u05D7 2222 3333 轉帳金額 5,000 元"_qs;
+    auto *label = new Label(words, fonts::bodyR(), palette::Text::primary, window.get());
+    for (QWidget *view : std::initializer_list<QWidget *>{prefilled, empty, label}) {
+        view->setFixedWidth(140);
+        view->show();
+    }
+    empty->move(0, 60);
+    label->move(0, 120);
+
+    const QStringList drawn = drawnLines(window.get());
+    EXPECT_THAT(drawn, testing::IsSupersetOf({u"1111\u064022223333"_qs, u"\u05D71234"_qs}));
+    EXPECT_TRUE(std::ranges::any_of(drawn, [](const QString &line) { return line.startsWith(u"A1111\u05D72222"_qs); }));
+    EXPECT_EQ(prefilled->text(), account);
+    // A text cut to its room keeps what it shows and ends in an ellipsis, like any other.
+    const QStringList lines = TextBlock({{words, fonts::bodyR()}}, {.width = 140, .lines = 1}).lineTexts();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines.first().startsWith(u"A 1111 \u05D7 2222"_qs) && lines.first().endsWith(u'\u2026'))
+        << lines.first();
 }
 
 TEST_F(Kit, TheGalleryCheckSeesAnElidedTextAndATextLeftWithoutRoom)
