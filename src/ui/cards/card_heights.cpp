@@ -41,14 +41,10 @@ public:
     double top() const
     {
         if (const auto &image = m_card.cImageData) {
-            const std::optional<qint64> kind = image->cImageTextType;
-            if (kind == 8)
-                return 0.66 * m_width;
-            if (kind == 5)
-                return 0.4 * m_width;
-            if (kind == 1 && image->cImageTexts)
+            const HeaderKind &kind = headerKindOf(*image);
+            if (kind.measuresTexts && image->cImageTexts)
                 return imageTextsHeight(*image->cImageTexts) + noticeHeight();
-            return StockInfoLayout::scaleOfHeight * m_width;
+            return kind.heightShare * m_width;
         }
         const TopHeight rule = cardTypeOf(m_card).topHeight;
         double height = rule.widthShare * m_width;
