@@ -80,7 +80,7 @@ const CardType &cardTypeOf(const DorvelCard &card)
     return found == cardTypes().constEnd() ? unknown : *found;
 }
 
-const HeaderKind &headerKindOf(const DorvelCImageData &image)
+const QHash<qint64, HeaderKind> &headerKinds()
 {
     using H = HeaderTexts;
     using P = Position;
@@ -118,9 +118,14 @@ const HeaderKind &headerKindOf(const DorvelCImageData &image)
         {8, {.layout = {H::firstText, P::onVIP, centred}, .heightShare = Top::vipScaleOfHeight}},
         {12, {.layout = {H::groups, P::onTop}, .onWhite = true}},
     };
+    return kinds;
+}
+
+const HeaderKind &headerKindOf(const DorvelCImageData &image)
+{
     static const HeaderKind pictureAlone;
-    const auto found = kinds.constFind(image.cImageTextType.value_or(0));
-    return found == kinds.constEnd() ? pictureAlone : *found;
+    const auto found = headerKinds().constFind(image.cImageTextType.value_or(0));
+    return found == headerKinds().constEnd() ? pictureAlone : *found;
 }
 
 }  // namespace kivra

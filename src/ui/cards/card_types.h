@@ -121,5 +121,7 @@ struct HeaderKind {
 
 /// The kind of a card's header; a missing or unknown kind shows the picture alone.
 const HeaderKind &headerKindOf(const DorvelCImageData &image);
+/// Every header kind, by its `cImageTextType`.
+const QHash<qint64, HeaderKind> &headerKinds();
 
 }  // namespace kivra
