@@ -91,11 +91,14 @@ TopPlan composeHeader(const DorvelCard &card, const QSizeF &size, NetworkEnviron
     if (image.cImageUrl && Image::exists(*image.cImageUrl)) {
         const QString &picture = *image.cImageUrl;
         if (std::ranges::any_of(kind.stockPictures, [&](const QString &name) { return picture.contains(name); })) {
-            const QList<TextsInput::Display> groups = textInputMode(image.cImageTexts.value_or(QList<DorvelCImageText>()));
+            const QList<TextsInput::Display> groups =
+                textInputMode(image.cImageTexts.value_or(QList<DorvelCImageText>()));
             const auto label = [&](qsizetype index) {
                 return index < groups.size() ? std::optional(groups[index].label) : std::nullopt;
             };
-            const auto text = [&](qsizetype index) { return index < groups.size() ? groups[index].text : std::nullopt; };
+            const auto text = [&](qsizetype index) {
+                return index < groups.size() ? groups[index].text : std::nullopt;
+            };
             return {CustomType{StockInfo{label(0), text(0), label(1), text(1), label(2), picture}}, size};
         }
     } else if (kind.withoutOwnPicture == WithoutOwnPicture::textsAlone) {
@@ -107,8 +110,7 @@ TopPlan composeHeader(const DorvelCard &card, const QSizeF &size, NetworkEnviron
     TextsInput input{.backgroundType = kind.onWhite ? BackgroundType{} : background,
                      .inputMode = headerTexts(image, layout),
                      .position = layout.position,
-                     .textGap = layout.gap.points +
-                                static_cast<int>(layout.gap.heightShare * size.toSize().height())};
+                     .textGap = layout.gap.points + static_cast<int>(layout.gap.heightShare * size.toSize().height())};
     if (kind.withTagAndNotice) {
         if (image.cImageTag)
             input.tag = TagType{TagType::Kind::inactive, *image.cImageTag};

@@ -44,7 +44,9 @@ std::span<const FormFamily *const> formFamilies()
 
 const FormFamily *familyOf(FormKind kind)
 {
-    const auto shows = [kind](const FormFamily *family) { return std::ranges::find(family->kinds, kind) != family->kinds.end(); };
+    const auto shows = [kind](const FormFamily *family) {
+        return std::ranges::find(family->kinds, kind) != family->kinds.end();
+    };
     const auto found = std::ranges::find_if(formFamilies(), shows);
     return found != formFamilies().end() ? *found : nullptr;
 }

@@ -25,8 +25,10 @@ TEST(CardTables, EveryCardTypeHasASampleThatShowsItsRowsOrItsBody)
             if (sample.card.cTextType != type)
                 continue;
             ++shown;
-            const bool hasTop = !std::holds_alternative<HiddenTop>(planTop(sample.card, NetworkEnvironment::transfer).layout);
-            EXPECT_TRUE(middleRowCount(sample.card) > 0 || hasTop) << nameOf(sample) << " shows neither rows nor a body";
+            const bool hasTop =
+                !std::holds_alternative<HiddenTop>(planTop(sample.card, NetworkEnvironment::transfer).layout);
+            EXPECT_TRUE(middleRowCount(sample.card) > 0 || hasTop)
+                << nameOf(sample) << " shows neither rows nor a body";
         }
         EXPECT_GT(shown, 0) << "card type " << type.toStdString() << " has no sample reply";
     }
@@ -36,10 +38,12 @@ TEST(CardTables, EveryHeaderKindHasASample)
 {
     const QList<SampleCard> samples = sampleCards();
     for (const qint64 kind : headerKinds().keys()) {
-        EXPECT_TRUE(std::ranges::any_of(samples, [&](const SampleCard &sample) {
-            return sample.card.cImageData && sample.card.cImageData->cImageTextType == kind;
-        })) << "header kind "
-            << kind << " has no sample reply";
+        EXPECT_TRUE(std::ranges::any_of(samples,
+                                        [&](const SampleCard &sample) {
+                                            return sample.card.cImageData &&
+                                                   sample.card.cImageData->cImageTextType == kind;
+                                        }))
+            << "header kind " << kind << " has no sample reply";
     }
 }
 

@@ -86,7 +86,8 @@ public:
     {
         auto *form = qobject_cast<Form *>(this->sheet ? this->sheet->controller() : nullptr);
         if (!form)
-            throw MissingSheet(std::string("the sheet shows no form of the family of ") + Form::staticMetaObject.className());
+            throw MissingSheet(std::string("the sheet shows no form of the family of ") +
+                               Form::staticMetaObject.className());
         return form;
     }
 };
