@@ -226,8 +226,9 @@ void SavedLines::endLine(qint64 offset, QByteArrayView start)
     // The line whose end the reads before held: it starts here.
     const qint64 size = start.size() + m_carrySize;
     if (m_isSkippingLine || size > maximumLineSize) {
-        console::log(QString("A saved line of %1 MB, longer than any that the chat writes, is left out.")
-                         .arg(double(size) / (1024 * 1024), 0, 'f', 1));
+        if (!m_isQuiet)
+            console::log(QString("A saved line of %1 MB, longer than any that the chat writes, is left out.")
+                             .arg(double(size) / (1024 * 1024), 0, 'f', 1));
         m_hasMetUnreadable = true;
     } else if (size > 0) {
         QByteArray line;
@@ -253,9 +254,8 @@ std::optional<SavedLines::PageSize> pageSizeOf(const QByteArray &written)
     const double record = numbers[0].toDouble();
     if (record < 0 || record >= double(maximumRowsPerMessage) || record != std::floor(record))
         return std::nullopt;
-    return SavedLines::PageSize{.record = qsizetype(record),
-                                .width = float(numbers[1].toDouble()),
-                                .height = float(numbers[2].toDouble())};
+    return SavedLines::PageSize{
+        .record = qsizetype(record), .width = float(numbers[1].toDouble()), .height = float(numbers[2].toDouble())};
 }
 
 QByteArray writtenPageSize(const SavedLines::PageSize &size)
@@ -282,7 +282,9 @@ std::optional<SavedLines::Raw> SavedLines::nextRaw()
             line && line->kind == Line::Kind::measured ? pageSizeOf(line->envelope) : std::nullopt;
         if (!line || (line->kind == Line::Kind::measured && !size)) {
             m_hasMetUnreadable = true;
-            console::log(QString("Saved line %1 from the end could not be read and is left out.").arg(m_lineNumber));
+            if (!m_isQuiet)
+                console::log(
+                    QString("Saved line %1 from the end could not be read and is left out.").arg(m_lineNumber));
             continue;
         }
         if (line->kind != Line::Kind::added) {
@@ -295,7 +297,8 @@ std::optional<SavedLines::Raw> SavedLines::nextRaw()
             if (size)
                 later.sizes.append(*size);
             else
-                later.state = Raw{.state = std::move(line->envelope), .offset = read.offset, .length = read.text.size()};
+                later.state =
+                    Raw{.state = std::move(line->envelope), .offset = read.offset, .length = read.text.size()};
             continue;
         }
         // Two chats that both kept the bank's message before either acknowledged it: it shows once.
@@ -307,8 +310,9 @@ std::optional<SavedLines::Raw> SavedLines::nextRaw()
         if (!line->msgId.isEmpty())
             m_idsTaken.insert(line->msgId);
         Later later = m_later.take(line->key);
-        Raw raw = later.state ? *std::move(later.state)
-                              : Raw{.state = std::move(line->envelope), .offset = read.offset, .length = read.text.size()};
+        Raw raw = later.state
+                      ? *std::move(later.state)
+                      : Raw{.state = std::move(line->envelope), .offset = read.offset, .length = read.text.size()};
         raw.key = std::move(line->key);
         raw.msgId = std::move(line->msgId);
         raw.sizes = {later.sizes.crbegin(), later.sizes.crend()};
@@ -395,6 +399,7 @@ std::function<QSet<QString>()> SavedLines::idsReader(qint64 within) const
 bool SavedLines::compact(std::unique_ptr<QFile> file, QIODevice &into, bool checksEnvelopes, qint64 keep)
 {
     SavedLines saved(std::move(file));
+    saved.m_isQuiet = true;  // The reader that met a line that cannot be read has said so.
     // Newest first: where the newest state of each entry lies, and the sizes measured since.
     struct Place {
         qint64 offset = 0;
@@ -416,8 +421,9 @@ bool SavedLines::compact(std::unique_ptr<QFile> file, QIODevice &into, bool chec
         places.append({raw->offset, raw->length, std::move(raw->sizes)});
     }
     if (isCut)
-        console::log(QString("The oldest messages of the saved conversation are left out, so that it stays under %1 MB.")
-                         .arg(keep / (1024 * 1024)));
+        console::log(
+            QString("The oldest messages of the saved conversation are left out, so that it stays under %1 MB.")
+                .arg(keep / (1024 * 1024)));
     if (into.write(QByteArray(header) + '\n') < 0)
         return false;
     for (auto place = places.crbegin(); place != places.crend(); ++place) {
@@ -609,9 +615,10 @@ void ChatHistory::keepPageSize(const QString &identifierKey, QSizeF size)
     if (!kept->sizes.isEmpty() && kept->sizes.last() == measured)
         return;
     kept->sizes.append(measured);
-    m_pending +=
-        SavedLines::Line{.kind = SavedLines::Line::Kind::measured, .key = kept->key, .envelope = writtenPageSize(measured)}
-            .written();
+    m_pending += SavedLines::Line{.kind = SavedLines::Line::Kind::measured,
+                                  .key = kept->key,
+                                  .envelope = writtenPageSize(measured)}
+                     .written();
     ++m_changesSinceCompacting;
     saveMessages();
 }

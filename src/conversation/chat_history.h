@@ -113,18 +113,19 @@ private:
 
     std::unique_ptr<QFile> m_file;
     QByteArray m_memory;
-    qint64 m_unreadEnd = 0;        ///< Before it lie the lines not yet read.
-    QList<QByteArray> m_carry;     ///< The end of a line that the reads cut, in pieces from its end towards its start.
+    qint64 m_unreadEnd = 0;     ///< Before it lie the lines not yet read.
+    QList<QByteArray> m_carry;  ///< The end of a line that the reads cut, in pieces from its end towards its start.
     qint64 m_carrySize = 0;
-    bool m_isSkippingLine = false;  ///< The line being read is longer than any the chat writes.
-    int m_piecesInLine = 0;         ///< Read since the last line ended.
-    QList<Read> m_lines;            ///< Read but not yet taken, newest first.
+    bool m_isSkippingLine = false;     ///< The line being read is longer than any the chat writes.
+    int m_piecesInLine = 0;            ///< Read since the last line ended.
+    QList<Read> m_lines;               ///< Read but not yet taken, newest first.
     QHash<QByteArray, Later> m_later;  ///< Of entries not yet reached, by key.
     QSet<QByteArray> m_keysTaken;
     QSet<QString> m_idsTaken;
     qsizetype m_lineNumber = 0;  ///< From the end, for the console.
     bool m_isInUnfinishedTail = true;
     bool m_hasMetUnreadable = false;
+    bool m_isQuiet = false;  ///< Says nothing on the console of what it leaves out.
 };
 
 /// The envelopes that the chat has shown, in order, and their copy on disk, which a later chat of the same customer

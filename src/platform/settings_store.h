@@ -60,9 +60,9 @@ public:
     /// How many bytes the lines take on disk: 0 when there are none.
     qint64 linesSize(const QString &key);
 
-    /// Under the key's lock, waited for, `rewrite` is given what is there (nothing when there is none) and answers what is to be
-    /// there in its place, or nothing to leave it; the new lines replace the old at once, and `afterwards` runs, still
-    /// under the lock. Answers whether the new lines are on disk.
+    /// Under the key's lock, waited for, `rewrite` is given what is there (nothing when there is none) and answers what
+    /// is to be there in its place, or nothing to leave it; the new lines replace the old at once, and `afterwards`
+    /// runs, still under the lock. Answers whether the new lines are on disk.
     using Rewrite = std::function<std::optional<QByteArray>(const std::optional<QByteArray> &lines)>;
     virtual bool rewriteLines(const QString &key, const Rewrite &rewrite, const std::function<void()> &afterwards = {});
 
