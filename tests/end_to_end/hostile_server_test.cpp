@@ -22,11 +22,18 @@
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QRandomGenerator>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace kivra::test {
 namespace {
@@ -230,8 +237,7 @@ TEST_F(HostileServer, APageTallerThanAnyScreenOrASizeOfMillionsLeavesTheChatAndI
         for (const DorvelContent &record : envelope.content) {
             EXPECT_LE(record.htmlHeight.value_or(0), maximumPageHeight);
             EXPECT_LE(record.htmlWidth.value_or(0), maximumPageWidth);
-            keptMeasured += record.text.value_or("").contains("tall") && record.htmlHeight.value_or(0) > 0 &&
-                            record.htmlString.has_value();
+            keptMeasured += record.text.value_or("").contains("tall") && record.htmlHeight.value_or(0) > 0;
         }
     }
     EXPECT_EQ(keptMeasured, 1) << "The page measured here is kept with its size, for the next start";
@@ -299,6 +305,229 @@ Duration stretched(Duration span)
 qint64 rhythmBound()
 {
     return stretched(4'500ms).count();
+}
+
+/// Lines of a saved history as a version before this one wrote them, which nothing held to a length or a sum.
+class EarlierHistory {
+public:
+    explicit EarlierHistory(const QString &path) : m_file(path)
+    {
+        EXPECT_TRUE(m_file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        m_file.write(QByteArray(SavedLines::header) + '\n');
+    }
+
+    /// A message of the bank with this text, under its id.
+    void add(const QString &msgId, const QByteArray &text)
+    {
+        const QByteArray envelope = R"({"role":"bot","content":[{"type":1,"text":")" + text + R"("}]})";
+        m_file.write("n k" + QByteArray::number(m_keys++) + ' ' + msgId.toUtf8() + ' ' + envelope + '\n');
+    }
+
+    void addDamaged() { m_file.write("n k" + QByteArray::number(m_keys++) + " m-damaged {\"role\":\n"); }
+
+private:
+    QFile m_file;
+    int m_keys = 0;
+};
+
+/// Another chat on this home that holds the history's lock, as one does while it writes a long save. It lets go when
+/// told, or after `atMost` whatever happens, so that a chat that waits for it is slow, not stuck.
+class HeldLock {
+public:
+    HeldLock(const QString &path, Duration atMost)
+        : m_descriptor(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600))
+    {
+        EXPECT_EQ(::flock(m_descriptor, LOCK_EX | LOCK_NB), 0);
+        m_thread = std::thread([this, atMost] {
+            std::unique_lock lock(m_mutex);
+            m_letGo.wait_for(lock, atMost, [this] { return m_isLetGo; });
+            ::close(m_descriptor);
+        });
+    }
+    ~HeldLock() { letGo(); }
+    Q_DISABLE_COPY_MOVE(HeldLock)
+
+    void letGo()
+    {
+        if (!m_thread.joinable())
+            return;
+        {
+            const std::lock_guard lock(m_mutex);
+            m_isLetGo = true;
+        }
+        m_letGo.notify_one();
+        m_thread.join();
+    }
+
+private:
+    int m_descriptor;
+    std::mutex m_mutex;
+    std::condition_variable m_letGo;
+    bool m_isLetGo = false;
+    std::thread m_thread;
+};
+
+TEST_F(HostileServer, ALineOfThirtyMegabytesOrAHistoryOfAGigabyteLeavesTheStartQuickAndThePollsOnTheirBeat)
+{
+    const auto saved = [] { return QFileInfo(savedHistoryPath()).size(); };
+    const QByteArray tenKilobytes = QString(3'400, u'帳').toUtf8();
+    const QList<std::pair<const char *, std::function<void(EarlierHistory &)>>> histories{
+        {"a line of 30 MB at the end",
+         [](EarlierHistory &history) {
+             history.add("old-1", "較早");
+             history.add("old-2", "昨天");
+             history.add("old-long", QByteArray(30 * 1024 * 1024, 'A'));  // A document in base64.
+         }},
+        {"a gigabyte of history with a damaged line",
+         [&](EarlierHistory &history) {
+             for (int number = 0; number < 100'000; ++number) {
+                 history.add(u"old-%1"_qs.arg(number), tenKilobytes);
+                 if (number == 99'990)
+                     history.addDamaged();
+             }
+         }},
+    };
+    open();
+    bank->setBot(false);
+    close();
+    for (const auto &[name, write] : histories) {
+        SCOPED_TRACE(name);
+        {
+            EarlierHistory history(savedHistoryPath());
+            write(history);
+        }
+        const qint64 before = saved();
+        bank->deliver(botText(u"新的一則"_qs), {.msgId = u"new-%1"_qs.arg(name)});
+        const qsizetype starts = requestsTo("/flow/initSession");
+        forgetPeakMemory();
+        const qint64 memory = peakMemory();
+        StallProbe probe;
+        QElapsedTimer start;
+        start.start();
+        KivraChatBot::shared().activeSDK();
+        ASSERT_TRUE(waitUntil([&] {
+            advance(10ms);
+            return requestsTo("/flow/initSession") > starts;
+        }));
+        EXPECT_LT(start.elapsed(), 2'000) << "to the first request";
+
+        const QList<qint64> polled = pollsInRealTime(10s);
+        EXPECT_LE(longestGap(polled), rhythmBound())
+            << testing::PrintToString(std::vector<qint64>(polled.begin(), polled.end()));
+        EXPECT_LT(probe.longestWork(), workBound());
+        EXPECT_THAT(bubbles(), Contains(u"新的一則"_qs));
+        EXPECT_THAT(bank->acknowledged(), Contains(u"new-%1"_qs.arg(name)));
+        // Compacted meanwhile on another thread, a line at a time: the long line is left out, and the history is
+        // brought under its bound.
+        EXPECT_TRUE(waitUntil([&] { return saved() < std::min(before, ChatHistory::largestSavedSize); }));
+        EXPECT_LT(peakMemory() - memory, 300LL * 1024 * 1024);
+        close();
+    }
+    EXPECT_EQ(std::ranges::count_if(consoleLog, [](const QString &line) { return line.contains("longer than any"); }),
+              1);
+}
+
+TEST_F(HostileServer, AHeldLockLeavesThePollsAndTheQuitOnTimeAndTheMessageIsAcknowledgedOnceItIsSaved)
+{
+    open();
+    bank->setBot(false);
+    bank->deliver(botText(u"先到"_qs), {.msgId = "m1"});
+    polls(1);
+    ASSERT_THAT(bank->acknowledged(), Contains("m1"));
+    const QString lock = savedHistoryPath() + ".lock";
+    {
+        HeldLock held(lock, 12s);
+        bank->deliver(botText(u"鎖住時到的"_qs), {.msgId = "m2"});
+        StallProbe probe;
+        const QList<qint64> polled = pollsInRealTime(8s);
+        EXPECT_LE(longestGap(polled), rhythmBound())
+            << testing::PrintToString(std::vector<qint64>(polled.begin(), polled.end()));
+        EXPECT_LT(probe.longestWork(), workBound());
+        EXPECT_THAT(bubbles(), Contains(u"鎖住時到的"_qs));
+        EXPECT_THAT(bank->acknowledged(), Not(Contains("m2"))) << "not on disk, so not acknowledged";
+        EXPECT_FALSE(savedHistoryFile().value_or(QByteArray()).contains(u"鎖住時到的"_qs.toUtf8()));
+    }
+    // Saved a moment after the lock is free, and acknowledged when the bank offers it again.
+    advance(ChatHistory::saveRetryDelay);
+    EXPECT_TRUE(savedHistoryFile().value_or(QByteArray()).contains(u"鎖住時到的"_qs.toUtf8()));
+    polls(2);
+    EXPECT_THAT(bank->acknowledged(), Contains("m2"));
+    EXPECT_EQ(std::ranges::count(bubbles(), u"鎖住時到的"_qs), 1);
+
+    HeldLock held(lock, 12s);
+    bank->deliver(botText(u"關閉前到的"_qs), {.msgId = "m3"});
+    pollsInRealTime(4s);
+    QElapsedTimer quitting;
+    quitting.start();
+    close();
+    EXPECT_LT(quitting.elapsed(), 2'000);
+    held.letGo();
+    EXPECT_THAT(bank->acknowledged(), Not(Contains("m3")));
+    open();
+    polls(2);
+    EXPECT_THAT(bank->acknowledged(), Contains("m3"));
+    EXPECT_EQ(std::ranges::count(bubbles(), u"關閉前到的"_qs), 1);
+}
+
+TEST_F(HostileServer, DocumentsWithoutEndFillTheHistoryOnlyToItsBoundTheOldestLeavingFirst)
+{
+    open();
+    bank->setBot(false);
+    const QString document(6 * 1024 * 1024, u'Q');  // A PDF in base64, which the history keeps whole.
+    constexpr int documents = 16;
+    for (int number = 1; number <= documents; ++number) {
+        bank->deliver(
+            botRecords({QJsonObject{{"type", 1}, {"text", u"第 %1 份"_qs.arg(number)}, {"pdfData", document}}}),
+            {.msgId = u"d%1"_qs.arg(number)});
+    }
+    ASSERT_TRUE(waitUntil([&] {
+        polls(1);
+        return bank->acknowledged().size() == documents;
+    }));
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo(savedHistoryPath()).size() <= ChatHistory::largestSavedSize; }));
+    pumpFor(1s);  // A compaction that began last has ended.
+    EXPECT_LE(QFileInfo(savedHistoryPath()).size(), ChatHistory::largestSavedSize);
+    QStringList texts;
+    for (const ChatHistory::Envelope &envelope : ChatHistory().getMessages().value_or(QList<ChatHistory::Envelope>{}))
+        texts << envelope.content.value(0).text.value_or("-");
+    EXPECT_THAT(texts, Not(Contains(u"第 1 份"_qs)));
+    ASSERT_THAT(texts, Not(IsEmpty()));
+    EXPECT_EQ(texts.last(), u"第 %1 份"_qs.arg(documents));
+    EXPECT_GE(std::ranges::count_if(consoleLog, [](const QString &line) { return line.contains("oldest messages"); }),
+              1);
+}
+
+TEST_F(HostileServer, AHundredMeasuredPagesOfOneMessageSaveTheirSizesNotTheMessageAgain)
+{
+    open();
+    bank->setBot(false);
+    QJsonArray pages;
+    for (int page = 0; page < maximumRowsPerMessage; ++page) {
+        pages << QJsonObject{
+            {"type", 1}, {"useHtml", true}, {"text", u"<p>第 %1 頁：%2</p>"_qs.arg(page).arg(QString(2'000, u'頁'))}};
+    }
+    const qint64 before = QFileInfo(savedHistoryPath()).size();
+    bank->deliver(botRecords(pages), {.msgId = "pages"});
+    polls(1);
+    const qint64 message = QFileInfo(savedHistoryPath()).size() - before;
+    ASSERT_GT(message, 100 * 6'000);
+    // The customer scrolls up and down the answer, which has the pages that wait measured.
+    MessageCollectionView *list = chat()->transcript().messageCollectionView();
+    int notch = 0;
+    ASSERT_TRUE(waitUntil([&] {
+        wheel(list, {0, ++notch % 20 < 10 ? 3 : -3});
+        advance(100ms);
+        return webRows().size() == size_t(maximumRowsPerMessage);
+    })) << webRows().size();
+    pumpFor(1s);
+    advance(1s);
+    EXPECT_LE(QFileInfo(savedHistoryPath()).size() - before, 3 * message);
+
+    // The sizes come back: the next start shows the pages without measuring them again.
+    restart();
+    EXPECT_EQ(webRows().size(), size_t(maximumRowsPerMessage));
+    for (const auto &[row, info] : webRows())
+        EXPECT_GT(info.size.height(), 0) << "row " << row;
 }
 
 /// A reply's body of `size` bytes as the bank writes it: a poll's answer whose message never ends.

@@ -108,8 +108,7 @@ void HtmlRows::add(const RowPlan &row, const MockUser &sender, const QDateTime &
     const auto optionIndex = static_cast<qint64>(placeholder);
     switch (row.kind) {
     case RowPlan::Kind::htmlToMeasure:
-        m_measurer.measureMessage(m_pages.createHTMLString(row.text, fonts::bodyL(), palette::Text::primary,
-                                                           MessageLayout::lineHeightOfOthers),
+        m_measurer.measureMessage(messagePage(row.text),
                                   {row.record.identifierKey.value, sender, date, settings, optionIndex,
                                    std::make_shared<PageActions>(PageActions{.isHistory = !isLive})},
                                   isLive);
@@ -128,6 +127,11 @@ void HtmlRows::add(const RowPlan &row, const MockUser &sender, const QDateTime &
     default:
         break;
     }
+}
+
+QString HtmlRows::messagePage(const QString &text) const
+{
+    return m_pages.createHTMLString(text, fonts::bodyL(), palette::Text::primary, MessageLayout::lineHeightOfOthers);
 }
 
 void HtmlRows::followWidth()

@@ -23,6 +23,9 @@ public:
     /// Shows dots for the row and measures it; one of the history waits until the list is scrolled.
     void add(const RowPlan &row, const MockUser &sender, const QDateTime &date, bool isLive);
 
+    /// The page that shows a message's HTML text: the one measured, and the one shown again at its saved size.
+    QString messagePage(const QString &text) const;
+
     /// Measures a notice, or every notice of a board, and answers the form that shows them once all are measured.
     void measureNotice(const effect::ConfigNotice &notice);
 

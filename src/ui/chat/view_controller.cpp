@@ -2,6 +2,7 @@
 
 #include "base/collections.h"
 #include "base/console.h"
+#include "content/dorvel_content_type.h"
 #include "content/page_bounds.h"
 #include "conversation/card_actions.h"
 #include "conversation/location_check.h"
@@ -43,6 +44,19 @@ constexpr char maintenanceNotice[] =
     "現在系統維護中，造成不便請見諒，你可回到行動銀行APP首頁使用其他服務，如有其他問題請洽客服中心，謝謝。";
 constexpr Duration failureScrollDelay = 500ms;
 constexpr Duration envelopeScrollDelay = 1500ms;
+
+/// The history keeps the size that a message's page was measured at, not the page, which its text makes again.
+TransferGetMsg::Content withMeasuredPages(TransferGetMsg::Content envelope, const HtmlRows &rows)
+{
+    for (DorvelContent &record : envelope.content) {
+        if (record.useHtml != true || !record.htmlWidth || !record.htmlHeight || record.htmlString)
+            continue;
+        if (const std::optional<DorvelContentType> type = record.contentOfType())
+            if (const auto *text = type->as<DorvelContentType::Text>())
+                record.htmlString = rows.messagePage(text->message);
+    }
+    return envelope;
+}
 
 }  // namespace
 
@@ -277,7 +291,7 @@ void ViewController::showOlderHistory()
         const auto replay = m_session.replayingOlderEnvelopes();
         m_transcript->beginInsertingAbove();
         for (const TransferGetMsg::Content &envelope : m_history.older(ChatHistory::firstPage))
-            handleResponse(envelope, false);
+            handleResponse(withMeasuredPages(envelope, *m_htmlRows), false);
         added = m_transcript->endInsertingAbove();
     }
     // Only the new rows: the others were looked at as they came, and a long history would make each page cost more.
@@ -471,7 +485,7 @@ void ViewController::viewDidLoad()
     m_session.start();
     // The newest of the history, a few screens of it: older rows come in as the customer scrolls up.
     for (const TransferGetMsg::Content &envelope : m_history.checkHadHistory())
-        handleResponse(envelope, false);
+        handleResponse(withMeasuredPages(envelope, *m_htmlRows), false);
     // Once for the whole history, whose pages may have been measured on a screen of another width: each look is a
     // walk over every row.
     m_htmlRows->followWidth();
@@ -648,15 +662,11 @@ void ViewController::goToPXW(const QStringList &arguments)
     m_messageCore.goToPXW(a.value(0), a.value(1), a.value(2), a.value(3), a.value(4), a.value(5));
 }
 
-void ViewController::keepMeasuredPage(const QString &contentId, const QString &page, QSizeF size)
+void ViewController::keepMeasuredPage(const QString &contentId, const QString & /*page*/, QSizeF size)
 {
-    // A message shown again from the history then needs no second measurement.
-    m_history.updateRecord(contentId, [&](DorvelContent &record) {
-        const QSizeF kept = boundedPageSize(size, WebMessageLayout::width());
-        record.htmlHeight = static_cast<float>(kept.height());
-        record.htmlWidth = static_cast<float>(kept.width());
-        record.htmlString = page;
-    });
+    // A message shown again from the history then needs no second measurement. Its size alone is saved: the page
+    // is the one that its text makes again.
+    m_history.keepPageSize(contentId, boundedPageSize(size, WebMessageLayout::width()));
 }
 
 void ViewController::dismissChat()
