@@ -464,7 +464,8 @@ QList<ChatHistory::Envelope> ChatHistory::checkHadHistory(qsizetype count)
             store.removeData(historyKey);
             store.removeLines(historyKey);
         }
-        keepInMemoryOnly("The keyring cannot say whose conversation is saved");
+        // The keyring's own absence has been told already, by the credential store.
+        keepInMemoryOnly("The keyring cannot say whose conversation is saved", console::log);
         return showKeptForThisRun(count);
     }
     std::unique_ptr<QFile> lines = store.openLines(historyKey);
@@ -637,10 +638,13 @@ bool ChatHistory::saveMessages()
         // Another chat on this home holds the history for a moment: it is not waited for.
         if (*failure == SettingsStore::heldElsewhere)
             m_saveRetry.start(saveRetryDelay, [this] { saveMessages(); });
-        if (!std::exchange(m_isSaveFailing, true))
-            console::log(QString("The conversation could not be saved (%1): what it holds since is shown, and "
-                                 "acknowledged to the bank once it is on disk.")
-                             .arg(*failure));
+        if (!std::exchange(m_isSaveFailing, true)) {
+            // A disk that refuses is the host's to know of; a lock held for a moment is only a delay.
+            const QString line = QString("The conversation could not be saved (%1): what it holds since is shown, and "
+                                         "acknowledged to the bank once it is on disk.")
+                                     .arg(*failure);
+            *failure == SettingsStore::heldElsewhere ? console::log(line) : console::warn(line);
+        }
         return false;
     }
     m_isSaveFailing = false;
@@ -758,11 +762,11 @@ void ChatHistory::deleteMessage()
     }
 }
 
-void ChatHistory::keepInMemoryOnly(const QString &why)
+void ChatHistory::keepInMemoryOnly(const QString &why, void (*tell)(const QString &))
 {
     m_thisRunKey = QString(historyKey) + '/' + ownerDigest(SDKObjects().loginToken);
     if (!std::exchange(m_isInMemoryOnly, true))
-        console::log(why + ": this one is kept in memory only.");
+        tell(why + ": this one is kept in memory only.");
 }
 
 QList<ChatHistory::Envelope> ChatHistory::showKeptForThisRun(qsizetype count)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/console.h"
 #include "platform/scheduler.h"
 #include "services/transfer/get_msg.h"
 
@@ -211,7 +212,8 @@ public:
 private:
     void place(const QByteArray &key, const Envelope &envelope);
     void discard(bool removesSaved);
-    void keepInMemoryOnly(const QString &why);
+    /// Says why on the console, as a warning unless told otherwise.
+    void keepInMemoryOnly(const QString &why, void (*tell)(const QString &) = console::warn);
     QList<Envelope> showKeptForThisRun(qsizetype count);
     QList<Envelope> restore(std::unique_ptr<SavedLines> saved, qsizetype count);
     std::unique_ptr<SavedLines> migrated();
