@@ -1,4 +1,5 @@
 #include "bank/gif/gif_writer.h"
+#include "settings/settings.h"
 #include "support/paths.h"
 #include "support/window.h"
 #include "ui/kit/animation.h"
@@ -272,7 +273,8 @@ TEST_F(Kit, ATranslucentFillIsBlendedOnThisThreadAndLeavesNoSeam)
     EXPECT_EQ(banded, whole);
 }
 
-/// A web server of the test's own, on the loopback address, that answers each path as it is told.
+/// A web server of the test's own, on the loopback address, that answers each path as it is told. It stands for the
+/// bank's own server, the only one on a local address that pictures may come from.
 class ImageServer : public QTcpServer {
 public:
     struct Answer {
@@ -285,6 +287,7 @@ public:
     ImageServer()
     {
         EXPECT_TRUE(listen(QHostAddress::LocalHost));
+        storeSettings({.flowApiUrl = address("/flow")});
         connect(this, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket *socket = nextPendingConnection())
                 connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(*socket); });
