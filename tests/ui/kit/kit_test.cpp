@@ -5,6 +5,7 @@
 #include "ui/kit/animation.h"
 #include "ui/kit/box.h"
 #include "ui/kit/fonts.h"
+#include "ui/kit/gif_frames.h"
 #include "ui/kit/image_download.h"
 #include "ui/kit/image_view.h"
 #include "ui/kit/keyboard.h"
@@ -19,6 +20,7 @@
 #include <QDirIterator>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QInputMethod>
 #include <QPainter>
 #include <QRegularExpression>
@@ -27,6 +29,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+
+#include <ctime>
 
 namespace kivra::test {
 namespace {
@@ -429,6 +433,130 @@ TEST_F(Kit, AnAnimationOfTheLargestSizePlaysAtTheSizeShownWithoutHoldingTheWindo
     }
     EXPECT_GE(shown.size(), 3) << "The frames take turns";
     EXPECT_LT(probe.longestWork(), workBound());
+}
+
+/// Indices that differ from each neighbour, so that a pixel drawn one place off, or a row out of turn, shows.
+QByteArray pattern(QSize size, int colours, int seed)
+{
+    QByteArray indices;
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x)
+            indices += static_cast<char>((3 * x + 5 * y + seed) % colours);
+    }
+    return indices;
+}
+
+TEST_F(Kit, AnAnimationsFramesLayOverOneAnotherAsTheGifSays)
+{
+    using bank::gif::Frame;
+    const QSize screen(23, 17);
+    const QList<QRgb> colours{qRgb(200, 40, 40), qRgb(40, 160, 60), qRgb(30, 60, 200), qRgb(230, 200, 40),
+                              qRgb(250, 250, 250)};
+    const QRect patch(5, 3, 9, 7);
+    const struct {
+        const char *name;
+        QList<Frame> frames;
+    } cases[] = {
+        {"whole frames", {{pattern(screen, 5, 0)}, {pattern(screen, 5, 2)}}},
+        {"a patch over the last, with holes",
+         {{pattern(screen, 4, 0)},
+          {pattern(patch.size(), 5, 1), 10, patch, 4},
+          {pattern({4, 4}, 5, 3), 10, {1, 1, 4, 4}}}},
+        {"a patch that clears itself",  // On a screen that may show through, as the patch's area then does.
+         {{pattern(screen, 4, 0), 10, {}, 4},
+          {pattern(patch.size(), 5, 1), 10, patch, 4, 2},
+          {pattern({4, 4}, 4, 2), 10, {0, 0, 4, 4}}}},
+        {"a patch that puts back what it covered",
+         {{pattern(screen, 4, 0)},
+          {pattern(patch.size(), 4, 1), 10, patch, -1, 3},
+          {pattern({6, 5}, 4, 2), 10, {3, 2, 6, 5}}}},
+        {"interlaced rows",
+         {{pattern(screen, 5, 0), 10, {}, -1, 0, true}, {pattern({9, 13}, 5, 4), 10, {2, 1, 9, 13}, -1, 0, true}}},
+        {"a frame of its own colours",
+         {{pattern(screen, 5, 0)},
+          {pattern(patch.size(), 3, 1), 10, patch, -1, 0, false, {qRgb(1, 2, 3), qRgb(90, 0, 90), qRgb(0, 90, 90)}}}},
+        {"a frame past the screen's edge", {{pattern(screen, 5, 0)}, {pattern({12, 10}, 5, 1), 10, {17, 12, 12, 10}}}},
+    };
+    for (const auto &each : cases) {
+        const QByteArray gif = bank::gif::animation(screen, colours, each.frames);
+        QBuffer buffer;
+        buffer.setData(gif);
+        QImageReader reference(&buffer, "gif");
+        GifFrames frames(gif, {});
+        for (int loop = 0; loop < 2; ++loop) {
+            for (qsizetype index = 0; index < each.frames.size(); ++index) {
+                QImage expected;
+                if (loop == 0) {
+                    ASSERT_TRUE(reference.read(&expected)) << each.name;
+                }
+                const GifFrames::Frame frame = frames.next();
+                ASSERT_EQ(frame.image.size(), screen) << each.name;
+                EXPECT_TRUE(frame.moves);
+                if (loop == 0) {
+                    EXPECT_EQ(frame.image.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                              expected.convertToFormat(QImage::Format_ARGB32_Premultiplied))
+                        << each.name << ", frame " << index;
+                }
+            }
+        }
+    }
+}
+
+Duration processorTime()
+{
+    timespec spent{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &spent);
+    return std::chrono::duration_cast<Duration>(std::chrono::seconds(spent.tv_sec) +
+                                                std::chrono::nanoseconds(spent.tv_nsec));
+}
+
+TEST_F(Kit, AnAnimationOfManyTinyFramesOnTheLargestScreenCostsWhatItShowsAndNothingOffTheScreen)
+{
+    ImageServer server;
+    const QByteArray gif = bank::gif::fromOnePixel({Image::largestSide, Image::largestSide}, 5'000, 64);
+    ASSERT_LT(gif.size(), ImageDownload::maximumBytes);
+    server.answers["/tiny.gif"] = {"200 OK\r\nContent-Type: image/gif", gif};
+    auto window = makeWindow();
+    auto *view = new ImageView(window.get());
+    view->setGeometry(0, 0, 134, 134);
+    view->show();
+    const QSignalSpy finished(view, &ImageView::downloadFinished);
+    view->downloaded(PhotoType::gifUrl(server.address("/tiny.gif")), ContentMode::scaleAspectFit);
+    ASSERT_TRUE(waitUntil([&] { return !finished.isEmpty(); }, 20s));
+    ASSERT_EQ(finished.first().first(), true);
+    ASSERT_TRUE(view->isPlaying());
+    GifFrames frames(gif, {134, 134});
+    for (int frame = 0; frame < 3; ++frame)
+        EXPECT_EQ(frames.next().image.size(), QSize(134, 134)) << "Whatever the first frame says";
+
+    // Frames that ask for no time at all show for a tenth of a second, as in a browser.
+    pumpFor(100ms);
+    const QImage first = view->grab().toImage();
+    advance(50ms);
+    pumpFor(100ms);
+    EXPECT_EQ(view->grab().toImage(), first);
+    const Duration before = processorTime();
+    int changes = 0;
+    QImage last = first;
+    for (int tick = 0; tick < 30; ++tick) {
+        advance(100ms);
+        if (waitUntil([&] { return view->grab().toImage() != last; }, 2s))
+            ++changes;
+        last = view->grab().toImage();
+    }
+    EXPECT_GE(changes, 25) << "The frames take turns";
+    const Duration playing = processorTime() - before;
+    EXPECT_LT(playing, 30 * 10ms * machineSlowdown()) << "Each frame costs what it shows";
+
+    // Off the screen, within a window that is still shown, it decodes nothing.
+    view->move(0, 2'000);
+    pumpFor(100ms);
+    const Duration hidden = processorTime();
+    for (int tick = 0; tick < 30; ++tick) {
+        advance(100ms);
+        pumpFor(10ms);
+    }
+    EXPECT_LT(processorTime() - hidden, 30 * 2ms * machineSlowdown() + 50ms);
 }
 
 TEST_F(Kit, APictureLargerThanAPhoneCanShowIsRefusedLikeAFailedOne)
