@@ -484,6 +484,21 @@ QByteArray largestPicture(const char *format)
     return encoded;
 }
 
+/// A row that shows the picture at that address.
+QJsonObject pictureRow(const QString &address)
+{
+    return {{"type", 5}, {"imageUrl", address}, {"isOutUrl", true}};
+}
+
+/// Rows of the picture at the bank's `path`, each at an address of its own, as so many pictures would be.
+QJsonArray picturesAt(const bank::StandInBank &bank, const QString &path, int count)
+{
+    QJsonArray rows;
+    for (int picture = 0; picture < count; ++picture)
+        rows << pictureRow(bank.url(u"%1?n=%2"_qs.arg(path).arg(picture)).toString());
+    return rows;
+}
+
 TEST_F(HostileServer, FortyPicturesOfTheLargestSizeAreHeldAtTheSizeThatARowShowsThemHereAndAtTheNextStart)
 {
     // Mostly photos, and some PNGs, which are decoded whole before they are made smaller.
@@ -496,12 +511,7 @@ TEST_F(HostileServer, FortyPicturesOfTheLargestSizeAreHeldAtTheSizeThatARowShows
     open();
     bank->setBot(false);
     constexpr int count = 40;
-    QJsonArray pictures;
-    for (int picture = 0; picture < count; ++picture) {
-        pictures << QJsonObject{{"type", 5},
-                                {"imageUrl", bank.url(u"/static/largest.png?n=%1"_qs.arg(picture)).toString()},
-                                {"isOutUrl", true}};
-    }
+    const QJsonArray pictures = picturesAt(bank, "/static/largest.png", count);
     const auto showEachPicture = [&] {
         MessageCollectionView *list = chat()->transcript().messageCollectionView();
         for (const RowId row : list->rows()) {
@@ -560,12 +570,7 @@ TEST_F(HostileServer, FortyAnimationsWhoseFirstFrameIsOnePixelOnTheLargestScreen
     open();
     bank->setBot(false);
     constexpr int count = 40;
-    QJsonArray pictures;
-    for (int picture = 0; picture < count; ++picture) {
-        pictures << QJsonObject{{"type", 5},
-                                {"imageUrl", bank.url(u"/static/grows.gif?n=%1"_qs.arg(picture)).toString()},
-                                {"isOutUrl", true}};
-    }
+    const QJsonArray pictures = picturesAt(bank, "/static/grows.gif", count);
     const auto playEachAnimation = [&] {
         MessageCollectionView *list = chat()->transcript().messageCollectionView();
         for (const RowId row : list->rows()) {
@@ -628,9 +633,9 @@ TEST_F(HostileServer, APictureOnThisMachineOrItsNetworkIsNeverFetchedWhileTheBan
     open();
     bank->setBot(false);
     QJsonArray pictures;
-    for (const QString &address : elsewhere + QStringList{bank.url("/static/away.png").toString()})
-        pictures << QJsonObject{{"type", 5}, {"imageUrl", address}, {"isOutUrl", true}};
-    pictures << QJsonObject{{"type", 5}, {"imageUrl", bank.url("/static/branch.png").toString()}, {"isOutUrl", true}};
+    for (const QString &address :
+         elsewhere + QStringList{bank.url("/static/away.png").toString(), bank.url("/static/branch.png").toString()})
+        pictures << pictureRow(address);
     bank->deliver(botRecords(pictures));
     polls(1);
     advance(1s);

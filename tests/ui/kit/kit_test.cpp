@@ -403,20 +403,26 @@ QByteArray oneColourGif(quint16 side, int frames)
     return bank::gif::animation({side, side}, {qRgb(0x2a, 0x9d, 0x8f), qRgb(0xe9, 0xc4, 0x6a)}, shown);
 }
 
-TEST_F(Kit, AnAnimationOfTheLargestSizePlaysAtTheSizeShownWithoutHoldingTheWindow)
+/// A view of 134 points in the window that plays the GIF, once the server has served it at `path`.
+ImageView *playing(QWidget &window, ImageServer &server, const QString &path, const QByteArray &gif)
 {
-    ImageServer server;
-    const QByteArray gif = oneColourGif(Image::largestSide, 4);
-    ASSERT_LT(gif.size(), ImageDownload::maximumBytes);
-    server.answers["/largest.gif"] = {"200 OK\r\nContent-Type: image/gif", gif};
-    auto window = makeWindow();
-    auto *view = new ImageView(window.get());
+    EXPECT_LT(gif.size(), ImageDownload::maximumBytes);
+    server.answers[path] = {"200 OK\r\nContent-Type: image/gif", gif};
+    auto *view = new ImageView(&window);
     view->setGeometry(0, 0, 134, 134);
     view->show();
     const QSignalSpy finished(view, &ImageView::downloadFinished);
-    view->downloaded(PhotoType::gifUrl(server.address("/largest.gif")), ContentMode::scaleAspectFit);
-    ASSERT_TRUE(waitUntil([&] { return !finished.isEmpty(); }, 20s));
-    ASSERT_EQ(finished.first().first(), true);
+    view->downloaded(PhotoType::gifUrl(server.address(path)), ContentMode::scaleAspectFit);
+    EXPECT_TRUE(waitUntil([&] { return !finished.isEmpty(); }, 20s));
+    EXPECT_TRUE(!finished.isEmpty() && finished.first().first().toBool()) << "It arrives";
+    return view;
+}
+
+TEST_F(Kit, AnAnimationOfTheLargestSizePlaysAtTheSizeShownWithoutHoldingTheWindow)
+{
+    ImageServer server;
+    auto window = makeWindow();
+    ImageView *view = playing(*window, server, "/largest.gif", oneColourGif(Image::largestSide, 4));
     ASSERT_TRUE(view->isPlaying());
     const std::optional<CachedImage> held = CacheManager::shared().imageCache.value(server.address("/largest.gif"));
     ASSERT_TRUE(held);
@@ -477,25 +483,34 @@ TEST_F(Kit, AnAnimationsFramesLayOverOneAnotherAsTheGifSays)
           {pattern(patch.size(), 3, 1), 10, patch, -1, 0, false, {qRgb(1, 2, 3), qRgb(90, 0, 90), qRgb(0, 90, 90)}}}},
         {"a frame past the screen's edge", {{pattern(screen, 5, 0)}, {pattern({12, 10}, 5, 1), 10, {17, 12, 12, 10}}}},
     };
-    for (const auto &each : cases) {
-        const QByteArray gif = bank::gif::animation(screen, colours, each.frames);
+    QList<std::pair<QString, QByteArray>> gifs;
+    for (const auto &each : cases)
+        gifs.append({each.name, bank::gif::animation(screen, colours, each.frames)});
+    for (const QString name : {"talk_loading", "kivra_loading"}) {  // The chat's own, as an artist drew them.
+        QFile file(u":/kivra/images/animations/%1.gif"_qs.arg(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        gifs.append({name, file.readAll()});
+    }
+    for (const auto &[name, gif] : gifs) {
         QBuffer buffer;
         buffer.setData(gif);
         QImageReader reference(&buffer, "gif");
         GifFrames frames(gif, {});
+        const int count = reference.imageCount();
+        ASSERT_GT(count, 1) << name.toStdString();
         for (int loop = 0; loop < 2; ++loop) {
-            for (qsizetype index = 0; index < each.frames.size(); ++index) {
+            for (int index = 0; index < count; ++index) {
                 QImage expected;
                 if (loop == 0) {
-                    ASSERT_TRUE(reference.read(&expected)) << each.name;
+                    ASSERT_TRUE(reference.read(&expected)) << name.toStdString();
                 }
                 const GifFrames::Frame frame = frames.next();
-                ASSERT_EQ(frame.image.size(), screen) << each.name;
+                ASSERT_EQ(frame.image.size(), GifFrames::screenOf(gif)) << name.toStdString();
                 EXPECT_TRUE(frame.moves);
                 if (loop == 0) {
                     EXPECT_EQ(frame.image.convertToFormat(QImage::Format_ARGB32_Premultiplied),
                               expected.convertToFormat(QImage::Format_ARGB32_Premultiplied))
-                        << each.name << ", frame " << index;
+                        << name.toStdString() << ", frame " << index;
                 }
             }
         }
@@ -514,16 +529,8 @@ TEST_F(Kit, AnAnimationOfManyTinyFramesOnTheLargestScreenCostsWhatItShowsAndNoth
 {
     ImageServer server;
     const QByteArray gif = bank::gif::fromOnePixel({Image::largestSide, Image::largestSide}, 5'000, 64);
-    ASSERT_LT(gif.size(), ImageDownload::maximumBytes);
-    server.answers["/tiny.gif"] = {"200 OK\r\nContent-Type: image/gif", gif};
     auto window = makeWindow();
-    auto *view = new ImageView(window.get());
-    view->setGeometry(0, 0, 134, 134);
-    view->show();
-    const QSignalSpy finished(view, &ImageView::downloadFinished);
-    view->downloaded(PhotoType::gifUrl(server.address("/tiny.gif")), ContentMode::scaleAspectFit);
-    ASSERT_TRUE(waitUntil([&] { return !finished.isEmpty(); }, 20s));
-    ASSERT_EQ(finished.first().first(), true);
+    ImageView *view = playing(*window, server, "/tiny.gif", gif);
     ASSERT_TRUE(view->isPlaying());
     GifFrames frames(gif, {134, 134});
     for (int frame = 0; frame < 3; ++frame)
