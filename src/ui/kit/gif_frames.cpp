@@ -226,7 +226,6 @@ void GifFrames::rewind()
     m_canvas.fill(Qt::transparent);
     m_saved = {};
     m_at = m_firstBlock;
-    m_drawn = 0;
     m_pending = {};
     m_control = {};
 }
@@ -262,7 +261,6 @@ bool GifFrames::drawNextFrame()
             if (m_control.disposal == Disposal::restore)
                 m_saved = m_canvas.copy();
             drawPixels(frame, table ? local : m_globalPalette, m_control.transparent);
-            ++m_drawn;
             return true;
         } else {
             return false;  // The trailer, or what cannot be read.

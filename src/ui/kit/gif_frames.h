@@ -80,9 +80,8 @@ private:
     QImage m_canvas;
     QImage m_saved;  ///< The canvas as the frame that asked to be undone found it.
     qsizetype m_at = 0;
-    int m_drawn = 0;  ///< Frames drawn since the first.
     Disposal m_pending;
-    Control m_control;
+    Control m_control;  ///< What the frame about to be drawn asked for.
 };
 
 }  // namespace kivra

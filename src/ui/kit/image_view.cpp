@@ -6,11 +6,25 @@
 #include "ui/kit/gif_frames.h"
 #include "ui/kit/image_download.h"
 
-#include <QElapsedTimer>
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <ctime>
+
 namespace kivra {
+
+namespace {
+
+/// The processor time that this thread has spent: what decoding costs, however busy the machine is.
+Duration threadTime()
+{
+    timespec spent{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &spent);
+    return std::chrono::duration_cast<Duration>(std::chrono::seconds(spent.tv_sec) +
+                                                std::chrono::nanoseconds(spent.tv_nsec));
+}
+
+}  // namespace
 
 /// Steps through a GIF. Each frame is decoded on another thread, at the size shown, once the one before has had its
 /// time and been drawn, so that neither the frames' count nor their size costs memory or the GUI thread, and an
@@ -51,10 +65,9 @@ private:
         runInBackground(
             this,
             [frames = m_frames] {
-                QElapsedTimer clock;
-                clock.start();
+                const Duration before = threadTime();
                 GifFrames::Frame frame = frames->next();
-                return Decoded{std::move(frame), Duration(clock.elapsed())};
+                return Decoded{std::move(frame), threadTime() - before};
             },
             [this](const Decoded &decoded) {
                 const GifFrames::Frame &frame = decoded.frame;

@@ -460,7 +460,7 @@ TEST_F(Kit, AnAnimationsFramesLayOverOneAnotherAsTheGifSays)
                               qRgb(250, 250, 250)};
     const QRect patch(5, 3, 9, 7);
     const struct {
-        const char *name;
+        const char *name = "";
         QList<Frame> frames;
     } cases[] = {
         {"whole frames", {{pattern(screen, 5, 0)}, {pattern(screen, 5, 2)}}},
