@@ -1,6 +1,7 @@
 #include "end_to_end/chat_fixture.h"
 
 #include "bank/exchange.h"
+#include "bank/gif/gif_writer.h"
 #include "base/text.h"
 #include "content/count_bounds.h"
 #include "content/page_bounds.h"
@@ -26,6 +27,8 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QRandomGenerator>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -109,6 +112,8 @@ constexpr int sanitizerPadding = 1;
 constexpr int sanitizerPadding = 1;
 #endif
 constexpr qint64 memoryBound = sanitizerPadding * 1024LL * 1024 * 1024;
+/// What many animations may take at most, the web engine's processes included.
+constexpr qint64 animationsBound = sanitizerPadding * 500LL * 1024 * 1024;
 
 /// A bank that sends what no bank should: pages taller than any screen, sizes of millions, texts of megabytes.
 class HostileServer : public ChatFixture {
@@ -711,6 +716,21 @@ QByteArray largestPicture(const char *format)
     return encoded;
 }
 
+/// A row that shows the picture at that address.
+QJsonObject pictureRow(const QString &address)
+{
+    return {{"type", 5}, {"imageUrl", address}, {"isOutUrl", true}};
+}
+
+/// Rows of the picture at the bank's `path`, each at an address of its own, as so many pictures would be.
+QJsonArray picturesAt(const bank::StandInBank &bank, const QString &path, int count)
+{
+    QJsonArray rows;
+    for (int picture = 0; picture < count; ++picture)
+        rows << pictureRow(bank.url(u"%1?n=%2"_qs.arg(path).arg(picture)).toString());
+    return rows;
+}
+
 TEST_F(HostileServer, FortyPicturesOfTheLargestSizeAreHeldAtTheSizeThatARowShowsThemHereAndAtTheNextStart)
 {
     // Mostly photos, and some PNGs, which are decoded whole before they are made smaller.
@@ -723,12 +743,7 @@ TEST_F(HostileServer, FortyPicturesOfTheLargestSizeAreHeldAtTheSizeThatARowShows
     open();
     bank->setBot(false);
     constexpr int count = 40;
-    QJsonArray pictures;
-    for (int picture = 0; picture < count; ++picture) {
-        pictures << QJsonObject{{"type", 5},
-                                {"imageUrl", bank.url(u"/static/largest.png?n=%1"_qs.arg(picture)).toString()},
-                                {"isOutUrl", true}};
-    }
+    const QJsonArray pictures = picturesAt(bank, "/static/largest.png", count);
     const auto showEachPicture = [&] {
         MessageCollectionView *list = chat()->transcript().messageCollectionView();
         for (const RowId row : list->rows()) {
@@ -775,6 +790,111 @@ TEST_F(HostileServer, FortyPicturesOfTheLargestSizeAreHeldAtTheSizeThatARowShows
     EXPECT_LT(peakMemory(), memoryBound);
     const QList<qint64> polled = pollsInRealTime(stretched(4s));
     EXPECT_LE(longestGap(polled), rhythmBound());
+}
+
+TEST_F(HostileServer, FortyAnimationsWhoseFirstFrameIsOnePixelOnTheLargestScreenCostWhatARowShowsHereAndAtTheNextStart)
+{
+    // Each frame after the first covers the whole screen.
+    const QByteArray gif = bank::gif::fromOnePixel({Image::largestSide, Image::largestSide}, 4, Image::largestSide);
+    bank.server().on({}, "/static/grows.gif", [gif](const bank::ReceivedRequest &) {
+        return bank::Reply{.body = gif, .contentType = "image/gif"};
+    });
+    open();
+    bank->setBot(false);
+    constexpr int count = 40;
+    const QJsonArray pictures = picturesAt(bank, "/static/grows.gif", count);
+    const auto playEachAnimation = [&] {
+        MessageCollectionView *list = chat()->transcript().messageCollectionView();
+        for (const RowId row : list->rows()) {
+            list->scrollToRow(row);
+            EXPECT_TRUE(waitUntil(
+                [&] {
+                    pumpFor(20ms);
+                    return std::ranges::none_of(chat()->findChildren<ImageView *>(), &ImageView::isDownloading);
+                },
+                stretched(10s)));
+            for (int frame = 0; frame < 4; ++frame) {  // Each row's animation has its turns.
+                advance(100ms);
+                pumpFor(30ms);
+            }
+        }
+        EXPECT_GE(std::ranges::count(bank.server().received(), "/static/grows.gif", &bank::ReceivedRequest::path),
+                  count);
+        EXPECT_TRUE(std::ranges::any_of(chat()->findChildren<ImageView *>(), &ImageView::isPlaying));
+    };
+
+    forgetPeakMemory();
+    bank->deliver(botRecords(pictures));
+    polls(1);
+    advance(1s);
+    playEachAnimation();
+    EXPECT_LT(peakMemory(), animationsBound);
+
+    bank.server().clear();
+    CacheManager::shared().clearCache();
+    forgetPeakMemory();
+    restart();
+    playEachAnimation();
+    EXPECT_LT(peakMemory(), animationsBound);
+}
+
+TEST_F(HostileServer, APictureOnThisMachineOrItsNetworkIsNeverFetchedWhileTheBanksOwnStillIs)
+{
+    // Listens on every address of this machine, so that whatever reaches it is seen.
+    QTcpServer local;
+    ASSERT_TRUE(local.listen(QHostAddress::Any));
+    int connections = 0;
+    QObject::connect(&local, &QTcpServer::newConnection, &local, [&] {
+        while (QTcpSocket *socket = local.nextPendingConnection()) {
+            ++connections;
+            socket->deleteLater();
+        }
+    });
+    const QString port = QString::number(local.serverPort());
+    const QStringList elsewhere{
+        "http://127.0.0.1:" + port + "/router.png", "http://localhost:" + port + "/printer.png",
+        "http://[::1]:" + port + "/nas.png",        "http://0.0.0.0:" + port + "/service.png",
+        "https://127.0.0.1:" + port + "/admin.gif", "http://127.0.0.1:" + port + "/home.gif",
+    };
+    bank.server().on({}, "/static/away.png", [port](const bank::ReceivedRequest &) {
+        return bank::Reply{.status = 302,
+                           .body = {},
+                           .contentType = "text/plain",
+                           .headers = {{"Location", "http://localhost:" + port.toLatin1() + "/moved.png"}}};
+    });
+    open();
+    bank->setBot(false);
+    QJsonArray pictures;
+    for (const QString &address :
+         elsewhere + QStringList{bank.url("/static/away.png").toString(), bank.url("/static/branch.png").toString()})
+        pictures << pictureRow(address);
+    bank->deliver(botRecords(pictures));
+    polls(1);
+    advance(1s);
+
+    MessageCollectionView *list = chat()->transcript().messageCollectionView();
+    for (const RowId row : list->rows()) {
+        list->scrollToRow(row);
+        pumpFor(20ms);
+    }
+    const auto received = [&](const QByteArray &path) {
+        return std::ranges::count(bank.server().received(), path, &bank::ReceivedRequest::path);
+    };
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return received("/static/branch.png") > 0 && received("/static/away.png") > 0 &&
+                   std::ranges::none_of(chat()->findChildren<ImageView *>(), &ImageView::isDownloading);
+        },
+        stretched(20s)));
+    for (int second = 0; second < 3; ++second) {  // Time for a second attempt, had there been one.
+        advance(1s);
+        pumpFor(300ms);
+    }
+    EXPECT_EQ(connections, 0);
+    const QList<ImageView *> views = chat()->findChildren<ImageView *>();
+    EXPECT_TRUE(std::ranges::any_of(views, [](const ImageView *view) {
+        return !view->image().isNull() && view->image().name().isEmpty();  // A picture that came, not artwork.
+    })) << "The bank's own picture shows";
 }
 
 }  // namespace
