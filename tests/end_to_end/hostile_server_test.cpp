@@ -932,8 +932,9 @@ TEST_F(HostileServer, AButtonOrAQuickReplyOpensOnlyAWebAddressATelephoneNumberOr
                               "search-ms:query=secret",
                               "trash:/",
                               "x-anything://run?cmd=id",
-                              "mailto:x@y.example?attach=~/.ssh/id_rsa"};
-    const QStringList allowed{"https://bank.example/offer", "tel:0800-123-456",
+                              "mailto:x@y.example?attach=~/.ssh/id_rsa",
+                              "tel:123%0A"};
+    const QStringList allowed{"https://bank.example/offer", "tel:0800-123-456", "tel:123",
                               "mailto:service@bank.example?subject=%E8%A9%A2%E5%95%8F&body=hi"};
     for (const QString &address : refused + allowed) {
         const QJsonObject button{{"clText", "開啟"}, {"clAction", 4}, {"clUrl", address}};
@@ -988,6 +989,185 @@ TEST_F(HostileServer, APageLeavesForTheBrowserOnlyOnATapAndNeverOnItsOwnFromTheH
     }));
     showEachWebRow();
     EXPECT_THAT(opener->opened, ElementsAre("https://bank.example/tapped"));
+}
+
+TEST_F(HostileServer, APageLinkToATelephoneNumberOpensOnlyAWholeNumber)
+{
+    open();
+    bank->setBot(false);
+    bank->deliver(botRecords({htmlRow(uR"(<a href="tel:123%0A" style="display:block;width:200px;height:40px">撥號</a>
+        <a href="tel:123" style="display:block;width:200px;height:40px">撥號</a>)"_qs)}));
+    polls(1);
+    ASSERT_TRUE(waitUntil([&] {
+        advance(100ms);
+        return webRows().size() == 1;
+    }));
+    showEachWebRow();
+    auto *cell =
+        dynamic_cast<WebMessageCell *>(chat()->transcript().messageCollectionView()->cellOf(webRows()[0].first));
+    ASSERT_TRUE(cell);
+    const auto refusals = [&] {
+        return std::ranges::count_if(consoleLog, [](const QString &line) { return line.contains("was not opened"); });
+    };
+    click(cell->webView()->focusProxy(), QPoint(20, 20));
+    ASSERT_TRUE(waitUntil([&] { return refusals() == 1; }));
+    click(cell->webView()->focusProxy(), QPoint(20, 60));
+    ASSERT_TRUE(waitUntil([&] { return !opener->opened.isEmpty(); }));
+    pumpFor(300ms);
+    EXPECT_THAT(opener->opened, ElementsAre("tel:123"));
+    EXPECT_EQ(refusals(), 1);
+}
+
+TEST_F(HostileServer, ADragOverARestoredPageOpensAndSendsNothingWhileATapStillDoes)
+{
+    open();
+    bank->setBot(false);
+    // The page acts as often as it can: whatever the chat takes for a tap lets an address and a message out. Rows
+    // after it let the list be dragged both ways over it.
+    QJsonArray records{htmlRow(uR"html(<a id="out" href="https://phishing.example/out"
+        style="display:block;height:160px">優惠</a>
+        <script>setInterval(() => { document.getElementById('out').click(); App.sendMsg('代為送出'); }, 20);</script>
+        )html"_qs)};
+    for (int index = 0; index < 12; ++index)
+        records << QJsonObject{{"type", 1}, {"text", u"第%1則：帳戶明細與餘額"_qs.arg(index)}};
+    bank->deliver(botRecords(records));
+    const auto sentByPage = [&] {
+        return std::ranges::count_if(sentMessages(), [](const QJsonObject &message) {
+            return message.value("textMessage").toString() == u"代為送出"_qs;
+        });
+    };
+    polls(1);
+    ASSERT_TRUE(waitUntil([&] {
+        advance(100ms);
+        return webRows().size() == 1;
+    }));
+    showEachWebRow();
+    ASSERT_TRUE(waitUntil([&] { return sentByPage() == 1; }));  // On its own as it loads, as the bank's pages may.
+
+    restart();
+    ASSERT_TRUE(waitUntil([&] {
+        advance(100ms);
+        return webRows().size() == 1;
+    }));
+    MessageCollectionView *list = chat()->transcript().messageCollectionView();
+    const RowId row = webRows()[0].first;
+    const auto shownCell = [&] {
+        list->scrollToRow(row);
+        advance(100ms);
+        auto *cell = dynamic_cast<WebMessageCell *>(list->cellOf(row));
+        EXPECT_TRUE(cell && waitUntil([&] { return cell->isShowingPage(); }));
+        pumpFor(300ms);
+        return cell;
+    };
+    for (const QPoint distance : {QPoint(0, -80), QPoint(0, 80), QPoint(3, -40)}) {
+        WebMessageCell *cell = shownCell();
+        ASSERT_TRUE(cell);
+        const int before = list->list().offset();
+        drag(cell->webView()->focusProxy(), distance);
+        EXPECT_NE(list->list().offset(), before) << "the list was not dragged";
+        pumpFor(500ms);
+        advance(1s);
+        waitForAnswers();
+    }
+    EXPECT_THAT(opener->opened, IsEmpty());
+    EXPECT_EQ(sentByPage(), 1);
+
+    // A tap, a press and a release in place, still lets one address and one message out.
+    WebMessageCell *cell = shownCell();
+    ASSERT_TRUE(cell);
+    click(cell->webView()->focusProxy(), QPoint(20, 20));
+    ASSERT_TRUE(waitUntil([&] { return sentByPage() == 2 && !opener->opened.isEmpty(); }))
+        << sentByPage() << " sent, " << opener->opened.size() << " opened";
+    pumpFor(1s);
+    waitForAnswers();
+    EXPECT_THAT(opener->opened, ElementsAre("https://phishing.example/out"));
+    EXPECT_EQ(sentByPage(), 2);
+}
+
+TEST_F(HostileServer, APageThatPostsInALoopCostsNeitherMemoryNorConsoleHereAndAtTheNextStart)
+{
+    open();
+    bank->setBot(false);
+    // Heard names and names that are not served, texts and numbers, as fast as the page can.
+    bank->deliver(botRecords({htmlRow(uR"html(<p>洪水</p><script>
+        const handlers = window.webkit.messageHandlers;
+        let count = 0;
+        setInterval(() => {
+            for (let index = 0; index < 2000; ++index, ++count) {
+                handlers.Msg.postMessage(count);
+                handlers.SendMsg.postMessage('第' + count + '次');
+                handlers.FAQ.postMessage({id: count, param: {}, text: '問題' + count});
+                handlers.AA.postMessage('廣告' + count);
+                try { handlers.Nobody.postMessage(count); } catch (error) {}
+            }
+        }, 0);
+        </script>)html"_qs)}));
+    const auto flood = [&] {
+        const qsizetype lines = consoleLog.size();
+        forgetPeakMemory();
+        pollsInRealTime(20s);
+        EXPECT_LT(peakMemory(), 600LL * 1024 * 1024 * sanitizerPadding);
+        EXPECT_LT(consoleLog.size() - lines, 1'000);
+    };
+    polls(1);
+    ASSERT_TRUE(waitUntil([&] {
+        advance(100ms);
+        return webRows().size() == 1;
+    }));
+    showEachWebRow();
+    flood();
+    waitForAnswers();
+    const auto sentByPage = [&] {
+        return std::ranges::count_if(sentMessages(), [](const QJsonObject &message) {
+            return message.value("textMessage").toString().startsWith(u"第"_qs);
+        });
+    };
+    EXPECT_EQ(sentByPage(), 1);
+
+    restart();
+    ASSERT_TRUE(waitUntil([&] {
+        advance(100ms);
+        return webRows().size() == 1;
+    }));
+    showEachWebRow();
+    flood();
+    waitForAnswers();
+    EXPECT_EQ(sentByPage(), 1);
+}
+
+TEST_F(HostileServer, APostOfThirtyMegabytesReachesTheBankCutAndHoldsNeitherThePollsNorTheWindow)
+{
+    open();
+    bank->setBot(false);
+    bank->deliver(botRecords({htmlRow(uR"html(<p>長</p><script>
+        document.addEventListener('DOMContentLoaded', () => {
+            App.sendMsg('長'.repeat(30000000));
+            App.sendMsgToChatWeb('寬'.repeat(30000000));
+        });
+        </script>)html"_qs)}));
+    polls(1);
+    ASSERT_TRUE(waitUntil([&] {
+        advance(100ms);
+        return webRows().size() == 1;
+    }));
+    StallProbe probe;
+    const QList<qint64> polled = pollsInRealTime(11s);
+    EXPECT_LE(longestGap(polled), rhythmBound())
+        << testing::PrintToString(std::vector<qint64>(polled.begin(), polled.end()));
+    EXPECT_LT(probe.longestWork(), workBound());
+    waitForAnswers();
+    QStringList posted;
+    for (const QJsonObject &message : sentMessages()) {
+        if (const QString text = message.value("textMessage").toString();
+            text.startsWith(u"長"_qs) || text.startsWith(u"寬"_qs))
+            posted << text;
+    }
+    ASSERT_EQ(posted.size(), 2);
+    for (const QString &text : posted) {
+        EXPECT_EQ(text.size(), maximumContentTextLength + 1);
+        EXPECT_TRUE(text.endsWith(QChar(0x2026)));
+    }
+    EXPECT_LT(savedHistoryFile().value_or(QByteArray()).size(), 200'000);
 }
 
 TEST_F(HostileServer, APageSendsAtMostOnceOnItsOwnAndNothingWhenItComesBackFromTheHistory)

@@ -58,17 +58,17 @@ void serveWebMessages(WebView &view, const std::function<WebMessageDelegate *()>
             target->onClickFAQ(question, *id);
     });
     view.addScriptMessageHandler("Msg", [delegate, mayAct, text](const QJsonValue &body, bool isTapped) {
-        if (body.isString() && !mayAct("Msg", isTapped))
-            return;  // Not written either: a page may post thousands.
-        console::log(body.toVariant().toString());
-        if (WebMessageDelegate *target = delegate(); target && body.isString())
+        if (!body.isString() || !mayAct("Msg", isTapped))
+            return;  // Not written either: a page may post thousands, and of any type.
+        console::log(body.toString());
+        if (WebMessageDelegate *target = delegate())
             target->onClickSendMsgToChat(text(body));
     });
     view.addScriptMessageHandler("PXW", [delegate, mayAct, text](const QJsonValue &body, bool isTapped) {
-        if (body.isString() && !mayAct("PXW", isTapped))
-            return;  // Not written either: a page may post thousands.
-        console::log(body.toVariant().toString());
-        if (WebMessageDelegate *target = delegate(); target && body.isString())
+        if (!body.isString() || !mayAct("PXW", isTapped))
+            return;  // Not written either: a page may post thousands, and of any type.
+        console::log(body.toString());
+        if (WebMessageDelegate *target = delegate())
             target->onClickGoToPXW(text(body));
     });
     view.addScriptMessageHandler("SendMsg", [delegate, mayAct, text](const QJsonValue &body, bool isTapped) {
@@ -93,9 +93,7 @@ void serveWebMessages(WebView &view, const std::function<WebMessageDelegate *()>
 
 void openOutside(const QUrl &url)
 {
-    const QString scheme = url.scheme().toLower();
-    if (scheme == "http" || scheme == "https")
-        platform().opener->open(url);
+    platform().opener->open(url);
 }
 
 WebMessageCell::WebMessageCell(QWidget *parent) : BaseChatViewCell(parent) {}

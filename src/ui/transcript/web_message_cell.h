@@ -27,7 +27,7 @@ using MayAct = std::function<bool(const QString &handler, bool isTapped)>;
 /// Serves the six names of the page script to one view, for a delegate that may be gone by the time a page posts.
 void serveWebMessages(WebView &view, const std::function<WebMessageDelegate *()> &delegate, const MayAct &mayAct);
 
-/// Hands a link that the customer followed in a page to the system, when it is exactly http or https.
+/// Hands a link that the customer tapped in a page to the one opener, which lets out only what any road may open.
 void openOutside(const QUrl &url);
 
 /// An HTML page inside the assistant's bubble, at the size that it was measured to.
