@@ -74,6 +74,17 @@ void MessageCollectionView::removeMessage(RowId row)
     m_list->removeRow(row);
 }
 
+void MessageCollectionView::removeFirstMessages(qsizetype count)
+{
+    count = std::clamp<qsizetype>(count, 0, m_order.size());
+    for (const RowId row : std::span(m_order.constData(), count)) {
+        m_entries.remove(row);
+        m_layouts.remove(row);
+    }
+    m_order.remove(0, count);
+    m_list->removeFirstRows(count);
+}
+
 void MessageCollectionView::clear()
 {
     setMessages({});

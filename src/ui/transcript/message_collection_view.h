@@ -41,6 +41,8 @@ public:
     /// Measures and draws the row anew, in place.
     void replaceMessage(RowId row, const MockMessage &message);
     void removeMessage(RowId row);
+    /// Forgets the first `count` rows at once; what the customer reads stays in place.
+    void removeFirstMessages(qsizetype count);
     void clear();
 
     const MockMessage *message(RowId row) const;

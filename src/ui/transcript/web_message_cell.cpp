@@ -114,8 +114,7 @@ bool WebMessageCell::isShowingPage() const
 void WebMessageCell::prepareForReuse()
 {
     BaseChatViewCell::prepareForReuse();
-    if (m_webView && !m_webView->page()->isVisible())
-        m_webView->page()->setLifecycleState(QWebEnginePage::LifecycleState::Frozen);
+    giveBackWebView();
 }
 
 void WebMessageCell::giveBackWebView()

@@ -33,6 +33,21 @@ void chooseSoftwareRendering()
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 }
 
+/// The pages of the chat all come from memory, under one scheme, and share one engine process; with the pages of
+/// the web that a row may load, the engine keeps at most `rendererProcessLimit` of them, whatever the number of
+/// views. Left to itself it gives each view a process of its own, at tens of megabytes each. A host that chose its
+/// own process model keeps it.
+void limitRendererProcesses()
+{
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    for (const char *chosen : {"--single-process", "--process-per-site", "--renderer-process-limit"}) {
+        if (flags.contains(chosen))
+            return;
+    }
+    flags += " --process-per-site --renderer-process-limit=" + QByteArray::number(WebEngine::rendererProcessLimit);
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
+}
+
 void registerPageScheme()
 {
     if (QWebEngineUrlScheme::schemeByName(WebEngine::pageScheme).name() == WebEngine::pageScheme)
@@ -109,6 +124,7 @@ WebEngine *WebEngine::ifStarted()
 WebEngine::WebEngine() : QObject(QCoreApplication::instance()), m_shelf(new QWidget)
 {
     chooseSoftwareRendering();
+    limitRendererProcesses();
     registerPageScheme();
 
     m_profile = new QWebEngineProfile(this);  // Without a name: off the record.

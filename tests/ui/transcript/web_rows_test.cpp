@@ -160,15 +160,15 @@ TEST_F(WebRows, WebViewsAreOnlyThoseOfTheCellsNearTheScreen)
     settle();
     const auto shown = visibleViews<WebMessageCell>(transcript);
     EXPECT_LT(shown.size(), 20);
-    // A cell that waits to be reused keeps its view; no other view is made.
+    // A cell that waits to be reused has given its view back; no other view is made.
     const auto cells = std::ranges::count_if(transcript->findChildren<QWidget *>(), [](QWidget *widget) {
         return dynamic_cast<WebMessageCell *>(widget) != nullptr;
     });
     EXPECT_LE(cells, 2 * shown.size());
-    EXPECT_EQ(transcript->findChildren<WebView *>().size(), cells);
+    EXPECT_EQ(transcript->findChildren<WebView *>().size(), shown.size());
 }
 
-TEST_F(WebRows, AWaitingCellFreezesItsPageAndNeverShowsItForTheNextRow)
+TEST_F(WebRows, AWaitingCellGivesItsViewBackAndNeverShowsItsPageForTheNextRow)
 {
     WebMessageCell cell(window.get());
     cell.resize(343, 100);
@@ -178,12 +178,15 @@ TEST_F(WebRows, AWaitingCellFreezesItsPageAndNeverShowsItForTheNextRow)
     ASSERT_TRUE(waitUntil([&] { return cell.isShowingPage(); }));
 
     cell.hide();
+    const qsizetype pooled = WebEngine::shared().pooledCount();
     cell.prepareForReuse();
-    EXPECT_EQ(cell.webView()->page()->lifecycleState(), QWebEnginePage::LifecycleState::Frozen);
+    EXPECT_EQ(cell.webView(), nullptr);
+    EXPECT_EQ(WebEngine::shared().pooledCount(), pooled + 1);
 
     cell.QWidget::show();
     const MockMessage second = webRow("<p>第二頁</p>");
     cell.display(second, layoutMessage(second));
+    ASSERT_NE(cell.webView(), nullptr);
     EXPECT_EQ(cell.webView()->page()->lifecycleState(), QWebEnginePage::LifecycleState::Active);
     EXPECT_FALSE(cell.isShowingPage());
     EXPECT_TRUE(waitUntil([&] { return cell.isShowingPage(); }));
