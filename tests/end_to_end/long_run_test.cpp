@@ -3,6 +3,8 @@
 
 #include "content/count_bounds.h"
 #include "content/text_bounds.h"
+#include "platform/credential_store.h"
+#include "platform/platform.h"
 #include "ui/chat/transcript_controller.h"
 #include "ui/transcript/web_message_cell.h"
 #include "ui/web/web_engine.h"
@@ -76,8 +78,18 @@ TEST_F(LongRun, NinetyMessagesOfTheLongestTextsHoldNoMoreMemoryThanFifteen)
     EXPECT_EQ(bank->queued(), 0);
 }
 
-TEST_F(LongRun, RowsThatLeftMemoryComeBackInTheirOrderAsTheCustomerScrollsUp)
+/// A keyring that gives no answer: the chat keeps its conversation in memory only, for this run.
+class SilentKeyring final : public CredentialStore {
+    CredentialLookup load(const QString & /*account*/) override { return Unreachable{}; }
+};
+
+class LongRunStore : public LongRun, public testing::WithParamInterface<bool> {};
+
+TEST_P(LongRunStore, RowsThatLeftMemoryComeBackInTheirOrderAsTheCustomerScrollsUp)
 {
+    const bool isInMemoryOnly = GetParam();
+    if (isInMemoryOnly)
+        platform().credentials = std::make_shared<SilentKeyring>();
     open();
     bank->setBot(false);
     constexpr int messages = 45;
@@ -100,6 +112,9 @@ TEST_F(LongRun, RowsThatLeftMemoryComeBackInTheirOrderAsTheCustomerScrollsUp)
     deliverAll(messages, messages + 1, rowsEach, 40);
     EXPECT_TRUE(bubbles().last().startsWith(u"第%1則第%2列"_qs.arg(messages).arg(rowsEach - 1)));
 }
+
+INSTANTIATE_TEST_SUITE_P(Store, LongRunStore, testing::Values(false, true),
+                         [](const auto &store) { return store.param ? "InMemoryOnly" : "OnDisk"; });
 
 /// The web views of the whole application: those of the rows, and those that wait in the engine's pool.
 qsizetype webViews()

@@ -93,6 +93,14 @@ public:
         return cell;
     }
 
+    /// How many cells of that type wait to be reused.
+    template <class Cell>
+    qsizetype waitingCount() const
+    {
+        const auto found = m_pool.find(typeid(Cell));
+        return found == m_pool.end() ? 0 : std::ssize(found->second);
+    }
+
     int contentLength() const override;
 
 protected:

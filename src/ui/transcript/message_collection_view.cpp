@@ -254,6 +254,9 @@ void MessageCollectionView::didEndDisplaying(QWidget *cell)
     // What a cell lends from its row goes back as it leaves the screen.
     if (auto *row = dynamic_cast<BaseChatViewCell *>(cell))
         row->prepareForReuse();
+    if (auto *web = dynamic_cast<WebMessageCell *>(cell);
+        web && m_list->waitingCount<WebMessageCell>() >= waitingWebViews)
+        web->giveBackWebView();
 }
 
 }  // namespace kivra

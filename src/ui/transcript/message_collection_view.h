@@ -69,6 +69,10 @@ public:
     /// The id that the typing dots have among the rows.
     static constexpr RowId typingRow = std::numeric_limits<RowId>::max();
 
+    /// The most cells of web rows that keep their views while they wait to be reused: the others give theirs back,
+    /// so that the views of the transcript are those of the rows near the screen, and these few.
+    static constexpr qsizetype waitingWebViews = 6;
+
 signals:
     void cellTapped(kivra::RowId row, kivra::CellPart part);
 

@@ -114,7 +114,8 @@ bool WebMessageCell::isShowingPage() const
 void WebMessageCell::prepareForReuse()
 {
     BaseChatViewCell::prepareForReuse();
-    giveBackWebView();
+    if (m_webView && !m_webView->page()->isVisible())
+        m_webView->page()->setLifecycleState(QWebEnginePage::LifecycleState::Frozen);
 }
 
 void WebMessageCell::giveBackWebView()

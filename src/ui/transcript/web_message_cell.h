@@ -44,10 +44,13 @@ public:
     /// Whether the view shows the page of the present row, rather than nothing yet.
     bool isShowingPage() const;
 
-    /// Gives the view back while the cell waits to be reused: a page that the customer no longer sees does no more
-    /// work and holds no view, and the views of a transcript are those of the rows near the screen. A row that
-    /// comes back gets a view again, and its page; its bubble keeps its measured size meanwhile.
+    /// Freezes the page while the cell waits to be reused, so that a page that the customer no longer sees does no
+    /// more work.
     void prepareForReuse() override;
+
+    /// Lets the view go, for a cell that waits among many: the next row that the cell shows gets one again, and its
+    /// page; its bubble keeps its measured size meanwhile.
+    void giveBackWebView();
 
 protected:
     void configure(const MockMessage &message) override;
@@ -55,10 +58,9 @@ protected:
 
 private:
     void makeWebView();
-    void giveBackWebView();
 
-    /// The next page of the same cell loads into it, or nothing when the page is the same. One given back waits in
-    /// the engine's pool for the next cell, which spares making a view.
+    /// Kept while the cell waits to be reused: the next row loads its own page into it, or nothing when its page is
+    /// the same. Making a view and giving one back would cost a frame a millisecond each.
     WebView *m_webView = nullptr;
     QMetaObject::Connection m_linkConnection;
     QMetaObject::Connection m_loadConnection;

@@ -33,10 +33,9 @@ void chooseSoftwareRendering()
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 }
 
-/// The pages of the chat all come from memory, under one scheme, and share one engine process; with the pages of
-/// the web that a row may load, the engine keeps at most `rendererProcessLimit` of them, whatever the number of
-/// views. Left to itself it gives each view a process of its own, at tens of megabytes each. A host that chose its
-/// own process model keeps it.
+/// Left to itself, the engine gives each view a renderer process of its own, at tens of megabytes each: the pages
+/// of the chat share at most `rendererProcessLimit`, whatever the number of views. A host that chose its own
+/// process model keeps it.
 void limitRendererProcesses()
 {
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
@@ -44,7 +43,7 @@ void limitRendererProcesses()
         if (flags.contains(chosen))
             return;
     }
-    flags += " --process-per-site --renderer-process-limit=" + QByteArray::number(WebEngine::rendererProcessLimit);
+    flags += " --renderer-process-limit=" + QByteArray::number(WebEngine::rendererProcessLimit);
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
 }
 

@@ -160,15 +160,42 @@ TEST_F(WebRows, WebViewsAreOnlyThoseOfTheCellsNearTheScreen)
     settle();
     const auto shown = visibleViews<WebMessageCell>(transcript);
     EXPECT_LT(shown.size(), 20);
-    // A cell that waits to be reused has given its view back; no other view is made.
+    // A cell that waits to be reused keeps its view; no other view is made.
     const auto cells = std::ranges::count_if(transcript->findChildren<QWidget *>(), [](QWidget *widget) {
         return dynamic_cast<WebMessageCell *>(widget) != nullptr;
     });
     EXPECT_LE(cells, 2 * shown.size());
-    EXPECT_EQ(transcript->findChildren<WebView *>().size(), shown.size());
+    EXPECT_EQ(transcript->findChildren<WebView *>().size(), cells);
 }
 
-TEST_F(WebRows, AWaitingCellGivesItsViewBackAndNeverShowsItsPageForTheNextRow)
+TEST_F(WebRows, WebRowsFarFromTheScreenGiveTheirViewsBackAndGetThemAgainWhenTheyComeBack)
+{
+    QList<RowId> pages;
+    for (int index = 0; index < 30; ++index)
+        pages << append(webRow("<p>" + QString::number(index) + "</p>"));
+    for (int index = 0; index < 60; ++index)
+        append(textRow(u"第%1列"_qs.arg(index)));
+    const auto showsItsPages = [&] {
+        const QList<WebMessageCell *> shown = visibleViews<WebMessageCell>(transcript);
+        return !shown.isEmpty() && std::ranges::all_of(shown, &WebMessageCell::isShowingPage);
+    };
+    transcript->scrollToRow(pages.first());
+    settle();
+    ASSERT_TRUE(waitUntil(showsItsPages));
+    ASSERT_GT(transcript->findChildren<WebView *>().size(), MessageCollectionView::waitingWebViews);
+
+    // Among the texts, only a few waiting cells keep their views.
+    transcript->scrollToBottom();
+    settle();
+    EXPECT_TRUE(visibleViews<WebMessageCell>(transcript).isEmpty());
+    EXPECT_EQ(transcript->findChildren<WebView *>().size(), MessageCollectionView::waitingWebViews);
+
+    transcript->scrollToRow(pages.first());
+    settle();
+    EXPECT_TRUE(waitUntil(showsItsPages));
+}
+
+TEST_F(WebRows, AWaitingCellFreezesItsPageAndNeverShowsItForTheNextRow)
 {
     WebMessageCell cell(window.get());
     cell.resize(343, 100);
@@ -178,15 +205,12 @@ TEST_F(WebRows, AWaitingCellGivesItsViewBackAndNeverShowsItsPageForTheNextRow)
     ASSERT_TRUE(waitUntil([&] { return cell.isShowingPage(); }));
 
     cell.hide();
-    const qsizetype pooled = WebEngine::shared().pooledCount();
     cell.prepareForReuse();
-    EXPECT_EQ(cell.webView(), nullptr);
-    EXPECT_EQ(WebEngine::shared().pooledCount(), pooled + 1);
+    EXPECT_EQ(cell.webView()->page()->lifecycleState(), QWebEnginePage::LifecycleState::Frozen);
 
     cell.QWidget::show();
     const MockMessage second = webRow("<p>第二頁</p>");
     cell.display(second, layoutMessage(second));
-    ASSERT_NE(cell.webView(), nullptr);
     EXPECT_EQ(cell.webView()->page()->lifecycleState(), QWebEnginePage::LifecycleState::Active);
     EXPECT_FALSE(cell.isShowingPage());
     EXPECT_TRUE(waitUntil([&] { return cell.isShowingPage(); }));
