@@ -381,7 +381,7 @@ QList<ChatHistory::Envelope> ChatHistory::older(qsizetype count)
 {
     if (!m_saved)
         return {};
-    const QList<SavedLines::Entry> entries = m_readsBackFrom ? readBackForgotten(count) : m_saved->older(count);
+    const QList<SavedLines::Entry> entries = m_hasForgotten ? readBackForgotten(count) : m_saved->older(count);
     m_holdsUnreadable = m_holdsUnreadable || m_saved->hasMetUnreadable();
     QList<Envelope> envelopes;
     envelopes.reserve(entries.size());
@@ -567,6 +567,7 @@ void ChatHistory::reset()
     m_places.clear();
     m_saved.reset();
     m_readsBackFrom.reset();
+    m_hasForgotten = false;
     m_pending.clear();
     m_pendingIds.clear();
     m_ids.clear();
@@ -634,6 +635,7 @@ bool ChatHistory::forgetBefore(const QString &identifierKey)
     m_kept.remove(0, count);
     m_saved = std::move(saved);
     m_readsBackFrom = m_kept.first().key;
+    m_hasForgotten = true;
     return true;
 }
 
@@ -653,14 +655,26 @@ std::unique_ptr<SavedLines> ChatHistory::savedAgain() const
 QList<SavedLines::Entry> ChatHistory::readBackForgotten(qsizetype count)
 {
     // One at a time, so that no more than one envelope that is held already is read again at once.
-    const QByteArray first = *std::exchange(m_readsBackFrom, std::nullopt);
-    for (;;) {
-        const QList<SavedLines::Entry> passed = m_saved->older(1);
-        if (passed.isEmpty())
-            return {};  // Another chat forgot the conversation meanwhile.
-        if (passed.first().key == first)
-            return m_saved->older(count);
+    if (const std::optional<QByteArray> first = std::exchange(m_readsBackFrom, std::nullopt)) {
+        for (;;) {
+            const QList<SavedLines::Entry> passed = m_saved->older(1);
+            if (passed.isEmpty())
+                return {};  // Another chat forgot the conversation meanwhile.
+            if (passed.first().key == *first)
+                break;
+        }
     }
+    // What left memory for its size comes back a little at a time: a page holds `count` envelopes, or fewer that
+    // make `readBackSize` of saved form, at least one.
+    QList<SavedLines::Entry> entries;
+    for (qsizetype size = 0; entries.size() < count && size < readBackSize;) {
+        QList<SavedLines::Entry> next = m_saved->older(1);
+        if (next.isEmpty())
+            break;
+        size += next.first().state.size();
+        entries.prepend(std::move(next.first()));
+    }
+    return entries;
 }
 
 }  // namespace kivra

@@ -167,6 +167,8 @@ private:
     /// After `forgetBefore()`, the reader begins again at the end: the first envelope still held, which it passes
     /// over on the way to those that left.
     std::optional<QByteArray> m_readsBackFrom;
+    bool m_hasForgotten = false;
+    static constexpr qsizetype readBackSize = 4 * 1024 * 1024;
 
     void place(const QByteArray &key, const Envelope &envelope);
     void discard(bool removesSaved);
