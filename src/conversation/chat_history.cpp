@@ -544,7 +544,7 @@ QList<ChatHistory::Envelope> ChatHistory::older(qsizetype count)
 {
     if (!m_saved)
         return {};
-    const QList<SavedLines::Entry> entries = m_saved->older(count);
+    const QList<SavedLines::Entry> entries = m_hasForgotten ? readBackForgotten(count) : m_saved->older(count);
     m_holdsUnreadable = m_holdsUnreadable || m_saved->hasMetUnreadable();
     QList<Envelope> envelopes;
     envelopes.reserve(entries.size());
@@ -745,6 +745,8 @@ void ChatHistory::reset()
     m_kept.clear();
     m_places.clear();
     m_saved.reset();
+    m_readsBackFrom.reset();
+    m_hasForgotten = false;
     m_pending.clear();
     m_pendingIds.clear();
     m_ids.clear();
@@ -791,6 +793,67 @@ void ChatHistory::discard(bool removesSaved)
         keepInMemoryOnly("The keyring will not take this customer as the owner of the conversation");
         platform().settings->keepForThisRun(m_thisRunKey, std::nullopt);
     }
+}
+
+bool ChatHistory::forgetBefore(const QString &identifierKey)
+{
+    const auto place = m_places.constFind(identifierKey);
+    if (place == m_places.cend() || !m_pending.isEmpty())
+        return false;
+    const qsizetype count =
+        std::distance(m_kept.cbegin(), std::ranges::find(std::as_const(m_kept), place->key, &Kept::key));
+    if (count == 0 || count == m_kept.size())
+        return false;
+    std::unique_ptr<SavedLines> saved = savedAgain();
+    if (!saved)
+        return false;
+    QSet<QByteArray> leaving;
+    for (const Kept &kept : std::span(m_kept.constData(), count))
+        leaving.insert(kept.key);
+    m_places.removeIf([&](const auto &each) { return leaving.contains(each.value().key); });
+    m_kept.remove(0, count);
+    m_saved = std::move(saved);
+    m_readsBackFrom = m_kept.first().key;
+    m_hasForgotten = true;
+    return true;
+}
+
+std::unique_ptr<SavedLines> ChatHistory::savedAgain() const
+{
+    SettingsStore &store = *platform().settings;
+    if (m_isInMemoryOnly) {
+        const std::optional<QByteArray> kept = store.keptForThisRun(m_thisRunKey);
+        return kept ? std::make_unique<SavedLines>(*kept) : nullptr;
+    }
+    if (store.holdsData(historyKey))
+        return nullptr;  // Still in the form of an earlier version, which is shown from memory.
+    std::unique_ptr<QFile> lines = store.openLines(historyKey);
+    return lines ? std::make_unique<SavedLines>(std::move(lines)) : nullptr;
+}
+
+QList<SavedLines::Entry> ChatHistory::readBackForgotten(qsizetype count)
+{
+    // One at a time, so that no more than one envelope that is held already is read again at once.
+    if (const std::optional<QByteArray> first = std::exchange(m_readsBackFrom, std::nullopt)) {
+        for (;;) {
+            const QList<SavedLines::Entry> passed = m_saved->older(1);
+            if (passed.isEmpty())
+                return {};  // Another chat forgot the conversation meanwhile.
+            if (passed.first().key == *first)
+                break;
+        }
+    }
+    // What left memory for its size comes back a little at a time: a page holds `count` envelopes, or fewer that
+    // make `readBackSize` of saved form, at least one.
+    QList<SavedLines::Entry> entries;
+    for (qsizetype size = 0; entries.size() < count && size < readBackSize;) {
+        QList<SavedLines::Entry> next = m_saved->older(1);
+        if (next.isEmpty())
+            break;
+        size += next.first().state.size();
+        entries.prepend(std::move(next.first()));
+    }
+    return entries;
 }
 
 }  // namespace kivra

@@ -209,7 +209,20 @@ public:
     /// conversation up, as the benchmark does.
     static bool write(SettingsStore &store, const QList<Envelope> &envelopes);
 
+    /// Lets the envelopes of `allContents` before the one that holds that record leave memory, as their rows leave
+    /// the screen far behind: `older()` reads them back from where they are saved, as it reads the rest. Answers
+    /// whether they left. None leaves while some of what is held is not yet saved, or when the record is not held.
+    bool forgetBefore(const QString &identifierKey);
+
 private:
+    std::unique_ptr<SavedLines> savedAgain() const;
+    QList<SavedLines::Entry> readBackForgotten(qsizetype count);
+    /// After `forgetBefore()`, the reader begins again at the end: the first envelope still held, which it passes
+    /// over on the way to those that left.
+    std::optional<QByteArray> m_readsBackFrom;
+    bool m_hasForgotten = false;
+    static constexpr qsizetype readBackSize = 4 * 1024 * 1024;
+
     void place(const QByteArray &key, const Envelope &envelope);
     void discard(bool removesSaved);
     /// Says why on the console, as a warning unless told otherwise.

@@ -1,4 +1,5 @@
 #include "end_to_end/chat_fixture.h"
+#include "support/process_memory.h"
 
 #include "bank/exchange.h"
 #include "bank/gif/gif_writer.h"
@@ -21,7 +22,6 @@
 #include "ui/web/web_view.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
@@ -49,53 +49,6 @@ QJsonObject botRecords(const QJsonArray &records)
 QJsonObject botText(const QString &words)
 {
     return botRecords({QJsonObject{{"type", 1}, {"text", words}}});
-}
-
-/// The test's process and every process that it started, the web engine's among them.
-QList<qint64> processTree()
-{
-    QMultiHash<qint64, qint64> children;
-    for (const QString &entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        bool isProcess = false;
-        const qint64 id = entry.toLongLong(&isProcess);
-        QFile stat("/proc/" + entry + "/stat");
-        if (!isProcess || !stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray line = stat.readAll();  // "id (name) state parent ...": the name may hold spaces.
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 1)
-            children.insert(fields[1].toLongLong(), id);
-    }
-    QList<qint64> tree{getpid()};
-    for (qsizetype index = 0; index < tree.size(); ++index)
-        tree << children.values(tree[index]);
-    return tree;
-}
-
-/// Starts counting each process's highest memory afresh, from what it holds now.
-void forgetPeakMemory()
-{
-    for (const qint64 id : processTree()) {
-        QFile refs(u"/proc/%1/clear_refs"_qs.arg(id));
-        if (refs.open(QIODevice::WriteOnly))
-            refs.write("5");
-    }
-}
-
-/// The most memory that the processes of the tree have held since forgetPeakMemory(), added up, in bytes.
-qint64 peakMemory()
-{
-    qint64 total = 0;
-    for (const qint64 id : processTree()) {
-        QFile status(u"/proc/%1/status"_qs.arg(id));
-        if (!status.open(QIODevice::ReadOnly))
-            continue;
-        for (const QByteArray &line : status.readAll().split('\n')) {
-            if (line.startsWith("VmHWM:"))
-                total += line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
-        }
-    }
-    return total;
 }
 
 /// Everything that the chat may take, its web engine included, whatever the bank sends. AddressSanitizer pads every

@@ -96,7 +96,8 @@ void HtmlRows::measureNotice(const effect::ConfigNotice &notice)
                                  {measuring::Notice::multipleNotices, record, each.identifierKey.value});
 }
 
-void HtmlRows::add(const RowPlan &row, const MockUser &sender, const QDateTime &date, bool isLive)
+void HtmlRows::add(const RowPlan &row, const MockUser &sender, const QDateTime &date, bool isLive,
+                   const QString &origin)
 {
     const MockMessageSettings settings{.isShowTime = row.isShowTime, .isShowHead = row.isShowHead};
     const RowId placeholder = m_transcript.insertMessage({.messageId = newIdentifier(),
@@ -104,7 +105,7 @@ void HtmlRows::add(const RowPlan &row, const MockUser &sender, const QDateTime &
                                                           .kind = kinds::TypingIndicator{},
                                                           .user = sender,
                                                           .settings = settings},
-                                                         isLive);
+                                                         isLive, origin);
     const auto optionIndex = static_cast<qint64>(placeholder);
     switch (row.kind) {
     case RowPlan::Kind::htmlToMeasure:

@@ -87,6 +87,7 @@ ViewController::ViewController(KivraChatBotVerifyDelegate &messageCore, QWidget 
     connectOverlays();
     connectVoiceAndLocation();
     m_transcript->messageCollectionView()->setCustomRows(m_cardRows);
+    m_transcript->forgetFarRows([this](const QString &origin) { return m_history.forgetBefore(origin); });
     m_inputBar->baseAccessoryView()->raise();  // Over the transcript, and under every sheet and overlay to come.
     connect(m_cardRows, &CardRows::linkTapped, this, &ViewController::didTapCard);
     connect(m_cardRows, &CardRows::annotationTapped, this, &ViewController::didTapCardNote);
@@ -419,7 +420,8 @@ void ViewController::showHtmlAnswer(const QString &html)
     record.text = html;
     record.useHtml = true;
     RowPlan answer{.kind = RowPlan::Kind::htmlToMeasure, .record = record, .text = html, .isShowHead = true};
-    m_htmlRows->add(answer, TranscriptController::systemSender(m_session.isAssistantAnswering()), now, true);
+    m_htmlRows->add(answer, TranscriptController::systemSender(m_session.isAssistantAnswering()), now, true,
+                    record.identifierKey.value);
     // Kept as the assistant's own words, so that the chat opened again shows the answer after the tap; its
     // measurement is written to this record once it is known.
     m_history.append({.from = "system",
@@ -544,15 +546,18 @@ void ViewController::handleResponse(const GenericContent &envelope, bool sendMes
         planDispatch(envelope, m_session.isAssistantAnswering(), sendMessageImmediately, platform().scheduler->now());
     m_session.answeredBy(plan.isFromKivra);
     std::optional<RowId> firstRow;
+    std::optional<QString> origin;  // The rows of one envelope leave memory together, and come back together.
     // Every effect has its handler here or in the overlay presenter: an effect that neither takes does not compile.
     const auto showRow = [&](const RowPlan &row) {
         using Kind = RowPlan::Kind;
+        if (!origin)
+            origin = row.record.identifierKey.value;
         if (row.kind == Kind::htmlToMeasure || row.kind == Kind::annotation || row.kind == Kind::exAnnotation) {
             m_htmlRows->add(row, TranscriptController::systemSender(plan.isFromKivra), plan.sentDate,
-                            sendMessageImmediately);
+                            sendMessageImmediately, *origin);
         } else if (std::optional<MockMessage> message =
                        m_transcript->messageFor(row, plan.isFromKivra, plan.sentDate, sendMessageImmediately)) {
-            const RowId inserted = m_transcript->insertMessage(*message, sendMessageImmediately);
+            const RowId inserted = m_transcript->insertMessage(*message, sendMessageImmediately, *origin);
             if (!firstRow)
                 firstRow = inserted;
         }

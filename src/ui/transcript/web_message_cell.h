@@ -48,13 +48,16 @@ public:
     /// more work.
     void prepareForReuse() override;
 
+    /// Lets the view go, for a cell that waits among many: the next row that the cell shows gets one again, and its
+    /// page; its bubble keeps its measured size meanwhile.
+    void giveBackWebView();
+
 protected:
     void configure(const MockMessage &message) override;
     void apply(const BaseMessageAttributes &attributes) override;
 
 private:
     void makeWebView();
-    void giveBackWebView();
 
     /// Kept while the cell waits to be reused: the next row loads its own page into it, or nothing when its page is
     /// the same. Making a view and giving one back would cost a frame a millisecond each.
