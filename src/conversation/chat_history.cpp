@@ -331,13 +331,14 @@ void SavedLines::applySizes(Envelope &envelope, const QList<PageSize> &sizes)
     }
 }
 
-QList<SavedLines::Entry> SavedLines::older(qsizetype count)
+QList<SavedLines::Entry> SavedLines::older(qsizetype count, qsizetype bytes)
 {
     QList<Entry> found;
-    while (found.size() < count) {
+    for (qsizetype read = 0; found.size() < count && read < bytes;) {
         std::optional<Raw> raw = nextRaw();
         if (!raw)
             break;
+        read += raw->state.size();
         try {
             Envelope envelope = decodeState(raw->state);
             applySizes(envelope, raw->sizes);
@@ -355,6 +356,15 @@ QList<SavedLines::Entry> SavedLines::older(qsizetype count)
     }
     std::ranges::reverse(found);
     return found;
+}
+
+bool SavedLines::passUntil(const QByteArrayView key)
+{
+    while (const std::optional<Raw> raw = nextRaw()) {
+        if (raw->key == key)
+            return true;
+    }
+    return false;
 }
 
 std::function<QSet<QString>()> SavedLines::idsReader(qint64 within) const
@@ -544,7 +554,8 @@ QList<ChatHistory::Envelope> ChatHistory::older(qsizetype count)
 {
     if (!m_saved)
         return {};
-    const QList<SavedLines::Entry> entries = m_hasForgotten ? readBackForgotten(count) : m_saved->older(count);
+    const QList<SavedLines::Entry> entries =
+        m_hasForgotten ? readBackForgotten(count) : m_saved->older(count, pageBytes);
     m_holdsUnreadable = m_holdsUnreadable || m_saved->hasMetUnreadable();
     QList<Envelope> envelopes;
     envelopes.reserve(entries.size());
@@ -833,27 +844,11 @@ std::unique_ptr<SavedLines> ChatHistory::savedAgain() const
 
 QList<SavedLines::Entry> ChatHistory::readBackForgotten(qsizetype count)
 {
-    // One at a time, so that no more than one envelope that is held already is read again at once.
-    if (const std::optional<QByteArray> first = std::exchange(m_readsBackFrom, std::nullopt)) {
-        for (;;) {
-            const QList<SavedLines::Entry> passed = m_saved->older(1);
-            if (passed.isEmpty())
-                return {};  // Another chat forgot the conversation meanwhile.
-            if (passed.first().key == *first)
-                break;
-        }
-    }
-    // What left memory for its size comes back a little at a time: a page holds `count` envelopes, or fewer that
-    // make `readBackSize` of saved form, at least one.
-    QList<SavedLines::Entry> entries;
-    for (qsizetype size = 0; entries.size() < count && size < readBackSize;) {
-        QList<SavedLines::Entry> next = m_saved->older(1);
-        if (next.isEmpty())
-            break;
-        size += next.first().state.size();
-        entries.prepend(std::move(next.first()));
-    }
-    return entries;
+    // The envelopes that are still held are passed over as lines, not decoded again.
+    if (const std::optional<QByteArray> first = std::exchange(m_readsBackFrom, std::nullopt);
+        first && !m_saved->passUntil(*first))
+        return {};  // Another chat forgot the conversation meanwhile.
+    return m_saved->older(count, pageBytes);
 }
 
 }  // namespace kivra

@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QSizeF>
 
+#include <limits>
+
 #include <atomic>
 #include <future>
 
@@ -66,10 +68,15 @@ public:
     ~SavedLines();
     Q_DISABLE_COPY_MOVE(SavedLines)
 
-    /// The next `count` entries towards the start, or fewer when the start is reached, in the order they were kept.
-    /// A later state of an entry replaces its first; one that repeats a bank's id already read is left out, and
-    /// an entry that does not decode is left out with one console line.
-    QList<Entry> older(qsizetype count);
+    /// The next `count` entries towards the start, or fewer when the start is reached or when they come to `bytes`
+    /// of saved form (always at least one), in the order they were kept. A later state of an entry replaces its
+    /// first; one that repeats a bank's id already read is left out, and an entry that does not decode is left out
+    /// with one console line.
+    QList<Entry> older(qsizetype count, qsizetype bytes = std::numeric_limits<qsizetype>::max());
+
+    /// Reads past the entries towards the start, without decoding them, up to and with the one of that key. Answers
+    /// false when the start came first.
+    bool passUntil(const QByteArrayView key);
 
     bool isAtStart() const { return m_unreadEnd == 0 && m_carry.isEmpty() && !m_isSkippingLine && m_lines.isEmpty(); }
 
@@ -143,6 +150,9 @@ public:
     /// How many envelopes a start reads and shows: more than a screen holds, so that the customer's first scroll
     /// finds rows already there.
     static constexpr qsizetype firstPage = 40;
+    /// What a page of the history decodes at most on the GUI thread, in saved form: fewer envelopes than a page when
+    /// they are long, at least one. Forty answers of the longest texts would otherwise hold the window for seconds.
+    static constexpr qsizetype pageBytes = 4 * 1024 * 1024;
 
     /// The most that the history takes on disk, many times what a long conversation needs (a thousand answers of
     /// text come to a few megabytes): a save that leaves it larger has it compacted, on another thread, to its newest
@@ -221,7 +231,6 @@ private:
     /// over on the way to those that left.
     std::optional<QByteArray> m_readsBackFrom;
     bool m_hasForgotten = false;
-    static constexpr qsizetype readBackSize = 4 * 1024 * 1024;
 
     void place(const QByteArray &key, const Envelope &envelope);
     void discard(bool removesSaved);

@@ -1,8 +1,10 @@
 #include "end_to_end/chat_fixture.h"
 #include "support/process_memory.h"
 
+#include "base/json.h"
 #include "content/count_bounds.h"
 #include "content/text_bounds.h"
+#include "conversation/chat_history.h"
 #include "platform/credential_store.h"
 #include "platform/platform.h"
 #include "ui/chat/transcript_controller.h"
@@ -12,6 +14,7 @@
 
 #include <QApplication>
 #include <QJsonArray>
+#include <QKeyEvent>
 
 namespace kivra::test {
 namespace {
@@ -76,6 +79,34 @@ TEST_F(LongRun, NinetyMessagesOfTheLongestTextsHoldNoMoreMemoryThanFifteen)
     // The newest are all there, and the customer still reads the last of them.
     EXPECT_TRUE(bubbles().last().startsWith(u"第89則第%1列"_qs.arg(maximumRowsPerMessage - 1)));
     EXPECT_EQ(bank->queued(), 0);
+}
+
+TEST_F(LongRun, ASavedHistoryOfTheLongestAnswersOpensAndScrollsBackWithoutHoldingTheWindow)
+{
+    open();
+    close();
+    // Forty answers of a hundred rows of the longest text: a page of the history, which the start and every scroll
+    // up would otherwise decode whole on the GUI thread.
+    QList<ChatHistory::Envelope> saved;
+    for (int message = 0; message < 40; ++message)
+        saved << json::decode<ChatHistory::Envelope>(
+            rowsMessage(message, maximumRowsPerMessage, maximumContentTextLength));
+    ASSERT_TRUE(ChatHistory::write(*platform().settings, saved));
+
+    StallProbe opening;
+    open();
+    EXPECT_LT(opening.longestWork(), 2 * workBound()) << "the start decodes a page of at most a few megabytes";
+    EXPECT_TRUE(bubbles().last().startsWith(u"第39則第%1列"_qs.arg(maximumRowsPerMessage - 1)));
+
+    // Home, again and again: each press goes to the top of what is there, and the next page comes above it.
+    StallProbe scrolling;
+    for (int press = 0; press < 8; ++press) {
+        QKeyEvent home(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier);
+        QApplication::sendEvent(&list(), &home);
+        advance(50ms);
+    }
+    EXPECT_LT(scrolling.longestWork(), 2 * workBound()) << "each older page is as small";
+    EXPECT_FALSE(bubbles().first().startsWith(u"第39則"_qs)) << "older answers came in as the customer scrolled up";
 }
 
 /// A keyring that gives no answer: the chat keeps its conversation in memory only, for this run.
