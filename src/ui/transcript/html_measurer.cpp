@@ -168,7 +168,8 @@ void HtmlMeasurer::finish(quint64 ticket, std::optional<double> height)
     done->timeout.stop();
 
     const double width = done->width;
-    if (!height || !std::isfinite(*height) || *height < 0) {
+    // A page of the bank always has a height: none means that it was read before it was laid out.
+    if (!height || !std::isfinite(*height) || *height <= 0) {
         console::log(u"A page could not be measured; it takes the height of its text."_qs);
         height = fallbackHeight(done->job.page, width);
     }
