@@ -438,11 +438,16 @@ TEST_F(HostileServer, DocumentsWithoutEndFillTheHistoryOnlyToItsBoundTheOldestLe
             botRecords({QJsonObject{{"type", 1}, {"text", u"第 %1 份"_qs.arg(number)}, {"pdfData", document}}}),
             {.msgId = u"d%1"_qs.arg(number)});
     }
-    ASSERT_TRUE(waitUntil([&] {
-        polls(1);
-        return bank->acknowledged().size() == documents;
-    }));
-    ASSERT_TRUE(waitUntil([&] { return QFileInfo(savedHistoryPath()).size() <= ChatHistory::largestSavedSize; }));
+    // A hundred megabytes to decode, save and compact: a build that checks every memory access takes minutes.
+    const Duration patience = std::chrono::duration_cast<Duration>(30s * machineSlowdown());
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            polls(1);
+            return bank->acknowledged().size() == documents;
+        },
+        patience));
+    ASSERT_TRUE(
+        waitUntil([&] { return QFileInfo(savedHistoryPath()).size() <= ChatHistory::largestSavedSize; }, patience));
     pumpFor(1s);  // A compaction that began last has ended.
     EXPECT_LE(QFileInfo(savedHistoryPath()).size(), ChatHistory::largestSavedSize);
     QStringList texts;

@@ -432,7 +432,10 @@ TEST_F(Kit, AnAnimationOfTheLargestSizePlaysAtTheSizeShownWithoutHoldingTheWindo
 
     StallProbe probe;
     QList<QRgb> shown;
-    for (int tick = 0; tick < 40 && shown.size() < 4; ++tick) {
+    // An animation rests after each frame for a few times what decoding it took, which a build that checks every
+    // memory access stretches: the frames may take their turns that much more slowly.
+    const int ticks = qRound(160 * machineSlowdown());
+    for (int tick = 0; tick < ticks && shown.size() < 4; ++tick) {
         advance(50ms);
         pumpFor(50ms);
         const QRgb middle = view->grab().toImage().pixel(67, 67);
