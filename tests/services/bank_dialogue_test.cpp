@@ -589,8 +589,9 @@ QList<QJsonObject> everyReply(const bank::Clock &clock)
 
 TEST(StandInBankDates, EveryDateThatARepliesShowsIsMadeFromTheBanksClock)
 {
-    QDateTime now(QDate(2031, 3, 3), QTime(14, 5));  // Not const: returned by value from the clocks below.
-    constexpr int later = 47;                        // Across the end of a month.
+    // Not const: the clocks below return it by value.
+    QDateTime now(QDate(2031, 3, 3), QTime(14, 5));
+    constexpr int later = 47;  // Across the end of a month.
     const QList<ShownDate> first = datesIn(itemsOf(everyReply([&] { return now; })), now.date());
     const QList<ShownDate> second =
         datesIn(itemsOf(everyReply([&] { return now.addDays(later); })), now.date().addDays(later));
