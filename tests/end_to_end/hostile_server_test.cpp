@@ -440,10 +440,12 @@ TEST_F(HostileServer, DocumentsWithoutEndFillTheHistoryOnlyToItsBoundTheOldestLe
     }
     // A hundred megabytes to decode, save and compact: a build that checks every memory access takes minutes.
     const Duration patience = std::chrono::duration_cast<Duration>(30s * machineSlowdown());
+    // Each document once: a message that waited for the disk is acknowledged again when the bank offers it again.
     ASSERT_TRUE(waitUntil(
         [&] {
             polls(1);
-            return bank->acknowledged().size() == documents;
+            const QStringList acknowledged = bank->acknowledged();
+            return QSet<QString>(acknowledged.begin(), acknowledged.end()).size() == documents;
         },
         patience));
     ASSERT_TRUE(
