@@ -702,5 +702,58 @@ TEST_F(Kit, TheGalleryCheckSeesAnElidedTextAndATextLeftWithoutRoom)
     EXPECT_THAT(faults, testing::Each(Not(HasText(": 好"))));
 }
 
+/// A label whose text is set in the lines it is given, as a careless typesetter would set it.
+class HandSetLabel final : public Label {
+public:
+    HandSetLabel(const QStringList &lines, QWidget *parent)
+        : Label(lines.join(QString()), fonts::bodyR(), palette::Text::primary, parent), m_lines(lines)
+    {
+        setLines(0);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        for (qsizetype index = 0; index < m_lines.size(); ++index)
+            drawText(painter, QRectF(0, index * 24.0, width(), 24), {QString(m_lines[index]).remove('\n'), font()});
+    }
+
+private:
+    QStringList m_lines;
+};
+
+TEST_F(Kit, TheGalleryCheckSeesAFigurePartedFromItsUnitOrCurrencyASerialInTwoAndAParagraphEndingInOneCharacter)
+{
+    struct Case {
+        QStringList lines;
+        const char *fault;  ///< Nullptr for a text set well.
+    };
+    const QList<Case> cases{
+        {{"繳款截止日為 3 月 25 ", "日。"}, "parts a figure from its unit"},
+        {{"台北市松仁路二段 63 ", "號）"}, "parts a figure from its unit"},
+        {{"本期扣款 NT$ ", "12,345"}, "parts a currency from its figure"},
+        {{"交易序號 FX202612301823 ", "05"}, "breaks the number"},
+        {{"轉入帳號 012-345-", "678901"}, "breaks the number"},
+        {{"本帳戶限本人使用，不得作為不法用", "途。\n", "第二段說明文字。"}, "one character alone"},
+        {{"你好，我是你的理財助理 ", "😊"}, "one character alone"},
+        {{"繳款截止日為 3 月 ", "25 日。"}, nullptr},
+        {{"第一段說明文字。\n", "好"}, nullptr},
+    };
+    for (const Case &sample : cases) {
+        Box root(palette::white);
+        root.resize(320, 120);
+        auto *label = new HandSetLabel(sample.lines, &root);
+        label->setGeometry(10, 10, 300, 24 * static_cast<int>(sample.lines.size()));
+        root.show();
+        pumpEvents();
+        const QStringList faults = drawingFaults(&root, root.grab().toImage());
+        if (sample.fault)
+            EXPECT_THAT(faults, Contains(HasText(sample.fault))) << sample.lines.join('|').toStdString();
+        else
+            EXPECT_THAT(faults, testing::IsEmpty()) << sample.lines.join('|').toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace kivra::test
