@@ -3,6 +3,7 @@
 #include "content/dorvel_content_type.h"
 #include "sample_cards.h"
 #include "support/paths.h"
+#include "support/picture_check.h"
 #include "support/window.h"
 #include "ui/cards/card_bodies.h"
 #include "ui/cards/card_cell.h"
@@ -106,6 +107,24 @@ TEST_F(Gallery, TheCardOfferBodyShowsItsCurrencyAmountAndHighlightedNote)
     expectWellDrawn(*this, &view, "cards_card_offer");
     EXPECT_THAT(visibleTexts(&view), Contains(QString("JPY 3,000")));
     EXPECT_TRUE(visibleView<CardOfferView>(&view));
+}
+
+/// The entries of a list are peers: each bullet stands where the first one does.
+TEST_F(Gallery, EveryBulletOfAListStandsAtOneIndent)
+{
+    const QList<DorvelContent> contents = contentsOf(sourcePath("demo/replies/mock_card_vip_benefits.json"));
+    const std::optional<DorvelContentType> type = contents.last().contentOfType();
+    const auto *cards = type ? type->as<DorvelContentType::Cards>() : nullptr;
+    ASSERT_TRUE(cards);
+    const std::unique_ptr<CardStrip> strip = stripOf(*cards);
+    QList<double> bullets;
+    for (const PaintedItem &item : paintedItems(strip.get())) {
+        if (item.kind == PaintedItem::Kind::text && item.text.startsWith(u'\u2022'))
+            bullets << item.whole.left();
+    }
+    ASSERT_EQ(bullets.size(), 3);
+    EXPECT_NEAR(bullets[1], bullets[0], 0.5);
+    EXPECT_NEAR(bullets[2], bullets[0], 0.5);
 }
 
 }  // namespace
