@@ -8,6 +8,7 @@
 #include "ui/cards/card_bodies.h"
 #include "ui/cards/card_cell.h"
 #include "ui/cards/card_strip.h"
+#include "ui/kit/label.h"
 #include "ui/kit/layout_tables.h"
 
 #include <QDir>
@@ -125,6 +126,30 @@ TEST_F(Gallery, EveryBulletOfAListStandsAtOneIndent)
     ASSERT_EQ(bullets.size(), 3);
     EXPECT_NEAR(bullets[1], bullets[0], 0.5);
     EXPECT_NEAR(bullets[2], bullets[0], 0.5);
+}
+
+/// A tag at the picture's corner keeps the card's round corner: it never squares it off.
+TEST_F(Gallery, ATagAtTheCornerOfAPictureKeepsTheCardsRoundCorner)
+{
+    const QList<DorvelContent> contents = contentsOf(sourcePath("demo/replies/mock_header_promo.json"));
+    ASSERT_FALSE(contents.isEmpty());
+    const std::optional<DorvelContentType> type = contents.last().contentOfType();
+    const auto *cards = type ? type->as<DorvelContentType::Cards>() : nullptr;
+    ASSERT_TRUE(cards);
+    const std::unique_ptr<CardStrip> strip = stripOf(*cards);
+    pumpEvents();
+    const QWidget *tag = nullptr;
+    for (const QWidget *view : strip->findChildren<QWidget *>()) {
+        const auto *label = dynamic_cast<const Label *>(view);
+        if (label && label->text() == u"限時"_qs && label->isVisible())
+            tag = label->parentWidget();
+    }
+    ASSERT_TRUE(tag);
+    const QImage picture = strip->grab().toImage();
+    const QRect area(tag->mapTo(strip.get(), QPoint()), tag->size());
+    const QColor corner = picture.pixelColor(area.right() - 1, area.top() + 1);
+    const QColor inside = picture.pixelColor(area.center().x(), area.top() + 2);
+    EXPECT_NE(corner.rgb(), inside.rgb()) << corner.name().toStdString();
 }
 
 }  // namespace
