@@ -89,9 +89,14 @@ class ServiceTile : public QWidget {
 public:
     ServiceTile(QString name, QString glyph) : m_name(std::move(name)), m_glyph(std::move(glyph))
     {
-        setFixedSize(76, 84);
+        // Four tiles and the page's margins fit the narrowest phone: a tile gives up its room beside the icon first.
+        setFixedHeight(84);
+        setMinimumWidth(64);
+        setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
         setAccessibleName(m_name);
     }
+
+    QSize sizeHint() const override { return {76, 84}; }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -148,7 +153,7 @@ protected:
 
         // The texts end before the arrow; on a narrow phone the subtitle gives way with an ellipsis, never by
         // cutting through a character.
-        const double textWidth = width() - 84 - 40;
+        const double textWidth = width() - 84 - 32;
         p.setPen(ink);
         p.setFont(typeface(17, QFont::Medium));
         p.drawText(QRectF(84, 20, textWidth, 26), Qt::AlignLeft | Qt::AlignVCenter,

@@ -1,4 +1,5 @@
 #include "host/home_screen.h"
+#include "support/picture_check.h"
 #include "support/window.h"
 
 #include <QLabel>
@@ -18,6 +19,8 @@ TEST_F(HomeScreen, ReadsWellFromTheNarrowestPhoneToTheWidest)
         home.show();
         pumpEvents();
         expectWellDrawn(*this, &home, QString("host_home_%1").arg(width));
+        EXPECT_EQ(home.width(), width);  // Nothing in it holds the page wider than the phone.
+        EXPECT_THAT(drawnLines(&home), Contains(u"查餘額、看匯率、轉帳都能問"_qs)) << width;
     }
 }
 

@@ -344,11 +344,36 @@ bool isPartOfAWord(QChar character)
     return character.isLetterOrNumber() && character.script() != QChar::Script_Han;
 }
 
-/// Whether the text begins with what reads as part of a figure before it: a unit, a count word or a currency code.
+/// Whether the text begins with what reads as part of a figure before it: any ideograph (a unit, a count word, a day
+/// or a house number) or a currency code.
 bool startsWithAUnit(const QString &text)
 {
-    static const QRegularExpression unit(QStringLiteral(R"(^\s*(?:[元人萬億股張筆次]|[A-Z]{3}(?![A-Za-z])))"));
+    static const QRegularExpression unit(QStringLiteral(R"(^\s*(?:\p{Han}|[A-Z]{3}(?![A-Za-z])))"));
     return unit.match(text).hasMatch();
+}
+
+/// Whether the text ends in a currency sign or code that reads as part of the figure after it.
+bool endsWithACurrency(const QString &text)
+{
+    static const QRegularExpression currency(QStringLiteral(R"((?:^|[^A-Za-z])(?:[A-Z]{2}\$|\$|[A-Z]{3}|[¥€£])$)"));
+    return currency.match(text.trimmed()).hasMatch();
+}
+
+/// Whether two lines part a serial or an account number, whose groups of figures the source joins with a space or a
+/// hyphen: "FX202612301823 05", "012-345-678901".
+bool partsASerial(const QString &before, const QString &after, const QString &source)
+{
+    static const QRegularExpression tail(QStringLiteral(R"([A-Za-z\d-]*\d[A-Za-z\d]*-?$)"));
+    static const QRegularExpression head(QStringLiteral(R"(^-?\d[A-Za-z\d-]*)"));
+    const QRegularExpressionMatch last = tail.match(before.trimmed());
+    const QRegularExpressionMatch first = head.match(after.trimmed());
+    if (!last.hasMatch() || !first.hasMatch())
+        return false;
+    const QString left = last.captured();
+    const QString right = first.captured();
+    const bool hyphened = left.endsWith('-') || right.startsWith('-') || source.contains(left + '-' + right);
+    const bool spaced = left.size() >= 4 && right.size() >= 2 && source.contains(left + ' ' + right);
+    return hyphened || spaced;
 }
 
 /// Whether the text, without its punctuation and spaces, is one ideograph or one emoji.
@@ -396,12 +421,27 @@ void findBadBreaks(const QList<PaintedItem> &texts, QStringList &faults)
             else if (!asked && !figure.isEmpty() && figure.back().isDigit() && startsWithAUnit(after))
                 faults << QString("this text parts a figure from its unit \"%1|%2\": %3")
                               .arg(before.right(6), after.left(4), source);
+            else if (!asked && endsWithACurrency(before) && after.trimmed().front().isDigit())
+                faults << QString("this text parts a currency from its figure \"%1|%2\": %3")
+                              .arg(before.right(6), after.left(6), source);
+            else if (!asked && partsASerial(before, after, source))
+                faults << QString("this text breaks the number \"%1|%2\" in two: %3")
+                              .arg(before.right(8), after.left(8), source);
         }
-        // A last paragraph that is one character by itself, such as an emoji on a line of its own, is asked for.
-        const bool isOwnParagraph =
-            source.contains('\n') && source.sliced(source.lastIndexOf('\n') + 1).trimmed() == lines.back().trimmed();
-        if (lines.size() > 1 && isOneCharacter(lines.back()) && !isOwnParagraph)
-            faults << "this text leaves one character alone on its last line: " + source;
+        // Each paragraph's last line, not only the text's, keeps company; a paragraph that is one character by itself,
+        // such as an emoji on a line of its own, is asked for.
+        const QStringList paragraphs = source.split('\n');
+        for (qsizetype index = 1; index < lines.size(); ++index) {
+            const QString line = lines[index].trimmed();
+            if (line.isEmpty() || lines[index - 1].trimmed().isEmpty() || !isOneCharacter(line))
+                continue;
+            const bool endsAParagraph = std::ranges::any_of(paragraphs, [&](const QString &paragraph) {
+                return paragraph.trimmed().endsWith(line) && paragraph.trimmed() != line;
+            });
+            if (endsAParagraph)
+                faults << QString("this text leaves one character alone on a paragraph's last line \"%1\": %2")
+                              .arg(line, source);
+        }
     }
 }
 

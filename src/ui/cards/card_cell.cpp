@@ -171,7 +171,7 @@ void CardTopView::configure(const TopPlan &plan)
         // The tag stands at the picture's corner, outside the stack of texts.
         const int tagWidth = std::min(size.width() / 2, textWidth(texts->tag->text, fonts::body2M()) + 24);
         auto *tag = new Box(palette::Contents::green1, 0, content);
-        tag->round(Corner::bottomLeft, radius);
+        tag->round(Corner::bottomLeft | Corner::topRight, radius);  // Its top right is the card's own round corner.
         tag->setGeometry(QRect(size.width() - tagWidth, 0, tagWidth, 28).translated(-frame.topLeft()));
         auto *label = new Label(texts->tag->text, fonts::body2M(), palette::Text::primary, tag);
         label->setAlignment(Qt::AlignHCenter);

@@ -254,6 +254,8 @@ RowGeometry layOutVertical(const MiddleVerticalInput &input)
 {
     const int width = static_cast<int>(input.cardWidth) - horizontal(Layout::middleCellPadding);
     const int left = Layout::middleCellPadding.left();
+    // A head indent sets in the lines after a paragraph's first, as in a list whose entries wrap: each entry still
+    // begins where the others do. The text is laid out in the width that it is measured in.
     int indent = 0;
     if (const AttributedText runs = input.bottom.convertToAttribute(); !runs.isEmpty())
         indent = runs.first().headIndent.value_or(0);
@@ -273,7 +275,7 @@ RowGeometry layOutVertical(const MiddleVerticalInput &input)
         const int shownTop = input.measuresTop ? topHeight : std::max(topHeight, oneLineTop);
         geometry.first = QRect(left, y, width, shownTop);
         y += shownTop + Layout::middleCellTopAndBottomPadding;
-        geometry.second = QRect(left + indent, y, width - indent, bottomHeight);
+        geometry.second = QRect(left, y, width - indent, bottomHeight);
         y += bottomHeight + padding;
     } else {
         y = input.paddingTop ? padding : 0;
@@ -281,7 +283,7 @@ RowGeometry layOutVertical(const MiddleVerticalInput &input)
         y += topHeight;
         if (hasTop && hasBottom)
             y += Layout::middleCellTopAndBottomPadding;
-        geometry.second = QRect(left + indent, y, width - indent, hasBottom ? bottomHeight : 0);
+        geometry.second = QRect(left, y, width - indent, hasBottom ? bottomHeight : 0);
         y += hasBottom ? bottomHeight : 0;
         y += input.paddingBottom ? padding : 0;
     }

@@ -3,8 +3,10 @@
 #include "base/text.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTextLayout>
 #include <QtMath>
 
@@ -126,26 +128,37 @@ bool isOrphan(const QString &text, const QTextLine &line)
     return characters == 1;
 }
 
-/// Where the figure that ends a line begins, when the next line begins with its unit, count word or currency: the
-/// two are read as one, "5,000 元" or "3,250.00 USD", and belong on one line.
-std::optional<int> figureBeforeUnit(const QString &text, const QTextLine &previous, const QTextLine &line, int lead)
+/// The stretches of a text that read as one and are never broken across lines: a figure with the ideograph that
+/// follows it ("500 元", "3 月", "63 號") or the currency that stands before or after it ("NT$ 12,345",
+/// "3,250.00 USD"), and a serial or account number, whose groups are joined by hyphens or single spaces.
+std::vector<std::pair<int, int>> unbreakableSpans(const QString &text)
 {
-    static const QRegularExpression unit(QStringLiteral(R"(^\s*(?:[元人萬億股張筆次]|[A-Z]{3}(?![A-Za-z])))"));
-    const int lineStart = std::max(previous.textStart(), lead);
-    int end = previous.textStart() + previous.textLength();
-    while (end > lineStart && text.at(end - 1).isSpace())
-        --end;
-    if (end == lineStart || !text.at(end - 1).isDigit())
-        return std::nullopt;
-    int start = end;
-    while (start > lineStart &&
-           (text.at(start - 1).isDigit() || text.at(start - 1) == ',' || text.at(start - 1) == '.'))
-        --start;
-    if (start == lineStart)
-        return std::nullopt;  // The line holds the figure alone: moving it would leave the line empty.
-    if (!unit.match(QStringView(text).sliced(line.textStart(), std::min(line.textLength(), 8))).hasMatch())
-        return std::nullopt;
-    return start;
+    static const QRegularExpression figure(
+        QStringLiteral(R"((?<![\p{L}\d.,$])(?:(?:(?:[A-Z]{2})?\$|[A-Z]{3}|[¥€£])\s?(?=\d))?\d(?:[\d,.]*\d)?(?:\s?%)?)"
+                       R"((?:\s*(?:\p{Han}|[A-Z]{3}(?![A-Za-z])))?)"));
+    static const QRegularExpression serial(QStringLiteral(
+        R"((?<![A-Za-z\d])(?:[A-Za-z\d]*\d[A-Za-z\d]*(?:-[A-Za-z\d]+)+|[A-Za-z]{0,4}\d{3,}[A-Za-z\d]*(?: \d{2,}[A-Za-z\d]*)+))"));
+    std::vector<std::pair<int, int>> spans;
+    for (const QRegularExpression *pattern : {&figure, &serial}) {
+        for (const QRegularExpressionMatch &match : pattern->globalMatch(text)) {
+            if (match.capturedLength() > 1)
+                spans.emplace_back(static_cast<int>(match.capturedStart()), static_cast<int>(match.capturedEnd()));
+        }
+    }
+    std::ranges::sort(spans);
+    return spans;
+}
+
+/// Where the stretch that a line break falls inside begins, when the line before holds more than that stretch.
+std::optional<int> splitSpanStart(const std::vector<std::pair<int, int>> &spans, int lineStart, int previousStart)
+{
+    for (const auto &[start, end] : spans) {
+        if (start >= lineStart)
+            break;
+        if (end > lineStart && start > previousStart)
+            return start;
+    }
+    return std::nullopt;
 }
 
 /// Whether a word too long for its line, a code or an account number, was split so that its last letter or digit
@@ -184,39 +197,79 @@ TextBlock::TextBlock(const AttributedText &runs, const TextLimits &limits)
 
 void TextBlock::mendBreaks(const AttributedText &runs, const TextLimits &limits)
 {
-    // A paragraph's last ideograph or emoji alone on a line reads as a slip, and so do a figure parted from its
-    // unit and the last digit of a split number: the line before gives up what belongs to the next. Each mend may add
-    // one line, within the limits. Each mend lays the text out again, so a long text (a page of short paragraphs from
-    // the bank) keeps its lines.
-    if (lineCount() > maximumLinesMendedForOrphans)
-        return;
+    // A paragraph's last ideograph or emoji alone on a line reads as a slip, and so do a figure parted from its unit
+    // or its currency, a serial broken in two and the last digit of a split number: the line before gives up what
+    // belongs to the next. Each mend may add one line to its paragraph, within the limits. Paragraphs are mended side
+    // by side, each at its first slip in a round, so a long text (a page of terms from the bank) costs a few layouts,
+    // not one for each slip.
     const QString text = m_layout->text();
-    for (int index = 1; index < lineCount(); ++index) {
-        const QTextLine line = m_layout->lineAt(index);
-        const QTextLine previous = m_layout->lineAt(index - 1);
-        if (endsParagraph(text, previous))
-            continue;  // A break that the text asks for.
-        const int previousStart = std::max(previous.textStart(), m_lead);
-        std::optional<int> keepFrom = figureBeforeUnit(text, previous, line, m_lead);
-        if (!keepFrom && (isOrphan(text, line) || isSplitWordTail(text, line)) && endsParagraph(text, line) &&
-            line.textStart() - previousStart >= 3) {
-            int end = line.textStart();
-            while (end > previousStart && text.at(end - 1).isSpace())
-                --end;
-            keepFrom = m_layout->previousCursorPosition(end);
+    const std::vector<std::pair<int, int>> spans = unbreakableSpans(text);
+    QSet<int> refused;
+    for (int round = 0; round < maximumMendingRounds; ++round) {
+        QHash<int, double> mends;  // By the start of the line that gives up its end.
+        QHash<int, int> paragraphOf;
+        int paragraph = m_lead;
+        for (int index = 1; index < lineCount(); ++index) {
+            const QTextLine line = m_layout->lineAt(index);
+            const QTextLine previous = m_layout->lineAt(index - 1);
+            if (endsParagraph(text, previous)) {
+                paragraph = line.textStart();
+                continue;  // A break that the text asks for.
+            }
+            if (paragraphOf.contains(paragraph) || refused.contains(previous.textStart()) ||
+                m_narrowed.contains(previous.textStart()))
+                continue;
+            const int previousStart = std::max(previous.textStart(), m_lead);
+            std::optional<int> keepFrom = splitSpanStart(spans, line.textStart(), previousStart);
+            if (!keepFrom && (isOrphan(text, line) || isSplitWordTail(text, line)) && endsParagraph(text, line) &&
+                line.textStart() - previousStart >= 3) {
+                int end = line.textStart();
+                while (end > previousStart && text.at(end - 1).isSpace())
+                    --end;
+                keepFrom = m_layout->previousCursorPosition(end);
+            }
+            if (!keepFrom)
+                continue;
+            mends.insert(previous.textStart(), previous.cursorToX(*keepFrom) + 0.5);
+            paragraphOf.insert(paragraph, previous.textStart());
         }
-        if (!keepFrom)
-            continue;
-        std::vector<double> narrowed = m_narrowed;
-        narrowed.resize(std::max<std::size_t>(narrowed.size(), index), 0);
-        narrowed[index - 1] = previous.cursorToX(*keepFrom) + 0.5;
-        const int before = lineCount();
-        const std::vector<double> kept = std::exchange(m_narrowed, narrowed);
-        if (breakLines(runs, limits) || lineCount() > before + 1 || (limits.lines > 0 && lineCount() > limits.lines)) {
-            m_narrowed = kept;
+        if (mends.isEmpty())
+            return;
+        const QHash<int, int> linesBefore = linesByParagraph();
+        const QHash<int, double> kept = m_narrowed;
+        m_narrowed.insert(mends);
+        if (breakLines(runs, limits) || (limits.lines > 0 && lineCount() > limits.lines)) {
+            m_narrowed = kept;  // What fitted before has to fit still.
             breakLines(runs, limits);
+            return;
         }
+        // A mend that costs its paragraph more than one line moves too much: it is taken back.
+        const QHash<int, int> linesAfter = linesByParagraph();
+        bool tookBack = false;
+        for (auto mend = paragraphOf.cbegin(); mend != paragraphOf.cend(); ++mend) {
+            if (linesAfter.value(mend.key()) > linesBefore.value(mend.key()) + 1) {
+                m_narrowed.remove(mend.value());
+                refused.insert(mend.value());
+                tookBack = true;
+            }
+        }
+        if (tookBack)
+            breakLines(runs, limits);
     }
+}
+
+QHash<int, int> TextBlock::linesByParagraph() const
+{
+    QHash<int, int> counts;
+    const QString text = m_layout->text();
+    int paragraph = m_lead;
+    for (int index = 0; index < lineCount(); ++index) {
+        const QTextLine line = m_layout->lineAt(index);
+        ++counts[paragraph];
+        if (endsParagraph(text, line))
+            paragraph = line.textStart() + line.textLength();
+    }
+    return counts;
 }
 
 TextBlock::TextBlock(TextBlock &&) noexcept = default;
@@ -244,9 +297,8 @@ std::optional<qsizetype> TextBlock::breakLines(const AttributedText &runs, const
     for (QTextLine line = m_layout->createLine(); line.isValid(); line = m_layout->createLine()) {
         const bool startsParagraph = line.textStart() == 0 || text.at(line.textStart() - 1) == QChar::LineSeparator;
         const int indent = startsParagraph ? 0 : runs.first().headIndent.value_or(0);
-        const auto index = static_cast<std::size_t>(lineCount());
-        const bool isNarrowed = index < m_narrowed.size() && m_narrowed[index] > 0;
-        line.setLineWidth(isNarrowed ? std::min(width - indent, m_narrowed[index]) : width - indent);
+        const auto narrowed = m_narrowed.constFind(line.textStart());
+        line.setLineWidth(narrowed != m_narrowed.cend() ? std::min(width - indent, *narrowed) : width - indent);
         if (line.textLength() == 0)
             break;  // A line break at the very end starts no line.
         const TextAttributes &tallest = tallestRun(runs, line, m_lead);

@@ -2,6 +2,7 @@
 
 #include "ui/kit/text_attributes.h"
 
+#include <QHash>
 #include <QSizeF>
 #include <QStringList>
 
@@ -18,8 +19,9 @@ namespace kivra {
 /// the speech service or an old saved history, is cut there with an ellipsis rather than hold the window.
 inline constexpr qsizetype maximumLaidOutCharacters = 4'000;
 
-/// Past this many lines no line gives up a character to a lone last one: each such mend is one more layout.
-inline constexpr int maximumLinesMendedForOrphans = 40;
+/// Line breaks are mended in rounds, each paragraph at one place a round, and each round is one more layout: past
+/// this many a paragraph keeps the breaks it has.
+inline constexpr int maximumMendingRounds = 6;
 
 /// The room that a text may take. What does not fit ends in an ellipsis; the first line is always there.
 struct TextLimits {
@@ -58,13 +60,15 @@ private:
     /// Answers where the text has to be cut, if it does not fit.
     std::optional<qsizetype> breakLines(const AttributedText &runs, const TextLimits &limits);
     void mendBreaks(const AttributedText &runs, const TextLimits &limits);
+    /// How many lines each paragraph takes, by where it begins.
+    QHash<int, int> linesByParagraph() const;
 
     std::unique_ptr<QTextLayout> m_layout;
     int m_lead = 0;  ///< The characters in front of the text that keep it in the order it was written.
     std::vector<Line> m_lines;
     int m_height = 0;
     bool m_isElided = false;
-    std::vector<double> m_narrowed;  ///< Widths, by line, that give up a character to the next line; 0 for none.
+    QHash<int, double> m_narrowed;  ///< Widths of lines, by where they begin, that give up their end to the next.
 };
 
 /// The size of a plain text.

@@ -3,10 +3,12 @@
 #include "content/dorvel_content_type.h"
 #include "sample_cards.h"
 #include "support/paths.h"
+#include "support/picture_check.h"
 #include "support/window.h"
 #include "ui/cards/card_bodies.h"
 #include "ui/cards/card_cell.h"
 #include "ui/cards/card_strip.h"
+#include "ui/kit/label.h"
 #include "ui/kit/layout_tables.h"
 
 #include <QDir>
@@ -106,6 +108,48 @@ TEST_F(Gallery, TheCardOfferBodyShowsItsCurrencyAmountAndHighlightedNote)
     expectWellDrawn(*this, &view, "cards_card_offer");
     EXPECT_THAT(visibleTexts(&view), Contains(QString("JPY 3,000")));
     EXPECT_TRUE(visibleView<CardOfferView>(&view));
+}
+
+/// The entries of a list are peers: each bullet stands where the first one does.
+TEST_F(Gallery, EveryBulletOfAListStandsAtOneIndent)
+{
+    const QList<DorvelContent> contents = contentsOf(sourcePath("demo/replies/mock_card_vip_benefits.json"));
+    const std::optional<DorvelContentType> type = contents.last().contentOfType();
+    const auto *cards = type ? type->as<DorvelContentType::Cards>() : nullptr;
+    ASSERT_TRUE(cards);
+    const std::unique_ptr<CardStrip> strip = stripOf(*cards);
+    QList<double> bullets;
+    for (const PaintedItem &item : paintedItems(strip.get())) {
+        if (item.kind == PaintedItem::Kind::text && item.text.startsWith(u'\u2022'))
+            bullets << item.whole.left();
+    }
+    ASSERT_EQ(bullets.size(), 3);
+    EXPECT_NEAR(bullets[1], bullets[0], 0.5);
+    EXPECT_NEAR(bullets[2], bullets[0], 0.5);
+}
+
+/// A tag at the picture's corner keeps the card's round corner: it never squares it off.
+TEST_F(Gallery, ATagAtTheCornerOfAPictureKeepsTheCardsRoundCorner)
+{
+    const QList<DorvelContent> contents = contentsOf(sourcePath("demo/replies/mock_header_promo.json"));
+    ASSERT_FALSE(contents.isEmpty());
+    const std::optional<DorvelContentType> type = contents.last().contentOfType();
+    const auto *cards = type ? type->as<DorvelContentType::Cards>() : nullptr;
+    ASSERT_TRUE(cards);
+    const std::unique_ptr<CardStrip> strip = stripOf(*cards);
+    pumpEvents();
+    const QWidget *tag = nullptr;
+    for (const QWidget *view : strip->findChildren<QWidget *>()) {
+        const auto *label = dynamic_cast<const Label *>(view);
+        if (label && label->text() == u"限時"_qs && label->isVisible())
+            tag = label->parentWidget();
+    }
+    ASSERT_TRUE(tag);
+    const QImage picture = strip->grab().toImage();
+    const QRect area(tag->mapTo(strip.get(), QPoint()), tag->size());
+    const QColor corner = picture.pixelColor(area.right() - 1, area.top() + 1);
+    const QColor inside = picture.pixelColor(area.center().x(), area.top() + 2);
+    EXPECT_NE(corner.rgb(), inside.rgb()) << corner.name().toStdString();
 }
 
 }  // namespace

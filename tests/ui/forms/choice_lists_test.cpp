@@ -7,6 +7,8 @@
 
 #include <QApplication>
 
+#include <QRegularExpression>
+
 namespace kivra::test {
 namespace {
 
@@ -73,6 +75,31 @@ TEST_F(ChoiceLists, WithoutBothCloseIntentsClosingSendsNothing)
     click(sheet->closeBtn());
     ASSERT_EQ(answers.size(), 1);
     EXPECT_EQ(answers[0], FormAnswer::plainClose());
+}
+
+TEST_F(ChoiceLists, TheHeadingOfTheNumbersStandsOverThemOnEveryPhone)
+{
+    for (const int width : {320, 375, 430}) {
+        window->resize(width, 812);
+        open(Kind::SelectMyAccount, "select_my_account");
+        const Label *heading = nullptr;
+        QList<int> numbers;
+        for (const QWidget *view : sheet->findChildren<QWidget *>()) {
+            const auto *label = dynamic_cast<const Label *>(view);
+            if (!label || !label->isVisible())
+                continue;
+            if (label->text() == u"帳號"_qs)
+                heading = label;
+            else if (QRegularExpression(R"(^\d[\d-]{6,}$)").match(label->text()).hasMatch())
+                numbers << label->mapTo(window.get(), QPoint()).x();
+        }
+        ASSERT_TRUE(heading) << width;
+        ASSERT_FALSE(numbers.isEmpty()) << width;
+        for (const int x : numbers)
+            EXPECT_EQ(heading->mapTo(window.get(), QPoint()).x(), x) << width;
+        sheet->deleteLater();
+        pumpEvents();
+    }
 }
 
 TEST_F(ChoiceLists, LookWellInTheGallery)

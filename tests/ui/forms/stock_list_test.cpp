@@ -48,7 +48,11 @@ TEST_F(StockList, ColumnTextsFollowTheWidget)
     EXPECT_THAT(stockColumns(row, QString("dopopularshare")), IsEmpty());
     const QList<TextInputMode> empty = stockColumns(row, QString("doPopularShare"));
     ASSERT_EQ(empty.size(), 3);
-    EXPECT_EQ(empty[1].text(), "\n");
+    EXPECT_EQ(empty[1].text(), "");
+    row.symbolName = u"台積電"_qs;  // A share without its code keeps no empty line under its name.
+    EXPECT_EQ(stockColumns(row, QString("doPopularShare"))[1].text(), u"台積電"_qs);
+    row.symbol = "2330";
+    EXPECT_EQ(stockColumns(row, QString("doPopularShare"))[1].text(), u"台積電\n2330"_qs);
     row.dealflag = "10";
     EXPECT_EQ(stockColumns(row, QString("doPopularShare"))[2].convertToAttribute().first().textColor,
               palette::PopList::hiOfStatus);

@@ -709,44 +709,78 @@ TEST_F(Kit, TheRoomThatArtworkLeavesForTextHoldsNothingButItsGround)
 namespace kivra::test {
 namespace {
 
-/// Whether a line break parts a figure from the unit, count word or currency that follows it.
-bool partsAFigure(const QStringList &lines)
+/// Whether each piece shows whole on one of the lines.
+bool keepsWhole(const QStringList &lines, const QStringList &pieces)
 {
-    static const QRegularExpression unit(R"(^\s*(?:[元人萬億股張筆次]|[A-Z]{3}(?![A-Za-z])))");
+    return std::ranges::all_of(pieces, [&](const QString &piece) {
+        return std::ranges::any_of(lines, [&](const QString &line) { return line.contains(piece); });
+    });
+}
+
+/// Whether a paragraph ends in a line that holds one ideograph or emoji and no more than punctuation beside it.
+bool leavesOneAlone(const QStringList &lines, const QString &text)
+{
     for (qsizetype index = 1; index < lines.size(); ++index) {
-        const QString before = lines[index - 1].trimmed();
-        if (!before.isEmpty() && before.back().isDigit() && unit.match(lines[index]).hasMatch())
+        const QString line = lines[index].trimmed();
+        const bool endsParagraph = text.endsWith(line) || text.contains(line + '\n');
+        QString kept = line;
+        kept.remove(QRegularExpression(R"([\p{P}\s])"));
+        if (endsParagraph && kept.toUcs4().size() == 1 && !lines[index - 1].trimmed().isEmpty())
             return true;
     }
     return false;
 }
 
-TEST(TextLines, AFigureKeepsItsUnitAndALoneEmojiOrIdeographGetsCompanyAtEveryPhoneWidth)
+TEST(TextLines, AFigureKeepsItsUnitCurrencyAndSerialAndNoParagraphEndsInOneCharacterAtEveryPhoneWidth)
 {
-    const QStringList phrases{"轉帳金額 5,000 元", "目前等候 1 人，請稍候",   "新臺幣 500 元。",
-                              "折合 3,250.00 USD", "買進 1,000 股",           "共 3 筆交易",
-                              "累計 2 億",         "\u05D7 轉帳金額 5,000 元"};
+    struct Case {
+        QString text;
+        QStringList pieces;  ///< What has to stay on one line.
+    };
+    const QList<Case> cases{
+        {"轉帳金額 5,000 元", {"5,000 元"}},
+        {"目前等候 1 人，請稍候", {"1 人"}},
+        {"新臺幣 500 元。", {"500 元。"}},
+        {"折合 3,250.00 USD", {"3,250.00 USD"}},
+        {"買進 1,000 股", {"1,000 股"}},
+        {"扣款 NT$ 12,345", {"NT$ 12,345"}},
+        {"約 USD 980.50", {"USD 980.50"}},
+        {"每月繳款 $1,200", {"$1,200"}},
+        {"繳款截止日為 3 月 25 日。", {"3 月", "25 日。"}},
+        {"台北市信義區松仁路二段 63 號）", {"63 號）"}},
+        {"第 12 期、共 24 期", {"12 期", "24 期"}},
+        {"位於 5 樓", {"5 樓"}},
+        {"交易序號 FX202612301823 05", {"FX202612301823 05"}},
+        {"轉入帳號 012-345-678901", {"012-345-678901"}},
+        {"\u05D7 轉帳金額 5,000 元", {"5,000 元"}},
+    };
     for (const int screen : {320, 375, 430}) {
         // The text of the widest bubble on that screen.
         const int width = std::min(MessageLayout::labelMaxmumWidth, screen - 2 * MessageLayout::avatarInset -
                                                                         MessageLayout::avatarWidth -
                                                                         MessageLayout::avatarAndMessageSpacing) -
                           horizontal(MessageLayout::bubbleIncomingInsets);
-        for (const QString &phrase : phrases) {
+        for (const Case &sample : cases) {
             // Every position of the figure along a line: one of them falls at its end.
-            for (int filler = 0; filler < 20; ++filler) {
-                const QString text = QString(filler, u'請') + phrase;
+            for (int filler = 0; filler < 24; ++filler) {
+                const QString text = QString(filler, u'請') + sample.text;
                 const QStringList lines = TextBlock({{text, fonts::bodyL()}}, {.width = width}).lineTexts();
-                EXPECT_FALSE(partsAFigure(lines)) << screen << ": " << lines.join(" | ");
+                EXPECT_TRUE(keepsWhole(lines, sample.pieces)) << screen << ": " << lines.join(" | ");
             }
         }
         const QString greeting = u"你好，我是你的智能理財助理 Kivra 😊\n請問今天有什麼可以為你服務的嗎？"_qs;
         for (int filler = 0; filler < 20; ++filler) {
-            const QStringList lines =
-                TextBlock({{QString(filler, u'請') + greeting, fonts::bodyL()}}, {.width = width}).lineTexts();
-            for (const QString &line : lines)
-                EXPECT_NE(line.trimmed(), u"😊"_qs) << screen << ": " << lines.join(" | ");
+            const QString text = QString(filler, u'請') + greeting;
+            const QStringList lines = TextBlock({{text, fonts::bodyL()}}, {.width = width}).lineTexts();
+            EXPECT_FALSE(leavesOneAlone(lines, text)) << screen << ": " << lines.join(" | ");
         }
+        // A page of terms, each clause a paragraph: each one, not only the page's last, keeps company on its last line.
+        QStringList clauses;
+        for (int clause = 0; clause < 30; ++clause)
+            clauses << QString("第%1條　").arg(clause + 1) + QString(clause + 8, u'款') + u"用途。"_qs;
+        const QString terms = clauses.join('\n');
+        const QStringList lines = TextBlock({{terms, fonts::bodyM()}}, {.width = width}).lineTexts();
+        EXPECT_FALSE(leavesOneAlone(lines, terms)) << screen << ": " << lines.join(" | ");
     }
 }
 
@@ -807,6 +841,59 @@ TEST_F(Kit, TheGalleryCheckSeesAnElidedTextAndATextLeftWithoutRoom)
     EXPECT_THAT(faults, Contains(HasText("elided: 本月海外消費滿")));
     EXPECT_THAT(faults, Contains(HasText("frame is empty: 手續費")));
     EXPECT_THAT(faults, testing::Each(Not(HasText(": 好"))));
+}
+
+/// A label whose text is set in the lines it is given, as a careless typesetter would set it.
+class HandSetLabel final : public Label {
+public:
+    HandSetLabel(const QStringList &lines, QWidget *parent)
+        : Label(lines.join(QString()), fonts::bodyR(), palette::Text::primary, parent), m_lines(lines)
+    {
+        setLines(0);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        for (qsizetype index = 0; index < m_lines.size(); ++index)
+            drawText(painter, QRectF(0, index * 24.0, width(), 24), {QString(m_lines[index]).remove('\n'), font()});
+    }
+
+private:
+    QStringList m_lines;
+};
+
+TEST_F(Kit, TheGalleryCheckSeesAFigurePartedFromItsUnitOrCurrencyASerialInTwoAndAParagraphEndingInOneCharacter)
+{
+    struct Case {
+        QStringList lines;
+        const char *fault;  ///< Nullptr for a text set well.
+    };
+    const QList<Case> cases{
+        {{"繳款截止日為 3 月 25 ", "日。"}, "parts a figure from its unit"},
+        {{"台北市松仁路二段 63 ", "號）"}, "parts a figure from its unit"},
+        {{"本期扣款 NT$ ", "12,345"}, "parts a currency from its figure"},
+        {{"交易序號 FX202612301823 ", "05"}, "breaks the number"},
+        {{"轉入帳號 012-345-", "678901"}, "breaks the number"},
+        {{"本帳戶限本人使用，不得作為不法用", "途。\n", "第二段說明文字。"}, "one character alone"},
+        {{"你好，我是你的理財助理 ", "😊"}, "one character alone"},
+        {{"繳款截止日為 3 月 ", "25 日。"}, nullptr},
+        {{"第一段說明文字。\n", "好"}, nullptr},
+    };
+    for (const Case &sample : cases) {
+        Box root(palette::white);
+        root.resize(320, 120);
+        auto *label = new HandSetLabel(sample.lines, &root);
+        label->setGeometry(10, 10, 300, 24 * static_cast<int>(sample.lines.size()));
+        root.show();
+        pumpEvents();
+        const QStringList faults = drawingFaults(&root, root.grab().toImage());
+        if (sample.fault)
+            EXPECT_THAT(faults, Contains(HasText(sample.fault))) << sample.lines.join('|').toStdString();
+        else
+            EXPECT_THAT(faults, testing::IsEmpty()) << sample.lines.join('|').toStdString();
+    }
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "speech/speech_fixture.h"
 #include "speech/speech_result.h"
 #include "support/window.h"
+#include "ui/kit/alert.h"
+#include "ui/kit/box.h"
+#include "ui/kit/palette.h"
 #include "ui/voice/location_consent.h"
 #include "ui/voice/voice_controller.h"
 
@@ -184,13 +187,29 @@ TEST_F(VoiceInChat, AFrameThatCannotBeWrittenIsReportedToTheServiceLog)
     EXPECT_FALSE(hand.isOpen());
 }
 
-TEST_F(VoiceInChat, ThePositionIsReadOnlyAfterTheCustomerAgreesInTheDialog)
+TEST_F(VoiceInChat, ThePositionIsReadOnlyAfterTheCustomerAgreesInTheDialogThatDimsTheWholeScreen)
 {
+    // The chat below its header: the dialog that it asks for dims the header as well.
+    auto *header = new Box(palette::white);
+    header->setParent(window.get());
+    header->setGeometry(0, 0, window->width(), 44);
+    auto *chat = new Box(palette::white);
+    chat->setParent(window.get());
+    chat->setGeometry(0, 44, window->width(), window->height() - 44);
+    header->show();
+    chat->show();
     FixedLocation location({25.0478, 121.517});
-    location.setConsentPrompt(locationConsentPrompt(window.get()));
+    location.setConsentPrompt(locationConsentPrompt(chat));
     location.requestAuthorization();
     pumpEvents();
     EXPECT_THAT(visibleTexts(window.get()), Contains("允許使用你的位置？"));
+    const QList<Alert *> dialogs = window->findChildren<Alert *>();
+    const auto found = std::ranges::find_if(dialogs, [](const Alert *alert) {
+        return alert->isVisible() && visibleTexts(alert).contains(u"允許使用你的位置？"_qs);
+    });
+    ASSERT_NE(found, dialogs.end());
+    const Alert *dialog = *found;
+    EXPECT_TRUE(QRect(dialog->mapTo(window.get(), QPoint()), dialog->size()).contains(header->geometry()));
     expectWellDrawn(*this, window.get(), "location_consent");
     click(window.get(), "允許");
     pumpEvents();

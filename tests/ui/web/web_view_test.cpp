@@ -10,6 +10,7 @@
 #include "ui/web/web_view_manager.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QSslConfiguration>
@@ -187,6 +188,68 @@ TEST(WebPage, TheBodyGoesInAsItIsInTheChatsStyle)
 
 namespace kivra::test {
 namespace {
+
+TEST_F(Web, ARowSetsAFigureWithItsUnitAndCurrencyASerialWholeAndNoParagraphEndingInOneCharacter)
+{
+    // The bank's own markup, each sample in every width that a row takes on a phone from 320 to 430 wide. The page
+    // reports each stretch that a line break parts, and each paragraph whose last line holds one ideograph.
+    const QStringList samples{"新臺幣 500 元。",
+                              "扣款 NT$ 12,345",
+                              "繳款截止日為 3 月 25 日。",
+                              "台北市松仁路二段 63 號）",
+                              "交易序號 FX202612301823 05",
+                              "轉入帳號 012-345-678901"};
+    const QStringList wholes{"500 元。", "NT$ 12,345", "25 日。", "63 號）", "FX202612301823 05", "012-345-678901"};
+    QString body;
+    for (int width = 150; width <= 300; width += 2) {
+        for (int filler = 0; filler < 12; filler += 3) {
+            for (const QString &sample : samples)
+                body += QString("<div class=\"case\" style=\"width:%1px\">%2%3</div>")
+                            .arg(width)
+                            .arg(QString(filler, u'請'), sample);
+            body +=
+                QString("<p class=\"case\" style=\"width:%1px\">%2本帳戶限本人使用，不得作為不法用途。<br>下一段</p>")
+                    .arg(width)
+                    .arg(QString(filler, u'款'));
+        }
+    }
+    body += uR"(<script>
+window.addEventListener('load', () => setTimeout(() => {
+    const wholes = %1;
+    const faults = [];
+    for (const box of document.querySelectorAll('.case')) {
+        const tops = [];
+        const walker = document.createTreeWalker(box, NodeFilter.SHOW_TEXT);
+        for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+            for (let at = 0; at < node.data.length; ++at) {
+                const range = document.createRange();
+                range.setStart(node, at);
+                range.setEnd(node, at + 1);
+                const rect = range.getClientRects()[0];
+                tops.push(/\s/.test(node.data[at]) || !rect ? null : Math.round(rect.top));
+            }
+        }
+        const text = box.textContent;
+        const where = box.style.width + ' ' + text;
+        for (const whole of wholes) {
+            const start = text.indexOf(whole);
+            const lines = new Set(tops.slice(start, start + whole.length).filter((top) => top !== null));
+            if (start >= 0 && lines.size > 1)
+                faults.push('parts ' + whole + ': ' + where);
+        }
+        const end = text.indexOf('途。');
+        if (end > 0 && tops[end] !== tops[end - 1])
+            faults.push('leaves one alone: ' + where);
+    }
+    window.webkit.messageHandlers.Msg.postMessage(faults.slice(0, 20));
+}, 0));
+</script>)"_qs.arg(QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(wholes)).toJson(QJsonDocument::Compact)));
+    serve({"Msg"});
+    view->resize(400, 100);
+    ASSERT_TRUE(show(body, 1));
+    EXPECT_EQ(received.front().second, QJsonArray())
+        << QJsonDocument(received.front().second.toArray()).toJson().toStdString();
+}
 
 TEST_F(Web, APageOverHttpsIsTrustedAsFarAsTheApplicationIsAndNoFurther)
 {

@@ -64,6 +64,7 @@ ChoiceRow *ownAccountRow(const DorvelDataList &entry)
     // On a narrow screen the number keeps its whole line and a long name takes a second one.
     auto *numberLabel = new Label(number, fonts::bodyL());
     numberLabel->setMinimumWidth(numberLabel->sizeHint().width());
+    columns->setSpacing(listColumnGap);
     columns->addWidget(paragraph(name, fonts::bodyL()), 1);
     columns->addWidget(numberLabel, 1);
     row->body()->addLayout(columns);
@@ -225,7 +226,12 @@ void ChoiceListForm::buildRows(QVBoxLayout *rows, QWidget *)
         if (!content().dataList)
             return;
         rows->addWidget(headerLabel(orEmpty(content().subTitle), selectAccountHeaderHeight));
-        rows->addWidget(listTitleRow({"帳戶名稱", "帳號"}));
+        // The heading of the numbers stands over them even where the widest number takes more than half the row.
+        int widestNumber = 0;
+        for (const DorvelDataList &entry : *content().dataList)
+            widestNumber =
+                std::max(widestNumber, Label(entry.accountNum.value_or(QString()), fonts::bodyL()).sizeHint().width());
+        rows->addWidget(listTitleRow({"帳戶名稱", "帳號"}, {{}, {.minimumWidth = widestNumber}}));
         for (const DorvelDataList &entry : *content().dataList)
             m_rows << ownAccountRow(entry);
         break;

@@ -83,6 +83,7 @@ QWidget *listTitleRow(const QStringList &titles, const QList<ListColumn> &column
         const ListColumn column = index < columns.size() ? columns[index] : ListColumn{};
         Label *title = paragraph(titles[index], fonts::body2L(), palette::Text::gray1);
         title->setAlignment(column.alignment);
+        title->setMinimumWidth(column.minimumWidth);
         layout->addWidget(title, column.stretch);
     }
     return row;

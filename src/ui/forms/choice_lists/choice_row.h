@@ -43,6 +43,7 @@ QWidget *separatorLine();
 struct ListColumn {
     int stretch = 1;
     Qt::Alignment alignment = Qt::AlignLeft;
+    int minimumWidth = 0;  ///< The room that the column's values keep whatever the screen, so its heading keeps it too.
 };
 
 /// The room between two columns, in the title row and in the rows below alike.

@@ -12,8 +12,12 @@ QString text(const std::optional<QString> &field)
     return field.value_or(QString());
 }
 
+/// A stock's name over its code. Without one of them the other stands alone, with no empty line beside it in the
+/// picture or in what is read aloud.
 QString twoLines(const std::optional<QString> &first, const std::optional<QString> &second)
 {
+    if (text(first).isEmpty() || text(second).isEmpty())
+        return text(first) + text(second);
     return text(first) + "\n" + text(second);
 }
 
