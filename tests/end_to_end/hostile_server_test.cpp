@@ -36,6 +36,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <ranges>
 #include <thread>
 
 namespace kivra::test {
@@ -440,12 +441,13 @@ TEST_F(HostileServer, DocumentsWithoutEndFillTheHistoryOnlyToItsBoundTheOldestLe
     }
     // A hundred megabytes to decode, save and compact: a build that checks every memory access takes minutes.
     const Duration patience = std::chrono::duration_cast<Duration>(30s * machineSlowdown());
-    // Each document once: a message that waited for the disk is acknowledged again when the bank offers it again.
+    // Every document by its id: the greeting is acknowledged too, and a message that waited for the disk twice.
     ASSERT_TRUE(waitUntil(
         [&] {
             polls(1);
             const QStringList acknowledged = bank->acknowledged();
-            return QSet<QString>(acknowledged.begin(), acknowledged.end()).size() == documents;
+            return std::ranges::all_of(std::views::iota(1, documents + 1),
+                                       [&](int number) { return acknowledged.contains(u"d%1"_qs.arg(number)); });
         },
         patience));
     ASSERT_TRUE(
