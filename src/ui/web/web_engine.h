@@ -30,6 +30,11 @@ public:
     /// Null until the first page, and after the application is gone.
     static WebEngine *ifStarted();
 
+    /// Starts the engine ahead of a page that is about to show, as when the history being restored holds one on its
+    /// first screen, and puts a view in the pool: the engine's start and its first view are most of what the first
+    /// page waits for. Does nothing once the engine has started.
+    static void warmUp();
+
     ~WebEngine() override;
 
     QWebEngineProfile &profile() const { return *m_profile; }
