@@ -9,6 +9,8 @@
 #include <QRandomGenerator>
 #include <QUuid>
 
+#include <algorithm>
+
 namespace kivra::bank {
 
 namespace {
@@ -33,9 +35,17 @@ BankReply reply(qint64 code, const QString &msg)
     return json({{"code", code}, {"msg", msg}});
 }
 
-QString now()
+QString stamp(const QDateTime &time)
 {
-    return QDateTime::currentDateTime().toString("yyyy-MM-dd H:mm:ss");
+    return time.toString("yyyy-MM-dd H:mm:ss");
+}
+
+/// Whether the envelope asks for the survey that ends a conversation.
+bool asksForSurvey(const QJsonObject &envelope)
+{
+    const QJsonArray items = envelope.value("content").toArray();
+    return std::ranges::any_of(
+        items, [](const QJsonValue &item) { return item.toObject().value("widget").toString() == "doSurvey"; });
 }
 
 QString randomLetters(int count)
@@ -94,7 +104,7 @@ Bank::Bank() : Bank(Options{}) {}
 
 Bank::Bank(Options options)
     : m_options(std::move(options)),
-      m_dialogue(m_options.replies),
+      m_dialogue(m_options.replies, m_options.clock),
       m_appChannelPath(randomHex(20) + '.' + randomHex(12) + "/api/")
 {}
 
@@ -119,7 +129,8 @@ QStringList Bank::paths()
             "/web/secLogin/loginForWeb",
             "/flow/secLogin/loginForWeb",
             "/static/branch.png",
-            "/static/apply.html"};
+            "/static/apply.html",
+            "/static/apply/sent"};
 }
 
 void Bank::setOwnAddress(const QString &address)
@@ -212,8 +223,14 @@ BankReply Bank::answer(const BankRequest &request)
         return autoComplete();
     if (path == "/flow/" + m_appChannelPath)
         return appChannel(request);
+    if (path == "/static/apply/sent") {
+        const std::scoped_lock lock(m_mutex);
+        m_dialogue.applicationSent(BankRequest::valueOf(request.queryItems(), "kind").value_or(QString()));
+        return {.body = "OK", .contentType = "text/plain; charset=utf-8"};
+    }
     if (path == "/static/apply.html")
-        return {.body = applicationPage(), .contentType = "text/html; charset=utf-8"};
+        return {.body = applicationPage(BankRequest::valueOf(request.queryItems(), "kind").value_or(QString())),
+                .contentType = "text/html; charset=utf-8"};
     if (path == "/static/branch.png")
         return {.body = branchPicture(), .contentType = "image/png"};
     return {.status = 404, .body = "{}"};
@@ -224,11 +241,14 @@ BankReply Bank::initSession(const BankRequest &request)
     const std::scoped_lock lock(m_mutex);
     m_dialogue.restart();
     // A customer who opens the chat again within the session is greeted once, at its start, not at every return.
+    // After the survey, the chat starts the next conversation under the same session id.
     const QString session = bodyText(bodyObject(request), "sessionId");
-    if (m_options.bot && !m_greeted.contains(session)) {
+    const bool isNewConversation = m_survey == Survey::offered || m_survey == Survey::answered;
+    m_survey = m_survey == Survey::offered ? Survey::followed : Survey::none;
+    if (m_options.bot && (isNewConversation || !m_greeted.contains(session))) {
         m_greeted.insert(session);
         if (const std::optional<SampleReply> greeting = m_options.replies.named(greetingReply))
-            enqueueLocked(greeting->envelope, {});
+            enqueueLocked(dated(greeting->envelope), {});
     }
     QJsonArray autoComplete;
     for (const auto &[title, order] : suggestions)
@@ -249,7 +269,7 @@ BankReply Bank::getMsg(const QString &sessionId, bool web)
     const Delivery &next = m_queue.first();
     const QJsonObject message{
         {"action", "reply"},      {"msgId", next.msgId},
-        {"from", "bot"},          {"startTime", now()},
+        {"from", "bot"},          {"startTime", stamp(m_options.clock())},
         {"sessionId", sessionId}, {"content", QString::fromUtf8(compact(withOwnAddress(next.envelope)))}};
     return json({{"key", "kivra"}, {"msg", QString::fromUtf8(compact(message))}, {"msgId", next.msgId}, {"code", 0}});
 }
@@ -272,9 +292,10 @@ BankReply Bank::checkGetMsg(const QString &msgId)
 BankReply Bank::sendMsg(const QString &text, const QJsonObject &parameter)
 {
     const std::scoped_lock lock(m_mutex);
-    // The survey ends the session: the conversation that the chat starts next is a new one, and is greeted.
+    // The survey ends the conversation: the one that the chat starts next is greeted, whether its start came before
+    // this answer or comes after it.
     if (parameter.value("intent").toString() == "survey")
-        m_greeted.clear();
+        m_survey = m_survey == Survey::followed ? Survey::none : m_survey == Survey::none ? Survey::answered : m_survey;
     if (m_options.bot) {
         for (const QJsonObject &envelope : m_dialogue.answer(text, parameter))
             enqueueLocked(envelope, {});
@@ -373,40 +394,52 @@ BankReply Bank::appChannel(const BankRequest &request)
         if (!chosen)
             chosen = m_options.replies.named(fallbackReply);
     }
-    const QJsonArray content = chosen ? withOwnAddress(chosen->envelope).value("content").toArray() : QJsonArray();
-    const QJsonObject output{
-        {"channel", "app"}, {"from", "bot"}, {"role", "bot"}, {"showTime", now()}, {"content", content}};
+    const QJsonArray content =
+        chosen ? withOwnAddress(dated(chosen->envelope)).value("content").toArray() : QJsonArray();
+    const QJsonObject output{{"channel", "app"},
+                             {"from", "bot"},
+                             {"role", "bot"},
+                             {"showTime", stamp(m_options.clock())},
+                             {"content", content}};
     return json({{"msg", QString::fromUtf8(compact(output))}});
 }
 
 void Bank::deliver(const QJsonObject &envelope, const DeliveryOptions &options)
 {
     const std::scoped_lock lock(m_mutex);
-    enqueueLocked(envelope, options);
+    enqueueLocked(dated(envelope), options);
 }
 
 void Bank::deliverReply(const QString &name, const DeliveryOptions &options)
 {
     const std::scoped_lock lock(m_mutex);
     if (const std::optional<SampleReply> sample = m_options.replies.named(name))
-        enqueueLocked(sample->envelope, options);
+        enqueueLocked(dated(sample->envelope), options);
 }
 
 void Bank::enqueueLocked(const QJsonObject &envelope, const DeliveryOptions &options)
 {
     QJsonObject stamped = envelope;
     if (!stamped.contains("showTime"))
-        stamped.insert("showTime", now());
+        stamped.insert("showTime", stamp(m_options.clock()));
+    if (asksForSurvey(envelope))
+        m_survey = Survey::offered;
     const QString msgId =
         options.msgId.isEmpty() ? m_options.msgIdPrefix + QString::number(m_nextMsgId++) : options.msgId;
     m_queue.append({msgId, stamped, std::max(options.times, 1)});
 }
 
+QJsonObject Bank::dated(const QJsonObject &envelope) const
+{
+    return QJsonDocument::fromJson(asOfDay(compact(envelope), m_options.clock().date())).object();
+}
+
 QJsonObject Bank::withOwnAddress(const QJsonObject &envelope) const
 {
-    QByteArray text = asOfDay(compact(envelope), QDate::currentDate());
-    if (!m_ownAddress.isEmpty())
-        text.replace("{bank}", m_ownAddress.toUtf8());
+    if (m_ownAddress.isEmpty())
+        return envelope;
+    QByteArray text = compact(envelope);
+    text.replace("{bank}", m_ownAddress.toUtf8());
     return QJsonDocument::fromJson(text).object();
 }
 

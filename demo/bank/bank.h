@@ -21,6 +21,7 @@
 #include "bank/exchange.h"
 #include "bank/sample_replies.h"
 
+#include <QDateTime>
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
@@ -29,6 +30,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -85,6 +87,8 @@ public:
         /// Begins the id of each message that is not given one, before its number. A bank that starts again for the
         /// same customer takes another, as a real bank's ids never name two messages.
         QString msgIdPrefix = "M";
+        /// The bank's clock: every time and date that a reply shows is of its now.
+        Clock clock = [] { return QDateTime::currentDateTime(); };
     };
 
     /// The reply that answers a text for which no keyword matches.
@@ -97,6 +101,9 @@ public:
 
     /// Answers one request, and remembers it.
     BankReply handle(const BankRequest &request);
+
+    /// The day of the bank's clock.
+    QDate today() const { return m_options.clock().date(); }
 
     /// Every path that has an answer, without the app channel's.
     static QStringList paths();
@@ -150,7 +157,9 @@ private:
     BankReply appChannel(const BankRequest &request);
 
     void enqueueLocked(const QJsonObject &envelope, const DeliveryOptions &options);
-    /// The envelope as it is served: its dates of today, its pictures at the bank's own address.
+    /// A written reply as of the clock's day: see asOfDay().
+    QJsonObject dated(const QJsonObject &envelope) const;
+    /// The envelope as it is served: its pictures at the bank's own address.
     QJsonObject withOwnAddress(const QJsonObject &envelope) const;
     bool chanceLocked(double chance);
     /// An answer held back: it goes at the tick `due`, or at the next release.
@@ -174,6 +183,10 @@ private:
     QString m_ownAddress;
     QList<Delivery> m_queue;
     QSet<QString> m_greeted;  ///< The sessions that have had their greeting.
+    /// Where the survey stands. It ends the conversation whether it is answered or closed, and the chat sends its
+    /// answer and starts the next session at once, so the two requests may come in either order.
+    enum class Survey { none, offered, answered, followed };
+    Survey m_survey = Survey::none;
     QMap<QString, QList<Fault>> m_faults;
     QList<BankRequest> m_received;
     QStringList m_acknowledged;

@@ -29,7 +29,7 @@ DeveloperShelf::DeveloperShelf(StandInBank &bank, const QString &folder) : m_lis
     for (const QString &name : QDir(folder).entryList({"mock_*.json"}, QDir::Files, QDir::Name)) {
         listing.append(QJsonObject{{"name", name}, {"type", "file"}, {"download_url", base + name}});
         const QByteArray contents =
-            asOfDay(readFile(QDir(folder).filePath(name)), QDate::currentDate()).replace("{bank}", ownAddress);
+            asOfDay(readFile(QDir(folder).filePath(name)), bank->today()).replace("{bank}", ownAddress);
         server.on("GET", "/dev/mock/" + name.toUtf8(),
                   [contents](const ReceivedRequest &) { return Reply{.body = contents}; });
     }

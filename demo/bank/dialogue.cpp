@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QLocale>
 #include <QMap>
 #include <QRegularExpression>
@@ -71,14 +72,13 @@ const QMap<QString, Outcome> &outcomes()
         {"budgetPlan/agreeNotice", {"感謝你的同意，預算規劃已為你開啟，每月初會提醒你當月的花費。"}},
         {"budgetPlan/disagreeNotice", {"好的，之後想使用預算規劃時再跟我說。"}},
         {"notice/readMaintenance", {"感謝你的閱讀，維護期間造成不便，敬請見諒。"}},
-        {"openAccount/readTerms", {"感謝你閱讀約定條款，接著就可以線上申請數位帳戶了。", {"線上申辦"}}},
+        {"openAccount/readTerms", {"感謝你閱讀約定條款，接著就可以線上申請數位帳戶了。", {"線上開立數位帳戶"}}},
         {"openAccount/closeTerms", {"好的，想再看約定條款時，跟我說「約定條款」就可以了。"}},
         {"trust/readNotices", {"感謝你閱讀告知事項，接著請閱讀信託契約的重要事項。", {}, "pdf_viewer"}},
         {"trust/agreeContract", {"已記下你同意信託契約的重要事項，接著就可以開立信託帳戶了。", {"信託開戶"}}},
         {"trustOpen/submitApplication",
          {"信託開戶申請已送出！審核約需 3 個工作天，結果會以 Email 通知你。", {"查詢餘額", "常見問題"}}},
         {"trustOpen/cancelApplication", {"好的，已暫停信託開戶申請，你隨時可以再跟我說「信託開戶」。"}},
-        {"applyCard/closeApplyPage", {"好的，之後想申辦時再跟我說。"}},
         {"cardPickup/cancelBranch", {"好的，之後想選取卡分行時，跟我說「領卡」就可以了。"}},
         {"changeLimit/emailVerified", {"身份驗證完成！接著請上傳財力證明文件。", {}, "upload_documents"}},
         {"changeLimit/cancelEmailVerify", {"好的，已取消身份驗證，這次的額度調整沒有送出。"}},
@@ -142,6 +142,7 @@ const QMap<QString, Known> &knownPhrases()
         {"申請信貸", {"embedded_page"}},
         {"申辦信用卡", {"embedded_page"}},
         {"線上申辦", {"embedded_page"}},
+        {"線上開立數位帳戶", {"embedded_account"}},
         {"定期定額", {"regular_query"}},
         {"申請調整額度", {"email_code"}},
         {"我要開數位帳戶", {"notice_terms"}},
@@ -179,13 +180,13 @@ const QMap<QString, Known> &knownPhrases()
 }
 
 /// The text with each "{N days ago}" written as that day's month and day, counted back from today.
-QString withDays(QString text)
+QString withDays(QString text, const QDate &today)
 {
     static const QRegularExpression ago(QStringLiteral("\\{(\\d+) days ago\\}"));
     QRegularExpressionMatch match;
     while ((match = ago.match(text)).hasMatch())
         text.replace(match.capturedStart(), match.capturedLength(),
-                     QDate::currentDate().addDays(-match.captured(1).toInt()).toString("M/d"));
+                     today.addDays(-match.captured(1).toInt()).toString("M/d"));
     return text;
 }
 
@@ -271,11 +272,23 @@ std::pair<QString, QString> split(const QString &account)
 
 }  // namespace
 
-Dialogue::Dialogue(SampleReplies replies) : m_replies(std::move(replies)) {}
+Dialogue::Dialogue(SampleReplies replies, Clock clock) : m_replies(std::move(replies)), m_clock(std::move(clock)) {}
 
 void Dialogue::restart()
 {
     m_transfer.reset();
+}
+
+void Dialogue::applicationSent(const QString &kind)
+{
+    m_sentApplications.insert(kind);
+}
+
+QJsonObject Dialogue::dated(const SampleReply &reply) const
+{
+    return QJsonDocument::fromJson(
+               asOfDay(QJsonDocument(reply.envelope).toJson(QJsonDocument::Compact), m_clock().date()))
+        .object();
 }
 
 QString Dialogue::amountOf(const QString &text)
@@ -340,7 +353,7 @@ QList<QJsonObject> Dialogue::formResult(const QString &text, const QJsonObject &
             return say("沒有取得你的位置。本行在臺北市有信義分行（信義區松仁路 100 號）、世貿分行（信義區信義路五段 5 "
                        "號）和敦南分行（大安區敦化南路二段 63 號），你也可以告訴我你在哪一區。",
                        {"營業時間", "外幣 ATM 據點"});
-        return say("已找到離你最近的分行：") + sample("card_branch_info");
+        return sample("card_branch_info");
     }
     if (intent == "toAgent") {
         const QString issue = field(parameter, "message").trimmed();
@@ -350,7 +363,9 @@ QList<QJsonObject> Dialogue::formResult(const QString &text, const QJsonObject &
                        : QString("你好，我是客服專員小安，已看到你的問題：「%1」，我來為你處理。").arg(issue.left(60)));
     }
     if (intent == "doPrize")
-        return sample("prize_draw_result");
+        return prizeDrawn();
+    if (second == "closeApplyPage")
+        return applicationClosed(intent);
     if (intent == "setNickname" || intent == "updateNickname") {
         const QString name = field(parameter, "nickname").trimmed().left(20);
         const QStringList starts{"查詢餘額", "外幣匯率", "轉帳", "常見問題"};
@@ -462,7 +477,11 @@ QList<QJsonObject> Dialogue::said(const QString &words)
     if (const std::optional<SampleReply> chosen = m_replies.answering(words)) {
         if (chosen->name == "account_list")
             return startTransfer();
-        return {chosen->envelope};
+        if (chosen->name == "prize_draw")
+            return prizeDraw();
+        if (chosen->name.startsWith("embedded_"))
+            m_sentApplications.clear();
+        return {dated(*chosen)};
     }
     return fallback();
 }
@@ -496,7 +515,10 @@ QList<QJsonObject> Dialogue::phrase(const QString &words)
     const auto found = knownPhrases().find(trimmed);
     if (found == knownPhrases().end())
         return {};
-    Envelopes answers = found->text.isEmpty() ? Envelopes() : say(withDays(found->text), found->replies);
+    Envelopes answers =
+        found->text.isEmpty() ? Envelopes() : say(withDays(found->text, m_clock().date()), found->replies);
+    if (found->sample.startsWith("embedded_"))
+        m_sentApplications.clear();
     if (!found->sample.isEmpty())
         answers += sample(found->sample);
     return answers;
@@ -505,7 +527,68 @@ QList<QJsonObject> Dialogue::phrase(const QString &words)
 QList<QJsonObject> Dialogue::sample(const QString &name) const
 {
     const std::optional<SampleReply> reply = m_replies.named(name);
-    return reply ? Envelopes{reply->envelope} : fallback();
+    return reply ? Envelopes{dated(*reply)} : fallback();
+}
+
+QList<QJsonObject> Dialogue::prizeDraw()
+{
+    if (m_drawsLeft <= 0)
+        return say("你的抽獎機會已經用完了，下次活動再來試試手氣吧！", {"信用卡優惠"});
+    const std::optional<SampleReply> draw = m_replies.named("prize_draw");
+    if (!draw)
+        return fallback();
+    QJsonObject reply = dated(*draw);
+    QJsonArray content = reply.value("content").toArray();
+    for (QJsonValueRef item : content) {
+        QJsonObject object = item.toObject();
+        if (object.value("widget").toString() != "doPrizeDraw")
+            continue;
+        object.insert("lotteryCount", m_drawsLeft);
+        item = object;
+    }
+    reply.insert("content", content);
+    return {reply};
+}
+
+QList<QJsonObject> Dialogue::prizeDrawn()
+{
+    const std::optional<SampleReply> result = m_replies.named("prize_draw_result");
+    if (!result || m_drawsLeft <= 0)
+        return say("你的抽獎機會已經用完了，下次活動再來試試手氣吧！", {"信用卡優惠"});
+    --m_drawsLeft;
+    QJsonObject reply = dated(*result);
+    QJsonArray content = reply.value("content").toArray();
+    static const QRegularExpression left(QStringLiteral("你還有 \\d+ 次抽獎機會。"));
+    for (QJsonValueRef item : content) {
+        QJsonObject object = item.toObject();
+        if (object.value("type").toInt() == 1) {
+            const QString rest = m_drawsLeft > 0 ? QString("你還有 %1 次抽獎機會。").arg(m_drawsLeft)
+                                                 : QString("這次活動的抽獎機會已全部用完。");
+            object.insert("text", object.value("text").toString().replace(left, rest));
+        } else if (object.value("lType").toString() == "quickReply" && m_drawsLeft <= 0) {
+            QJsonArray links;
+            for (const QJsonValue link : object.value("linkList").toArray()) {
+                if (link.toObject().value("lText").toString() != "再抽一次")
+                    links.append(link);
+            }
+            object.insert("linkList", links);
+        }
+        item = object;
+    }
+    reply.insert("content", content);
+    return {reply};
+}
+
+QList<QJsonObject> Dialogue::applicationClosed(const QString &kind)
+{
+    const bool isAccount = kind == "applyAccount";
+    if (m_sentApplications.contains(isAccount ? "account" : "card")) {
+        m_sentApplications.clear();
+        return say(isAccount ? "已收到你的數位帳戶申請，審核結果會以簡訊通知你，通過後即可使用。"
+                             : "已收到你的信用卡申請，審核結果會在一個營業日內以簡訊通知你。",
+                   {"查詢餘額", "常見問題"});
+    }
+    return say("好的，之後想申辦時再跟我說。");
 }
 
 QList<QJsonObject> Dialogue::startTransfer()
@@ -519,7 +602,7 @@ QList<QJsonObject> Dialogue::confirmation()
     const std::optional<SampleReply> card = m_replies.named("card_transfer_confirm");
     if (!card)
         return fallback();
-    QJsonObject reply = card->envelope;
+    QJsonObject reply = dated(*card);
     QJsonArray content = reply.value("content").toArray();
     QJsonObject strip = content.first().toObject();
     QJsonArray cards = strip.value("cards").toArray();
@@ -554,11 +637,11 @@ QList<QJsonObject> Dialogue::transferDone()
         return fallback();
     if (!m_transfer || m_transfer->amount.isEmpty()) {
         m_transfer.reset();
-        return {done->envelope};  // The code form came from the development list: the sample's own transfer.
+        return {dated(*done)};  // The code form came from the development list: the sample's own transfer.
     }
-    QJsonObject reply = done->envelope;
+    QJsonObject reply = dated(*done);
     QJsonArray content = reply.value("content").toArray();
-    const QString serial = "TX" + QDateTime::currentDateTime().toString("yyyyMMddHHmmss");
+    const QString serial = "TX" + m_clock().toString("yyyyMMddHHmmss");
     const QString to = m_transfer->to.isEmpty() ? QString() : QString("至 %1").arg(m_transfer->to);
     content.replace(0, textItem(QString("轉帳成功！已從你的%1 轉出%2 %3 元%4，交易序號 %5。")
                                     .arg(m_transfer->from, m_transfer->currency, m_transfer->amount, to, serial)));
@@ -577,9 +660,9 @@ QList<QJsonObject> Dialogue::exchange(const QString &currency, bool isDone)
     constexpr double dollars = 100'000;  // What every trial exchanges.
     const double amount = dollars / into.rate;
     const QLocale english(QLocale::English);
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = m_clock();
 
-    QJsonObject reply = card->envelope;
+    QJsonObject reply = dated(*card);
     QJsonArray content = reply.value("content").toArray();
     QJsonObject strip = content.first().toObject();
     QJsonArray cards = strip.value("cards").toArray();
@@ -613,7 +696,7 @@ QList<QJsonObject> Dialogue::exchange(const QString &currency, bool isDone)
 QList<QJsonObject> Dialogue::fallback() const
 {
     const std::optional<SampleReply> reply = m_replies.named("fallback");
-    return reply ? Envelopes{reply->envelope} : Envelopes();
+    return reply ? Envelopes{dated(*reply)} : Envelopes();
 }
 
 }  // namespace kivra::bank

@@ -17,20 +17,30 @@
 
 #include "bank/sample_replies.h"
 
+#include <QDateTime>
 #include <QJsonObject>
 #include <QList>
+#include <QSet>
 #include <QString>
+
+#include <functional>
 
 namespace kivra::bank {
 
+/// Tells the time of the bank.
+using Clock = std::function<QDateTime()>;
+
 class Dialogue {
 public:
-    explicit Dialogue(SampleReplies replies);
+    explicit Dialogue(
+        SampleReplies replies, Clock clock = [] { return QDateTime::currentDateTime(); });
 
     /// The envelopes that answer one message, in order; none for a result that the customer did not say aloud.
     QList<QJsonObject> answer(const QString &text, const QJsonObject &parameter);
     /// A new session begins.
     void restart();
+    /// The customer sent the application of an embedded page: "card" or "account".
+    void applicationSent(const QString &kind);
 
     /// The amount that a customer typed for a transfer, "5,000" for "5000元"; empty when the text is no amount.
     static QString amountOf(const QString &text);
@@ -52,6 +62,11 @@ private:
     QList<QJsonObject> said(const QString &words);
     QList<QJsonObject> phrase(const QString &words);
     QList<QJsonObject> sample(const QString &name) const;
+    /// A sample reply as of today: its dates moved to the clock's day.
+    QJsonObject dated(const SampleReply &reply) const;
+    QList<QJsonObject> prizeDraw();
+    QList<QJsonObject> prizeDrawn();
+    QList<QJsonObject> applicationClosed(const QString &kind);
     QList<QJsonObject> startTransfer();
     QList<QJsonObject> confirmation();
     QList<QJsonObject> transferDone();
@@ -60,7 +75,10 @@ private:
     QList<QJsonObject> fallback() const;
 
     SampleReplies m_replies;
+    Clock m_clock;
     std::optional<Transfer> m_transfer;
+    int m_drawsLeft = 2;                 ///< The prize draws that the customer has still to draw.
+    QSet<QString> m_sentApplications;    ///< Of embedded pages, since the page was last opened.
     QString m_exchangeCurrency = "USD";  ///< Of the last trial: the one that "確認換匯" exchanges into.
 };
 

@@ -66,9 +66,18 @@ QByteArray branchPicture()
 
 namespace kivra::bank {
 
-QByteArray applicationPage()
+QByteArray applicationPage(const QString &kind)
 {
-    return QByteArrayLiteral(R"(<!DOCTYPE html>
+    const bool isAccount = kind == "account";
+    const QString title = isAccount ? "線上開立數位帳戶" : "線上申辦信用卡";
+    const QString steps = isAccount ? R"(<div class="step"><b>1</b><span>確認身分：準備身分證與第二證件。</span></div>
+<div class="step"><b>2</b><span>填寫資料：聯絡方式、職業與開戶目的。</span></div>
+<div class="step"><b>3</b><span>設定帳戶：網路銀行代號與交易密碼。</span></div>)"
+                                    : R"(<div class="step"><b>1</b><span>確認身分：準備身分證與財力證明。</span></div>
+<div class="step"><b>2</b><span>填寫資料：聯絡方式、職業與年收入。</span></div>
+<div class="step"><b>3</b><span>選擇卡片：旅遊白金卡或鈦金商務卡。</span></div>)";
+    // The bank hears of a sent application, so that the bot knows of it when the page closes.
+    return QString(R"(<!DOCTYPE html>
 <html lang="zh-Hant-TW"><head><meta charset="utf-8"><meta name="viewport" content="width=device-width">
 <style>
 body { font-family: "Noto Sans CJK TC", sans-serif; margin: 0; padding: 20px; color: #1f2a26; background: #ffffff; }
@@ -82,19 +91,20 @@ button { display: block; width: 100%; margin-top: 20px; padding: 12px; border: 0
 button:disabled { background: #9fb8ae; }
 </style></head>
 <body>
-<h1>線上申辦信用卡</h1>
+<h1>%1</h1>
 <p>三個步驟，約五分鐘即可完成申請：</p>
-<div class="step"><b>1</b><span>確認身分：準備身分證與財力證明。</span></div>
-<div class="step"><b>2</b><span>填寫資料：聯絡方式、職業與年收入。</span></div>
-<div class="step"><b>3</b><span>選擇卡片：旅遊白金卡或鈦金商務卡。</span></div>
+%2
 <p>送出後，我們會在一個營業日內以簡訊通知<span class="keep">審核結果。</span></p>
 <form onsubmit="event.preventDefault(); this.querySelector('button').disabled = true;
+                fetch('apply/sent?kind=%3', {method: 'POST'});
                 document.getElementById('sent').hidden = false;">
 <button type="submit">送出申請</button>
 </form>
 <p id="sent" hidden>已收到你的申請，審核結果會以簡訊通知你。</p>
 </body></html>
-)");
+)")
+        .arg(title, steps, isAccount ? "account" : "card")
+        .toUtf8();
 }
 
 }  // namespace kivra::bank

@@ -9,31 +9,101 @@
 
 namespace kivra::bank {
 
+namespace {
+
+/// The day on which the samples are written.
+QDate writtenDay()
+{
+    return {2024, 5, 20};
+}
+
+/// A bill's statement month is that of its statement day ("billDay"), which moves with the other dates.
+QByteArray withBillMonths(const QByteArray &json, qint64 shift)
+{
+    QJsonDocument document = QJsonDocument::fromJson(json);
+    QJsonObject envelope = document.object();
+    QJsonArray items = envelope.value("content").toArray();
+    bool changed = false;
+    for (QJsonValueRef item : items) {
+        QJsonObject bill = item.toObject();
+        const QStringList day = bill.value("billDay").toString().split('/');
+        if (!bill.contains("billMonth") || day.size() != 2)
+            continue;
+        const QDate statement = QDate(writtenDay().year(), day[0].toInt(), day[1].toInt()).addDays(shift);
+        if (!statement.isValid())
+            continue;
+        bill.insert("billYear", QString::number(statement.year()));
+        bill.insert("billMonth", QString::number(statement.month()));
+        item = bill;
+        changed = true;
+    }
+    if (!changed)
+        return json;
+    envelope.insert("content", items);
+    return QJsonDocument(envelope).toJson(QJsonDocument::Compact);
+}
+
+}  // namespace
+
 QByteArray asOfDay(QByteArray json, const QDate &today)
 {
-    const QDate written(2024, 5, 20);
+    const QDate written = writtenDay();
     const qint64 shift = written.daysTo(today);
     if (shift == 0 || !today.isValid())
         return json;
+    if (json.contains("\"billMonth\""))
+        json = withBillMonths(json, shift);
     static const QStringList weekdays{"一", "二", "三", "四", "五", "六", "日"};
-    // A full date, with the weekday that may follow it; or a month and day before a time, of the samples' year.
-    static const QRegularExpression date(
-        QStringLiteral(R"((20\d\d)/(\d\d)/(\d\d)( \([一二三四五六日]\))?|(?<![\d/])(\d\d)/(\d\d)(?= \d\d:\d\d))"));
+    // Each form that a sample writes a day in, of the samples' year where it has none:
+    static const QRegularExpression date(QStringLiteral(
+        // a full date, with the weekday that may follow it;
+        R"((?<full>(?<y>20\d\d)/(?<m>\d\d)/(?<d>\d\d))(?<weekday> \([一二三四五六日]\))?)"
+        // the date that begins a serial, such as TX20240520001 or T-20240520-01;
+        R"(|(?<=[A-Z]|[A-Z]-)(?<serial>(?<sy>20\d\d)(?<sm>\d\d)(?<sd>\d\d)))"
+        // a month and day before a time, or as a whole text, such as a statement day;
+        R"(|(?<=[" ])(?<short>(?<hm>\d\d)/(?<hd>\d\d))(?= \d\d:\d\d|"))"
+        // the last day of an offer ("至 6/30"), and a day in words ("5 月 25 日").
+        R"(|(?<=至 )(?<until>(?<um>\d{1,2})/(?<ud>\d{1,2}))(?![\d/]))"
+        R"(|(?<words>(?<wm>\d{1,2}) 月 (?<wd>\d{1,2}) 日))"));
     const QString text = QString::fromUtf8(json);
     QString moved;
     qsizetype done = 0;
     for (const QRegularExpressionMatch &match : date.globalMatch(text)) {
-        const bool full = match.capturedLength(1) > 0;
-        const QDate day = full ? QDate(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt())
-                               : QDate(written.year(), match.captured(5).toInt(), match.captured(6).toInt());
+        const auto number = [&](const char *name) { return match.captured(QLatin1String(name)).toInt(); };
+        QDate day;
+        QString format;
+        QString name;
+        if (match.hasCaptured("full")) {
+            day = QDate(number("y"), number("m"), number("d"));
+            format = "yyyy/MM/dd";
+            name = "full";
+        } else if (match.hasCaptured("serial")) {
+            day = QDate(number("sy"), number("sm"), number("sd"));
+            format = "yyyyMMdd";
+            name = "serial";
+        } else if (match.hasCaptured("short")) {
+            day = QDate(written.year(), number("hm"), number("hd"));
+            format = "MM/dd";
+            name = "short";
+        } else if (match.hasCaptured("until")) {
+            day = QDate(written.year(), number("um"), number("ud"));
+            format = "M/d";
+            name = "until";
+        } else {
+            day = QDate(written.year(), number("wm"), number("wd"));
+            format = "M 月 d 日";
+            name = "words";
+        }
         if (!day.isValid())
             continue;
         const QDate shifted = day.addDays(shift);
-        moved += QStringView(text).sliced(done, match.capturedStart() - done);
-        moved += shifted.toString(full ? "yyyy/MM/dd" : "MM/dd");
-        if (match.capturedLength(4) > 0)
+        moved += QStringView(text).sliced(done, match.capturedStart(name) - done);
+        moved += shifted.toString(format);
+        done = match.capturedEnd(name);
+        if (match.hasCaptured("weekday")) {
             moved += " (" + weekdays[shifted.dayOfWeek() - 1] + ")";
-        done = match.capturedEnd();
+            done = match.capturedEnd("weekday");
+        }
     }
     moved += QStringView(text).sliced(done);
     return moved.toUtf8();

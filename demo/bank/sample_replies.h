@@ -19,9 +19,10 @@ struct SampleReply {
     QStringList keywords;
 };
 
-/// The samples are written as of Monday 20 May 2024. This moves their dates ("2024/05/20", with a weekday such as
-/// " (六)" after one, and "05/20 10:30") by as many days as lie between that day and `today`, so that a session's
-/// rates and funds are of its own day and the days between them stay as they were.
+/// The samples are written as of Monday 20 May 2024. This moves their dates by as many days as lie between that day
+/// and `today`, so that a reply's rates, bills and serials are of its own day and the days between them stay as they
+/// were: "2024/05/20" with a weekday such as " (六)" after one, "05/20 10:30", a statement day "05/08", the date that
+/// begins a serial (TX20240520001), an offer's last day "至 6/30", "5 月 25 日", and a bill's statement month.
 QByteArray asOfDay(QByteArray json, const QDate &today);
 
 class SampleReplies {

@@ -17,6 +17,9 @@ const QColor ink(0x1F, 0x2A, 0x26);
 const QColor muted(0x6B, 0x78, 0x73);
 const QColor page(0xF3, 0xF6, 0xF4);
 
+/// The bank's name, as the chat's own texts give it.
+const char *const bankName = "東瑞聯信銀行";
+
 QFont typeface(int pixelSize, QFont::Weight weight = QFont::Normal)
 {
     QFont f("Noto Sans CJK TC");
@@ -42,6 +45,7 @@ public:
     {
         setFixedHeight(214);
         setAccessibleName("帳戶總覽");
+        setAccessibleDescription(bankName);
     }
 
 protected:
@@ -58,7 +62,7 @@ protected:
 
         p.setPen(QColor(255, 255, 255, 200));
         p.setFont(typeface(13));
-        p.drawText(QRect(20, 20, width() - 40, 20), Qt::AlignLeft, "多維爾銀行");
+        p.drawText(QRect(20, 20, width() - 40, 20), Qt::AlignLeft, bankName);
         p.setPen(Qt::white);
         p.setFont(typeface(22, QFont::Medium));
         p.drawText(QRect(20, 44, width() - 40, 32), Qt::AlignLeft, greeting(QTime::currentTime()) + "，王小明");
@@ -164,6 +168,7 @@ protected:
 
 HomeScreen::HomeScreen(QWidget *parent) : QWidget(parent)
 {
+    setWindowTitle(bankName);
     setAutoFillBackground(true);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, page);

@@ -239,9 +239,9 @@ int main(int argc, char *argv[])
     chat.isFirstUse = options.firstUse;
 
     QWidget window;
-    window.setWindowTitle("多維爾銀行");
     window.resize(windowSize());
     auto *home = new demo::HomeScreen;
+    window.setWindowTitle(home->windowTitle());
     (new QVBoxLayout(&window))->addWidget(home);
     window.layout()->setContentsMargins({});
     QObject::connect(home, &demo::HomeScreen::chatRequested, home, [&chat] {

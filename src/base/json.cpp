@@ -141,7 +141,7 @@ template <>
 QString Codec<QString>::decode(const QJsonValue &value)
 {
     expect(value, QJsonValue::String);
-    return withoutReorderingControls(value.toString());
+    return withoutHiddenCharacters(value.toString());
 }
 
 template <>

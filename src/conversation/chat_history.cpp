@@ -8,7 +8,11 @@
 #include "settings/settings.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QUuid>
+
+#include <cmath>
 
 #include <future>
 
@@ -121,7 +125,8 @@ void noteAddedIds(QByteArrayView lines, QSet<QString> &ids)
 std::optional<SavedLines::Line> SavedLines::Line::parse(QByteArrayView line)
 {
     // "n <key> <bank's id, percent-encoded> <envelope as JSON>"
-    if (line.size() < 4 || line[1] != ' ' || (line[0] != char(Kind::added) && line[0] != char(Kind::changed)))
+    if (line.size() < 4 || line[1] != ' ' ||
+        (line[0] != char(Kind::added) && line[0] != char(Kind::changed) && line[0] != char(Kind::measured)))
         return std::nullopt;
     const qsizetype keyEnd = line.indexOf(' ', 2);
     const qsizetype idEnd = keyEnd < 0 ? -1 : line.indexOf(' ', keyEnd + 1);
@@ -157,39 +162,109 @@ QByteArray SavedLines::readAt(qint64 start, qint64 size)
 bool SavedLines::readBack()
 {
     if (m_unreadEnd == 0) {
-        if (m_carry.isEmpty())
+        if (m_carry.isEmpty() && !m_isSkippingLine)
             return false;
-        m_lines.append(std::exchange(m_carry, {}));  // The first line of all.
+        endLine(0, {});  // The first line of all.
         return true;
     }
-    const qint64 start = std::max<qint64>(0, m_unreadEnd - readPiece);
-    QByteArray piece = readAt(start, m_unreadEnd - start);
+    // A line that goes on over many pieces is read in larger ones, so that its length costs few reads.
+    const qint64 pieceSize = readPiece << std::min(m_piecesInLine, 6);
+    const qint64 start = std::max<qint64>(0, m_unreadEnd - pieceSize);
+    const QByteArray piece = readAt(start, m_unreadEnd - start);
     if (piece.size() != m_unreadEnd - start) {
         console::log("The saved conversation could not be read further back.");
         m_unreadEnd = 0;
         m_carry.clear();
+        m_carrySize = 0;
+        m_isSkippingLine = false;
         return false;
     }
     m_unreadEnd = start;
+    qsizetype end = piece.size();
     if (m_isInUnfinishedTail) {
         // A process ended while it wrote its last line, which was therefore never acknowledged.
         const qsizetype newline = piece.lastIndexOf('\n');
-        if (newline < 0)
+        if (newline < 0) {
+            ++m_piecesInLine;
             return true;
-        piece.truncate(newline + 1);
+        }
+        end = newline + 1;
         m_isInUnfinishedTail = false;
     }
-    piece += m_carry;
-    qsizetype end = piece.size();
-    for (qsizetype newline = piece.lastIndexOf('\n', end - 1); newline >= 0;
-         newline = newline == 0 ? -1 : piece.lastIndexOf('\n', newline - 1)) {
+    QByteArrayView rest(piece.constData(), end);
+    const qsizetype last = rest.lastIndexOf('\n');
+    if (last < 0) {
+        // The whole piece lies inside one line: it waits for the line's start, unless the line is too long to keep.
+        ++m_piecesInLine;
+        m_carrySize += rest.size();
+        if (!m_isSkippingLine && m_carrySize > maximumLineSize) {
+            m_isSkippingLine = true;
+            m_carry.clear();
+        }
+        if (!m_isSkippingLine && !rest.isEmpty())
+            m_carry.append(rest.toByteArray());
+        return true;
+    }
+    m_piecesInLine = 0;
+    endLine(start + last + 1, rest.sliced(last + 1));
+    // The lines that lie whole in this piece, newest first, and the end of one that began before it.
+    end = last;
+    for (qsizetype newline = end == 0 ? -1 : rest.lastIndexOf('\n', end - 1); newline >= 0;
+         newline = end == 0 ? -1 : rest.lastIndexOf('\n', end - 1)) {
         if (end > newline + 1)
-            m_lines.append(piece.sliced(newline + 1, end - newline - 1));
+            m_lines.append({start + newline + 1, rest.sliced(newline + 1, end - newline - 1).toByteArray()});
         end = newline;
     }
-    m_carry = piece.first(end);  // May have begun before this piece.
+    m_carrySize = end;
+    if (end > 0)
+        m_carry.append(rest.first(end).toByteArray());
     return true;
 }
+
+void SavedLines::endLine(qint64 offset, QByteArrayView start)
+{
+    // The line whose end the reads before held: it starts here.
+    const qint64 size = start.size() + m_carrySize;
+    if (m_isSkippingLine || size > maximumLineSize) {
+        if (!m_isQuiet)
+            console::log(QString("A saved line of %1 MB, longer than any that the chat writes, is left out.")
+                             .arg(double(size) / (1024 * 1024), 0, 'f', 1));
+        m_hasMetUnreadable = true;
+    } else if (size > 0) {
+        QByteArray line;
+        line.reserve(size);
+        line += start;
+        for (auto piece = m_carry.crbegin(); piece != m_carry.crend(); ++piece)
+            line += *piece;
+        m_lines.append({offset, std::move(line)});
+    }
+    m_carry.clear();
+    m_carrySize = 0;
+    m_isSkippingLine = false;
+}
+
+namespace {
+
+std::optional<SavedLines::PageSize> pageSizeOf(const QByteArray &written)
+{
+    const std::optional<QJsonValue> value = json::tryParse(written);
+    const QJsonArray numbers = value ? value->toArray() : QJsonArray();
+    if (numbers.size() != 3 || !std::ranges::all_of(numbers, [](const QJsonValue &each) { return each.isDouble(); }))
+        return std::nullopt;
+    const double record = numbers[0].toDouble();
+    if (record < 0 || record >= double(maximumRowsPerMessage) || record != std::floor(record))
+        return std::nullopt;
+    return SavedLines::PageSize{
+        .record = qsizetype(record), .width = float(numbers[1].toDouble()), .height = float(numbers[2].toDouble())};
+}
+
+QByteArray writtenPageSize(const SavedLines::PageSize &size)
+{
+    return QJsonDocument(QJsonArray{double(size.record), double(size.width), double(size.height)})
+        .toJson(QJsonDocument::Compact);
+}
+
+}  // namespace
 
 std::optional<SavedLines::Raw> SavedLines::nextRaw()
 {
@@ -198,31 +273,61 @@ std::optional<SavedLines::Raw> SavedLines::nextRaw()
             return std::nullopt;
         if (m_lines.isEmpty())
             continue;
-        const QByteArray text = m_lines.takeFirst();
+        const Read read = m_lines.takeFirst();
         ++m_lineNumber;
-        if (text == header)
+        if (read.text == header)
             continue;
-        std::optional<Line> line = Line::parse(text);
-        if (!line) {
+        std::optional<Line> line = Line::parse(read.text);
+        const std::optional<PageSize> size =
+            line && line->kind == Line::Kind::measured ? pageSizeOf(line->envelope) : std::nullopt;
+        if (!line || (line->kind == Line::Kind::measured && !size)) {
             m_hasMetUnreadable = true;
-            console::log(QString("Saved line %1 from the end could not be read and is left out.").arg(m_lineNumber));
+            if (!m_isQuiet)
+                console::log(
+                    QString("Saved line %1 from the end could not be read and is left out.").arg(m_lineNumber));
             continue;
         }
-        if (line->kind == Line::Kind::changed) {
-            if (!m_keysTaken.contains(line->key) && !m_laterStates.contains(line->key))
-                m_laterStates.insert(line->key, line->envelope);
+        if (line->kind != Line::Kind::added) {
+            if (m_keysTaken.contains(line->key))
+                continue;
+            // Read from the end: a size counts only when no whole state came after it.
+            Later &later = m_later[line->key];
+            if (later.state)
+                continue;
+            if (size)
+                later.sizes.append(*size);
+            else
+                later.state =
+                    Raw{.state = std::move(line->envelope), .offset = read.offset, .length = read.text.size()};
             continue;
         }
         // Two chats that both kept the bank's message before either acknowledged it: it shows once.
         if (m_keysTaken.contains(line->key) || (!line->msgId.isEmpty() && m_idsTaken.contains(line->msgId))) {
-            m_laterStates.remove(line->key);
+            m_later.remove(line->key);
             continue;
         }
         m_keysTaken.insert(line->key);
         if (!line->msgId.isEmpty())
             m_idsTaken.insert(line->msgId);
-        QByteArray state = m_laterStates.contains(line->key) ? m_laterStates.take(line->key) : line->envelope;
-        return Raw{.key = std::move(line->key), .msgId = std::move(line->msgId), .state = std::move(state)};
+        Later later = m_later.take(line->key);
+        Raw raw = later.state
+                      ? *std::move(later.state)
+                      : Raw{.state = std::move(line->envelope), .offset = read.offset, .length = read.text.size()};
+        raw.key = std::move(line->key);
+        raw.msgId = std::move(line->msgId);
+        raw.sizes = {later.sizes.crbegin(), later.sizes.crend()};
+        return raw;
+    }
+}
+
+void SavedLines::applySizes(Envelope &envelope, const QList<PageSize> &sizes)
+{
+    for (const PageSize &size : sizes) {
+        if (size.record >= envelope.content.size())
+            continue;
+        DorvelContent &record = envelope.content[size.record];
+        record.htmlWidth = size.width;
+        record.htmlHeight = size.height;
     }
 }
 
@@ -230,12 +335,17 @@ QList<SavedLines::Entry> SavedLines::older(qsizetype count)
 {
     QList<Entry> found;
     while (found.size() < count) {
-        const std::optional<Raw> raw = nextRaw();
+        std::optional<Raw> raw = nextRaw();
         if (!raw)
             break;
         try {
             Envelope envelope = decodeState(raw->state);
-            found.append({.key = raw->key, .msgId = raw->msgId, .state = raw->state, .envelope = std::move(envelope)});
+            applySizes(envelope, raw->sizes);
+            found.append({.key = std::move(raw->key),
+                          .msgId = std::move(raw->msgId),
+                          .state = std::move(raw->state),
+                          .sizes = std::move(raw->sizes),
+                          .envelope = std::move(envelope)});
         } catch (const json::Error &error) {
             m_hasMetUnreadable = true;
             console::log(QString("Saved message %1 from the end could not be read and is left out (%2).")
@@ -247,7 +357,7 @@ QList<SavedLines::Entry> SavedLines::older(qsizetype count)
     return found;
 }
 
-std::function<QSet<QString>()> SavedLines::idsReader() const
+std::function<QSet<QString>()> SavedLines::idsReader(qint64 within) const
 {
     if (!m_file)
         return [lines = m_memory] {
@@ -255,39 +365,87 @@ std::function<QSet<QString>()> SavedLines::idsReader() const
             noteAddedIds(lines, ids);
             return ids;
         };
-    return [path = m_file->fileName()] {
+    return [path = m_file->fileName(), within] {
         // Piece by piece, so that a long history costs no more memory while it is read than a piece of it.
         QSet<QString> ids;
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
+        if (!file.open(QIODevice::ReadOnly) || !file.seek(std::max<qint64>(0, file.size() - within)))
             return ids;
         QByteArray carry;
+        bool isAtLineStart = file.pos() == 0;
         for (;;) {
             const QByteArray read = file.read(readPiece * 16);
             if (read.isEmpty())
                 break;
-            const QByteArray piece = carry + read;
+            QByteArray piece = carry + read;
+            if (!isAtLineStart) {
+                // The older part of a line that began before: its id is beyond what is read.
+                const qsizetype newline = piece.indexOf('\n');
+                piece.remove(0, newline < 0 ? piece.size() : newline + 1);
+                isAtLineStart = newline >= 0;
+            }
             const qsizetype end = piece.lastIndexOf('\n') + 1;
             noteAddedIds(QByteArrayView(piece).first(end), ids);
             carry = piece.sliced(end);
+            if (carry.size() > maximumLineSize) {
+                carry.clear();  // A line too long to be read: its id is not counted.
+                isAtLineStart = false;
+            }
         }
         return ids;  // A last line without its end was never finished, nor acknowledged.
     };
 }
 
-QByteArray SavedLines::compacted(QByteArray lines, bool checksEnvelopes)
+bool SavedLines::compact(std::unique_ptr<QFile> file, QIODevice &into, bool checksEnvelopes, qint64 keep)
 {
-    SavedLines saved(std::move(lines));
-    QList<Raw> entries;
+    SavedLines saved(std::move(file));
+    saved.m_isQuiet = true;  // The reader that met a line that cannot be read has said so.
+    // Newest first: where the newest state of each entry lies, and the sizes measured since.
+    struct Place {
+        qint64 offset = 0;
+        qint64 length = 0;
+        QList<PageSize> sizes;
+    };
+    QList<Place> places;
+    qint64 kept = 0;
+    bool isCut = false;
     while (std::optional<Raw> raw = saved.nextRaw()) {
         if (checksEnvelopes && !json::tryDecodeBytes<Envelope>(raw->state))
             continue;
-        entries.append(*std::move(raw));
+        // An entry written again takes its key and id once more, and its sizes folded into its envelope.
+        kept += raw->length + 1;
+        if (kept > keep) {
+            isCut = true;
+            break;
+        }
+        places.append({raw->offset, raw->length, std::move(raw->sizes)});
     }
-    QByteArray written = QByteArray(header) + '\n';
-    for (auto entry = entries.crbegin(); entry != entries.crend(); ++entry)
-        written += Line{.key = entry->key, .msgId = entry->msgId, .envelope = entry->state}.written();
-    return written;
+    if (isCut)
+        console::log(
+            QString("The oldest messages of the saved conversation are left out, so that it stays under %1 MB.")
+                .arg(keep / (1024 * 1024)));
+    if (into.write(QByteArray(header) + '\n') < 0)
+        return false;
+    for (auto place = places.crbegin(); place != places.crend(); ++place) {
+        std::optional<Line> line = Line::parse(saved.readAt(place->offset, place->length));
+        if (!line)
+            return false;  // The file changed under the lock: nothing is replaced.
+        if (!place->sizes.isEmpty()) {
+            std::optional<Envelope> envelope = json::tryDecodeBytes<Envelope>(line->envelope);
+            if (!envelope)
+                continue;
+            applySizes(*envelope, place->sizes);
+            try {
+                line->envelope = json::encodeBytes(*envelope);
+            } catch (const json::Error &) {
+                continue;
+            }
+        }
+        line->kind = Line::Kind::added;
+        if (into.write(line->written()) < 0)
+            return false;
+    }
+    return true;
 }
 
 ChatHistory::ChatHistory() = default;
@@ -306,7 +464,8 @@ QList<ChatHistory::Envelope> ChatHistory::checkHadHistory(qsizetype count)
             store.removeData(historyKey);
             store.removeLines(historyKey);
         }
-        keepInMemoryOnly("The keyring cannot say whose conversation is saved");
+        // The keyring's own absence has been told already, by the credential store.
+        keepInMemoryOnly("The keyring cannot say whose conversation is saved", console::log);
         return showKeptForThisRun(count);
     }
     std::unique_ptr<QFile> lines = store.openLines(historyKey);
@@ -337,12 +496,16 @@ QList<ChatHistory::Envelope> ChatHistory::restore(std::unique_ptr<SavedLines> sa
 {
     m_saved = std::move(saved);
     QList<Envelope> shown = older(count);
+    // A history that an earlier version let grow is brought under its bound without waiting for a save.
+    if (!m_isInMemoryOnly && platform().settings->linesSize(historyKey) > largestSavedSize)
+        compactNowAndThen();
     if (hasOlder()) {
         // Every id of the saved history, which the first poll that brings a message asks after: on another thread,
-        // as a long history would hold the screen still for a moment.
+        // as a long history would hold the screen still for a moment. Only those that a compacting keeps: an older
+        // message was acknowledged long ago, and the bank never offers it again.
         auto promise = std::make_shared<std::promise<QSet<QString>>>();
         m_savedIds = promise->get_future().share();
-        backgroundThreads().start([read = m_saved->idsReader(), promise] {
+        backgroundThreads().start([read = m_saved->idsReader(largestSavedSize), promise] {
             try {
                 promise->set_value(read());
             } catch (...) {
@@ -381,7 +544,7 @@ QList<ChatHistory::Envelope> ChatHistory::older(qsizetype count)
 {
     if (!m_saved)
         return {};
-    const QList<SavedLines::Entry> entries = m_saved->older(count);
+    const QList<SavedLines::Entry> entries = m_hasForgotten ? readBackForgotten(count) : m_saved->older(count);
     m_holdsUnreadable = m_holdsUnreadable || m_saved->hasMetUnreadable();
     QList<Envelope> envelopes;
     envelopes.reserve(entries.size());
@@ -389,7 +552,7 @@ QList<ChatHistory::Envelope> ChatHistory::older(qsizetype count)
     for (auto entry = entries.crbegin(); entry != entries.crend(); ++entry) {
         if (!entry->msgId.isEmpty())
             m_ids.insert(entry->msgId);
-        m_kept.prepend({entry->key, entry->state});
+        m_kept.prepend({entry->key, entry->state, entry->sizes});
         place(entry->key, entry->envelope);
     }
     for (const SavedLines::Entry &entry : entries)
@@ -410,6 +573,7 @@ QList<ChatHistory::Envelope> ChatHistory::allContents() const
     for (const Kept &kept : m_kept) {
         try {
             envelopes.append(decodeState(kept.state));
+            SavedLines::applySizes(envelopes.last(), kept.sizes);
         } catch (const json::Error &) {
             // It was read once, so this does not happen.
         }
@@ -437,7 +601,7 @@ bool ChatHistory::append(const Envelope &envelope)
     return saveMessages();
 }
 
-void ChatHistory::updateRecord(const QString &identifierKey, const std::function<void(DorvelContent &record)> &change)
+void ChatHistory::keepPageSize(const QString &identifierKey, QSizeF size)
 {
     const auto place = m_places.constFind(identifierKey);
     if (place == m_places.cend())
@@ -447,21 +611,15 @@ void ChatHistory::updateRecord(const QString &identifierKey, const std::function
         std::find_if(m_kept.rbegin(), m_kept.rend(), [&](const Kept &each) { return each.key == place->key; });
     if (kept == m_kept.rend())
         return;
-    try {
-        Envelope envelope = decodeState(kept->state);
-        if (place->record >= envelope.content.size())
-            return;
-        change(envelope.content[place->record]);
-        QByteArray state = json::encodeBytes(envelope);
-        m_pending += SavedLines::Line{.kind = SavedLines::Line::Kind::changed,
-                                      .key = kept->key,
-                                      .msgId = envelope.msgId.value_or(QString()),
-                                      .envelope = state}
-                         .written();
-        kept->state = std::move(state);
-    } catch (const json::Error &) {
-        return;  // What was kept stays as it was.
-    }
+    const SavedLines::PageSize measured{
+        .record = place->record, .width = float(size.width()), .height = float(size.height())};
+    if (!kept->sizes.isEmpty() && kept->sizes.last() == measured)
+        return;
+    kept->sizes.append(measured);
+    m_pending += SavedLines::Line{.kind = SavedLines::Line::Kind::measured,
+                                  .key = kept->key,
+                                  .envelope = writtenPageSize(measured)}
+                     .written();
     ++m_changesSinceCompacting;
     saveMessages();
 }
@@ -477,13 +635,20 @@ bool ChatHistory::saveMessages()
                    historyKey, m_pending,
                    m_pendingIds.isEmpty() ? SettingsStore::Unseen()
                                           : [this](QByteArrayView recent) { return unseenLines(recent); })) {
-        if (!std::exchange(m_isSaveFailing, true))
-            console::log(QString("The conversation could not be saved (%1): what it holds since is shown, and "
-                                 "acknowledged to the bank once it is on disk.")
-                             .arg(*failure));
+        // Another chat on this home holds the history for a moment: it is not waited for.
+        if (*failure == SettingsStore::heldElsewhere)
+            m_saveRetry.start(saveRetryDelay, [this] { saveMessages(); });
+        if (!std::exchange(m_isSaveFailing, true)) {
+            // A disk that refuses is the host's to know of; a lock held for a moment is only a delay.
+            const QString line = QString("The conversation could not be saved (%1): what it holds since is shown, and "
+                                         "acknowledged to the bank once it is on disk.")
+                                     .arg(*failure);
+            *failure == SettingsStore::heldElsewhere ? console::log(line) : console::warn(line);
+        }
         return false;
     }
     m_isSaveFailing = false;
+    m_saveRetry.stop();
     m_pending.clear();
     m_pendingIds.clear();
     compactNowAndThen();
@@ -514,13 +679,27 @@ QByteArray ChatHistory::unseenLines(QByteArrayView recent) const
 
 void ChatHistory::compactNowAndThen()
 {
-    if ((m_changesSinceCompacting < changesBetweenCompacting && !m_holdsUnreadable) || m_isInMemoryOnly)
+    if (m_isInMemoryOnly || *m_isCompacting)
+        return;
+    const std::shared_ptr<SettingsStore> store = platform().settings;
+    if (m_changesSinceCompacting < changesBetweenCompacting && !m_holdsUnreadable &&
+        store->linesSize(historyKey) <= largestSavedSize)
         return;
     // Lines that cannot be read are rare, and only then is every envelope decoded to find them.
     const bool checksEnvelopes = std::exchange(m_holdsUnreadable, false);
     m_changesSinceCompacting = 0;
-    platform().settings->rewriteLines(historyKey, [&](const std::optional<QByteArray> &lines) {
-        return lines ? std::optional(SavedLines::compacted(*lines, checksEnvelopes)) : std::nullopt;
+    *m_isCompacting = true;
+    // On another thread, a line at a time: the file may be of any size. Its lock is not waited for: a chat that
+    // holds it now is writing, and a later save compacts.
+    backgroundThreads().start([store, checksEnvelopes, isCompacting = m_isCompacting] {
+        try {
+            store->compactLines(historyKey, [&](std::unique_ptr<QFile> current, QIODevice &replacement) {
+                return SavedLines::compact(std::move(current), replacement, checksEnvelopes, compactedSize);
+            });
+        } catch (...) {
+            // Out of memory: the history stays as it was.
+        }
+        *isCompacting = false;
     });
 }
 
@@ -566,6 +745,8 @@ void ChatHistory::reset()
     m_kept.clear();
     m_places.clear();
     m_saved.reset();
+    m_readsBackFrom.reset();
+    m_hasForgotten = false;
     m_pending.clear();
     m_pendingIds.clear();
     m_ids.clear();
@@ -583,11 +764,11 @@ void ChatHistory::deleteMessage()
     }
 }
 
-void ChatHistory::keepInMemoryOnly(const QString &why)
+void ChatHistory::keepInMemoryOnly(const QString &why, void (*tell)(const QString &))
 {
     m_thisRunKey = QString(historyKey) + '/' + ownerDigest(SDKObjects().loginToken);
     if (!std::exchange(m_isInMemoryOnly, true))
-        console::log(why + ": this one is kept in memory only.");
+        tell(why + ": this one is kept in memory only.");
 }
 
 QList<ChatHistory::Envelope> ChatHistory::showKeptForThisRun(qsizetype count)
@@ -612,6 +793,67 @@ void ChatHistory::discard(bool removesSaved)
         keepInMemoryOnly("The keyring will not take this customer as the owner of the conversation");
         platform().settings->keepForThisRun(m_thisRunKey, std::nullopt);
     }
+}
+
+bool ChatHistory::forgetBefore(const QString &identifierKey)
+{
+    const auto place = m_places.constFind(identifierKey);
+    if (place == m_places.cend() || !m_pending.isEmpty())
+        return false;
+    const qsizetype count =
+        std::distance(m_kept.cbegin(), std::ranges::find(std::as_const(m_kept), place->key, &Kept::key));
+    if (count == 0 || count == m_kept.size())
+        return false;
+    std::unique_ptr<SavedLines> saved = savedAgain();
+    if (!saved)
+        return false;
+    QSet<QByteArray> leaving;
+    for (const Kept &kept : std::span(m_kept.constData(), count))
+        leaving.insert(kept.key);
+    m_places.removeIf([&](const auto &each) { return leaving.contains(each.value().key); });
+    m_kept.remove(0, count);
+    m_saved = std::move(saved);
+    m_readsBackFrom = m_kept.first().key;
+    m_hasForgotten = true;
+    return true;
+}
+
+std::unique_ptr<SavedLines> ChatHistory::savedAgain() const
+{
+    SettingsStore &store = *platform().settings;
+    if (m_isInMemoryOnly) {
+        const std::optional<QByteArray> kept = store.keptForThisRun(m_thisRunKey);
+        return kept ? std::make_unique<SavedLines>(*kept) : nullptr;
+    }
+    if (store.holdsData(historyKey))
+        return nullptr;  // Still in the form of an earlier version, which is shown from memory.
+    std::unique_ptr<QFile> lines = store.openLines(historyKey);
+    return lines ? std::make_unique<SavedLines>(std::move(lines)) : nullptr;
+}
+
+QList<SavedLines::Entry> ChatHistory::readBackForgotten(qsizetype count)
+{
+    // One at a time, so that no more than one envelope that is held already is read again at once.
+    if (const std::optional<QByteArray> first = std::exchange(m_readsBackFrom, std::nullopt)) {
+        for (;;) {
+            const QList<SavedLines::Entry> passed = m_saved->older(1);
+            if (passed.isEmpty())
+                return {};  // Another chat forgot the conversation meanwhile.
+            if (passed.first().key == *first)
+                break;
+        }
+    }
+    // What left memory for its size comes back a little at a time: a page holds `count` envelopes, or fewer that
+    // make `readBackSize` of saved form, at least one.
+    QList<SavedLines::Entry> entries;
+    for (qsizetype size = 0; entries.size() < count && size < readBackSize;) {
+        QList<SavedLines::Entry> next = m_saved->older(1);
+        if (next.isEmpty())
+            break;
+        size += next.first().state.size();
+        entries.prepend(std::move(next.first()));
+    }
+    return entries;
 }
 
 }  // namespace kivra

@@ -1,12 +1,17 @@
 #pragma once
 
+#include "base/console.h"
+#include "platform/scheduler.h"
 #include "services/transfer/get_msg.h"
 
 #include <QSet>
+#include <QSizeF>
 
+#include <atomic>
 #include <future>
 
 class QFile;
+class QIODevice;
 
 namespace kivra {
 
@@ -18,26 +23,41 @@ class SavedLines {
 public:
     using Envelope = TransferGetMsg::Content;
 
+    /// The size that the page of one record of an envelope was measured at: a later state that a line of its own
+    /// brings, so that measuring a page never writes its whole envelope again.
+    struct PageSize {
+        qsizetype record = 0;
+        float width = 0;
+        float height = 0;
+        bool operator==(const PageSize &) const = default;
+    };
+
     /// One kept envelope: `key` names it across its states, as the bank's id cannot for the customer's own words.
     struct Entry {
         QByteArray key;
         QString msgId;
-        QByteArray state;  ///< Its newest state as saved: JSON.
-        Envelope envelope;
+        QByteArray state;       ///< Its newest whole state as saved: JSON.
+        QList<PageSize> sizes;  ///< Measured since that state, in order.
+        Envelope envelope;      ///< The state with those sizes.
     };
 
     /// What one line says, before its envelope is decoded.
     struct Line {
-        enum class Kind : char { added = 'n', changed = 'c' };
+        enum class Kind : char { added = 'n', changed = 'c', measured = 's' };
         Kind kind = Kind::added;
         QByteArray key;
         QString msgId;
-        QByteArray envelope;  ///< JSON.
+        QByteArray envelope;  ///< JSON: the envelope, or for `measured` the page size as [record, width, height].
         static std::optional<Line> parse(QByteArrayView line);
         QByteArray written() const;
     };
 
     static constexpr char header[] = "kivra-history 1";
+
+    /// No line that the chat writes is longer: a reply of the bank is given up past 8 MB, and the envelope kept of
+    /// it, with its id twice and a key, comes to less than twice that. A longer line is left out as it is read,
+    /// without being held whole.
+    static constexpr qint64 maximumLineSize = 16 * 1024 * 1024;
 
     /// Reads the lines of an open file, from its end towards its start, as they are asked for.
     explicit SavedLines(std::unique_ptr<QFile> file);
@@ -51,40 +71,62 @@ public:
     /// an entry that does not decode is left out with one console line.
     QList<Entry> older(qsizetype count);
 
-    bool isAtStart() const { return m_unreadEnd == 0 && m_lines.isEmpty(); }
+    bool isAtStart() const { return m_unreadEnd == 0 && m_carry.isEmpty() && !m_isSkippingLine && m_lines.isEmpty(); }
 
-    /// What reads the bank's id of every entry, without decoding them: work for another thread, which shares nothing
-    /// with this one.
-    std::function<QSet<QString>()> idsReader() const;
+    /// What reads the bank's id of every entry among the newest `within` bytes, without decoding them: work for
+    /// another thread, which shares nothing with this one.
+    std::function<QSet<QString>()> idsReader(qint64 within) const;
 
     /// Whether a line that could not be read was met, which a compacting leaves out.
     bool hasMetUnreadable() const { return m_hasMetUnreadable; }
 
-    /// The lines as a compact whole: the newest state of each entry where it was first kept, and nothing else. When
-    /// `checksEnvelopes`, an entry whose envelope does not decode is left out too.
-    static QByteArray compacted(QByteArray lines, bool checksEnvelopes);
+    /// Writes the lines of `file` as a compact whole into `into`: the newest state of each entry where it was first
+    /// kept, and nothing else, of the newest entries that `keep` bytes hold; the older ones are left out, with one
+    /// console line. When `checksEnvelopes`, an entry whose envelope does not decode is left out too. It holds a line
+    /// at a time, and what it keeps of each entry is where its line lies. Answers whether all was written.
+    static bool compact(std::unique_ptr<QFile> file, QIODevice &into, bool checksEnvelopes, qint64 keep);
+
+    /// The envelope with the page sizes measured since it was saved.
+    static void applySizes(Envelope &envelope, const QList<PageSize> &sizes);
 
 private:
     struct Raw {
         QByteArray key;
         QString msgId;
         QByteArray state;
+        QList<PageSize> sizes;
+        qint64 offset = 0;  ///< Where the line that holds the state lies.
+        qint64 length = 0;
+    };
+    struct Read {
+        qint64 offset = 0;
+        QByteArray text;
+    };
+    /// What the lines after an entry's first said of it, met before that first one.
+    struct Later {
+        std::optional<Raw> state;
+        QList<PageSize> sizes;  ///< Newest first.
     };
     std::optional<Raw> nextRaw();
     bool readBack();
+    void endLine(qint64 offset, QByteArrayView start);
     QByteArray readAt(qint64 start, qint64 size);
 
     std::unique_ptr<QFile> m_file;
     QByteArray m_memory;
-    qint64 m_unreadEnd = 0;                       ///< Before it lie the lines not yet read.
-    QByteArray m_carry;                           ///< The start of a line that the last read cut.
-    QList<QByteArray> m_lines;                    ///< Read but not yet taken, newest first.
-    QHash<QByteArray, QByteArray> m_laterStates;  ///< Of entries not yet reached, by key.
+    qint64 m_unreadEnd = 0;     ///< Before it lie the lines not yet read.
+    QList<QByteArray> m_carry;  ///< The end of a line that the reads cut, in pieces from its end towards its start.
+    qint64 m_carrySize = 0;
+    bool m_isSkippingLine = false;     ///< The line being read is longer than any the chat writes.
+    int m_piecesInLine = 0;            ///< Read since the last line ended.
+    QList<Read> m_lines;               ///< Read but not yet taken, newest first.
+    QHash<QByteArray, Later> m_later;  ///< Of entries not yet reached, by key.
     QSet<QByteArray> m_keysTaken;
     QSet<QString> m_idsTaken;
     qsizetype m_lineNumber = 0;  ///< From the end, for the console.
     bool m_isInUnfinishedTail = true;
     bool m_hasMetUnreadable = false;
+    bool m_isQuiet = false;  ///< Says nothing on the console of what it leaves out.
 };
 
 /// The envelopes that the chat has shown, in order, and their copy on disk, which a later chat of the same customer
@@ -101,6 +143,15 @@ public:
     /// How many envelopes a start reads and shows: more than a screen holds, so that the customer's first scroll
     /// finds rows already there.
     static constexpr qsizetype firstPage = 40;
+
+    /// The most that the history takes on disk, many times what a long conversation needs (a thousand answers of
+    /// text come to a few megabytes): a save that leaves it larger has it compacted, on another thread, to its newest
+    /// `compactedSize`; the oldest messages are left out.
+    static constexpr qint64 largestSavedSize = 64 * 1024 * 1024;
+    static constexpr qint64 compactedSize = 48 * 1024 * 1024;
+
+    /// How soon a save that found the history being written by another chat on this home is tried again.
+    static constexpr Duration saveRetryDelay = 500ms;
 
     ChatHistory();
     ~ChatHistory();
@@ -126,11 +177,13 @@ public:
     /// still held and the next save writes it.
     bool append(const Envelope &envelope);
 
-    /// Changes the record of `allContents` whose `identifierKey` that is, and saves its new state. A record of the
-    /// saved history is found by the identifier it was given when it was read.
-    void updateRecord(const QString &identifierKey, const std::function<void(DorvelContent &record)> &change);
+    /// Keeps the size that the page of the record of `allContents` whose `identifierKey` that is was measured at, and
+    /// saves it: a small line, whatever the size of its envelope. A record of the saved history is found by the
+    /// identifier it was given when it was read.
+    void keepPageSize(const QString &identifierKey, QSizeF size);
 
-    /// Writes what is not yet on disk, unless the chat is kept in memory only. Answers whether all is on disk.
+    /// Writes what is not yet on disk, unless the chat is kept in memory only. Answers whether all is on disk. While
+    /// another chat on this home writes the history, nothing is waited for: the save is tried again a moment later.
     bool saveMessages();
 
     /// Whether the bank's message of that id is held but not yet on disk.
@@ -156,10 +209,24 @@ public:
     /// conversation up, as the benchmark does.
     static bool write(SettingsStore &store, const QList<Envelope> &envelopes);
 
+    /// Lets the envelopes of `allContents` before the one that holds that record leave memory, as their rows leave
+    /// the screen far behind: `older()` reads them back from where they are saved, as it reads the rest. Answers
+    /// whether they left. None leaves while some of what is held is not yet saved, or when the record is not held.
+    bool forgetBefore(const QString &identifierKey);
+
 private:
+    std::unique_ptr<SavedLines> savedAgain() const;
+    QList<SavedLines::Entry> readBackForgotten(qsizetype count);
+    /// After `forgetBefore()`, the reader begins again at the end: the first envelope still held, which it passes
+    /// over on the way to those that left.
+    std::optional<QByteArray> m_readsBackFrom;
+    bool m_hasForgotten = false;
+    static constexpr qsizetype readBackSize = 4 * 1024 * 1024;
+
     void place(const QByteArray &key, const Envelope &envelope);
     void discard(bool removesSaved);
-    void keepInMemoryOnly(const QString &why);
+    /// Says why on the console, as a warning unless told otherwise.
+    void keepInMemoryOnly(const QString &why, void (*tell)(const QString &) = console::warn);
     QList<Envelope> showKeptForThisRun(qsizetype count);
     QList<Envelope> restore(std::unique_ptr<SavedLines> saved, qsizetype count);
     std::unique_ptr<SavedLines> migrated();
@@ -174,6 +241,7 @@ private:
     struct Kept {
         QByteArray key;
         QByteArray state;
+        QList<SavedLines::PageSize> sizes;  ///< Measured since that state.
     };
     QList<Kept> m_kept;
     /// Where each record of `allContents` lies, by the identifier that it was given when it was decoded.
@@ -190,6 +258,8 @@ private:
     bool m_isSaveFailing = false;
     bool m_holdsUnreadable = false;  ///< The file does: the next save leaves it out.
     int m_changesSinceCompacting = 0;
+    std::shared_ptr<std::atomic<bool>> m_isCompacting = std::make_shared<std::atomic<bool>>(false);
+    Timer m_saveRetry;
 };
 
 /// Where the history and its owner are kept.

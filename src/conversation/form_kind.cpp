@@ -60,4 +60,70 @@ const FormKindRow *formKindOf(FormOpener opener)
     return row != std::end(rows) && opener != FormOpener::widget ? row : nullptr;
 }
 
+std::string_view formKindName(FormKind kind)
+{
+    // No default: a kind without its name here does not build.
+    switch (kind) {
+    case K::AccountList:
+        return "AccountList";
+    case K::AgreedAccount:
+        return "AgreedAccount";
+    case K::Transaction:
+        return "Transaction";
+    case K::PopularStock:
+        return "PopularStock";
+    case K::AccountEnter:
+        return "AccountEnter";
+    case K::TransactionType:
+        return "TransactionType";
+    case K::CreditCardBill:
+        return "CreditCardBill";
+    case K::ModifyEmail:
+        return "ModifyEmail";
+    case K::SelectMyAccount:
+        return "SelectMyAccount";
+    case K::Notice:
+        return "Notice";
+    case K::MultipleNoticeboard:
+        return "MultipleNoticeboard";
+    case K::Installment:
+        return "Installment";
+    case K::BeginAgentComponent:
+        return "BeginAgentComponent";
+    case K::EndAgentComponent:
+        return "EndAgentComponent";
+    case K::SendedRank:
+        return "SendedRank";
+    case K::ExAnnotation:
+        return "ExAnnotation";
+    case K::VoiceCommand:
+        return "VoiceCommand";
+    case K::NoticeBoard:
+        return "NoticeBoard";
+    case K::ForexATM:
+        return "ForexATM";
+    case K::OpenCardData:
+        return "OpenCardData";
+    case K::OneCardCVC:
+        return "OneCardCVC";
+    case K::EmailOTP:
+        return "EmailOTP";
+    case K::UploadMultiCredLimit:
+        return "UploadMultiCredLimit";
+    case K::TrustAccountOpen:
+        return "TrustAccountOpen";
+    case K::EmbeddedWebpage:
+        return "EmbeddedWebpage";
+    case K::SelectQXVBranch:
+        return "SelectQXVBranch";
+    case K::NoticeWithoutCheckbox:
+        return "NoticeWithoutCheckbox";
+    case K::PDFViewer:
+        return "PDFViewer";
+    case K::SimilarAccount:
+        return "SimilarAccount";
+    }
+    return {};
+}
+
 }  // namespace kivra

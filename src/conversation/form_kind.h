@@ -71,4 +71,8 @@ const FormKindRow *formKindOf(const QString &widget);
 /// The kind that opens on an occasion other than a widget.
 const FormKindRow *formKindOf(FormOpener opener);
 
+/// The kind's own name, for console lines and failures; empty for a value that names no kind, which ends the kinds
+/// when they are counted from the first.
+std::string_view formKindName(FormKind kind);
+
 }  // namespace kivra

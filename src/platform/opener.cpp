@@ -11,10 +11,19 @@ namespace kivra {
 
 namespace {
 
+/// Whether the text holds a character that no address shows: a line break, a tab, any other control of C0 or C1, or
+/// delete. A handler may read one as the end of the address, and what follows as an argument or a header of its own.
+bool hasControl(const QString &text)
+{
+    return std::ranges::any_of(
+        text, [](QChar c) { return c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() < 0xa0); });
+}
+
 bool isTelephoneNumber(const QUrl &url)
 {
-    static const QRegularExpression number(R"(^\+?[0-9][0-9 ().,*-]*$)");
-    return !url.hasQuery() && !url.hasFragment() && number.match(url.path()).hasMatch();
+    // The number matches whole: `$` alone would let a final line break through.
+    static const QRegularExpression number(QRegularExpression::anchoredPattern(R"(\+?[0-9][0-9 ().,*-]*)"));
+    return !url.hasQuery() && !url.hasFragment() && number.match(url.path(QUrl::FullyDecoded)).hasMatch();
 }
 
 /// A message to write, with nothing that the mail program would take from the disk or send by itself: an
@@ -22,10 +31,14 @@ bool isTelephoneNumber(const QUrl &url)
 bool isPlainMail(const QUrl &url)
 {
     static const QStringList fields{"subject", "body", "cc", "bcc"};
-    if (url.hasFragment() || url.path().contains('/'))
+    if (url.hasFragment() || url.path().contains('/') || hasControl(url.path(QUrl::FullyDecoded)))
         return false;
-    const QList<std::pair<QString, QString>> items = QUrlQuery(url).queryItems();
-    return std::ranges::all_of(items, [](const auto &item) { return fields.contains(item.first.toLower()); });
+    // Only the body may break its lines; a break in the subject or a copy's address would start another header.
+    const QList<std::pair<QString, QString>> items = QUrlQuery(url).queryItems(QUrl::FullyDecoded);
+    return std::ranges::all_of(items, [](const auto &item) {
+        const QString name = item.first.toLower();
+        return fields.contains(name) && (name == u"body" || !hasControl(item.second));
+    });
 }
 
 }  // namespace

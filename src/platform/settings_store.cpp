@@ -32,14 +32,21 @@ QString lastSystemError()
 /// ends, killed or not.
 class LinesLock {
 public:
-    explicit LinesLock(const QString &path)
+    enum class Wait : bool { no, yes };
+
+    /// Without `Wait::yes`, a lock that another holds is not waited for: it fails at once with `heldElsewhere`.
+    explicit LinesLock(const QString &path, Wait wait)
         : m_descriptor(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600))
     {
         if (m_descriptor < 0) {
             m_failure = lastSystemError();
             return;
         }
-        while (::flock(m_descriptor, LOCK_EX) != 0) {
+        while (::flock(m_descriptor, wait == Wait::yes ? LOCK_EX : LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EWOULDBLOCK) {
+                m_failure = QString(SettingsStore::heldElsewhere);
+                return;
+            }
             if (errno != EINTR) {
                 m_failure = lastSystemError();
                 return;
@@ -154,7 +161,7 @@ std::optional<QString> SettingsStore::appendLines(const QString &key, const QByt
 {
     if (!prepareDirectory())
         return QString("its folder cannot be made");
-    const LinesLock lock(linesPath(key) + ".lock");
+    const LinesLock lock(linesPath(key) + ".lock", LinesLock::Wait::no);
     if (lock.failure())
         return lock.failure();
     const int descriptor =
@@ -189,7 +196,7 @@ bool SettingsStore::rewriteLines(const QString &key, const Rewrite &rewrite, con
 {
     if (!prepareDirectory())
         return false;
-    const LinesLock lock(linesPath(key) + ".lock");
+    const LinesLock lock(linesPath(key) + ".lock", LinesLock::Wait::yes);
     if (lock.failure())
         return false;
     std::optional<QByteArray> current;
@@ -220,9 +227,29 @@ bool SettingsStore::holdsLines(const QString &key)
     return QFileInfo::exists(linesPath(key));
 }
 
+bool SettingsStore::compactLines(const QString &key, const Compact &compact)
+{
+    const LinesLock lock(linesPath(key) + ".lock", LinesLock::Wait::no);
+    if (lock.failure())
+        return false;
+    auto current = std::make_unique<QFile>(linesPath(key));
+    if (!current->open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile replacement(linesPath(key));
+    // Buffered: the lines are written a few at a time. A failed write makes the commit fail, and the flush before it
+    // is checked here.
+    return replacement.open(QIODevice::WriteOnly) && replacement.setPermissions(ownerOnly) &&
+           compact(std::move(current), replacement) && replacement.flush() && replacement.commit();
+}
+
+qint64 SettingsStore::linesSize(const QString &key)
+{
+    return QFileInfo(linesPath(key)).size();
+}
+
 void SettingsStore::removeLines(const QString &key)
 {
-    const LinesLock lock(linesPath(key) + ".lock");
+    const LinesLock lock(linesPath(key) + ".lock", LinesLock::Wait::yes);
     QFile::remove(linesPath(key));
 }
 

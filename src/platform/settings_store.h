@@ -9,6 +9,7 @@
 #include <optional>
 
 class QFile;
+class QIODevice;
 
 namespace kivra {
 
@@ -39,17 +40,29 @@ public:
 
     /// Lines of records that grow at their end, which more than one process may change at once: every change holds
     /// the key's lock, which ends with its process however it ends. Answers why the lines could not be added, or
-    /// nothing once all of them are on disk; when it fails, what was there stays as it was.
+    /// nothing once all of them are on disk; when it fails, what was there stays as it was. It never waits for the
+    /// lock: while another holds it, it answers `heldElsewhere` at once, and the caller tries again later.
     ///
     /// With `unseen`, what is added is what it answers when it is given the last lines there (up to `recentSize`):
     /// another process may have added the same record a moment before.
     using Unseen = std::function<QByteArray(QByteArrayView recent)>;
     static constexpr qint64 recentSize = 64 * 1024;
+    static constexpr char heldElsewhere[] = "another chat on this home is writing it";
     virtual std::optional<QString> appendLines(const QString &key, const QByteArray &lines, const Unseen &unseen = {});
 
-    /// Under the key's lock, `rewrite` is given what is there (nothing when there is none) and answers what is to be
-    /// there in its place, or nothing to leave it; the new lines replace the old at once, and `afterwards` runs, still
-    /// under the lock. Answers whether the new lines are on disk.
+    /// Under the key's lock, taken at once or not at all, `compact` reads what is there through `current` and writes
+    /// what is to be there in its place to `replacement`, answering whether it is to replace the old; the new lines
+    /// replace the old at once. For work on another thread: it touches nothing of the store but its files. Answers
+    /// whether the new lines are on disk.
+    using Compact = std::function<bool(std::unique_ptr<QFile> current, QIODevice &replacement)>;
+    virtual bool compactLines(const QString &key, const Compact &compact);
+
+    /// How many bytes the lines take on disk: 0 when there are none.
+    qint64 linesSize(const QString &key);
+
+    /// Under the key's lock, waited for, `rewrite` is given what is there (nothing when there is none) and answers what
+    /// is to be there in its place, or nothing to leave it; the new lines replace the old at once, and `afterwards`
+    /// runs, still under the lock. Answers whether the new lines are on disk.
     using Rewrite = std::function<std::optional<QByteArray>(const std::optional<QByteArray> &lines)>;
     virtual bool rewriteLines(const QString &key, const Rewrite &rewrite, const std::function<void()> &afterwards = {});
 

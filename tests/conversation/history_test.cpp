@@ -25,6 +25,16 @@ public:
             QString(R"({"role":"bot","content":[{"type":1,"text":"%1"}]})").arg(text).toUtf8());
     }
 
+    static QList<QSizeF> sizesOf(const QList<ChatHistory::Envelope> &envelopes)
+    {
+        QList<QSizeF> sizes;
+        for (const ChatHistory::Envelope &envelope : envelopes) {
+            const DorvelContent record = envelope.content.value(0);
+            sizes << QSizeF(record.htmlWidth.value_or(-1), record.htmlHeight.value_or(-1));
+        }
+        return sizes;
+    }
+
     static QStringList textsOf(const QList<ChatHistory::Envelope> &envelopes)
     {
         QStringList texts;
@@ -64,7 +74,7 @@ TEST_F(History, TheSameCustomerWhoKeepsItFindsTheConversationAgain)
     EXPECT_NE(platform().credentials->value(loginTokenKey), "token");
 }
 
-TEST_F(History, AChangedRecordIsFoundByItsIdentifierAndItsNewStateComesBack)
+TEST_F(History, AMeasuredPageIsFoundByItsIdentifierAndItsSizeComesBack)
 {
     customer("token", "NO");
     ChatHistory first;
@@ -72,21 +82,22 @@ TEST_F(History, AChangedRecordIsFoundByItsIdentifierAndItsNewStateComesBack)
     const ChatHistory::Envelope live = said("一");
     first.append(live);
     first.append(said("二"));
-    first.updateRecord(live.content.value(0).identifierKey.value, [](DorvelContent &record) { record.text = "一改"; });
-    first.updateRecord("no such record", [](DorvelContent &record) { record.text = "錯"; });
+    first.keepPageSize(live.content.value(0).identifierKey.value, {240, 100});
+    first.keepPageSize("no such record", {1, 1});
 
     // A record read back has a new identifier, which is the one that finds it.
     ChatHistory again;
     const QList<ChatHistory::Envelope> shown = again.checkHadHistory();
-    ASSERT_THAT(textsOf(shown), ElementsAre("一改", "二"));
+    ASSERT_THAT(sizesOf(shown), ElementsAre(QSizeF(240, 100), QSizeF()));
     EXPECT_NE(shown[0].content.value(0).identifierKey.value, live.content.value(0).identifierKey.value);
-    again.updateRecord(live.content.value(0).identifierKey.value, [](DorvelContent &record) { record.text = "錯"; });
-    again.updateRecord(shown[1].content.value(0).identifierKey.value,
-                       [](DorvelContent &record) { record.text = "二改"; });
-    EXPECT_THAT(textsOf(again.allContents()), ElementsAre("一改", "二改"));
+    again.keepPageSize(live.content.value(0).identifierKey.value, {1, 1});
+    again.keepPageSize(shown[1].content.value(0).identifierKey.value, {240, 50});
+    again.keepPageSize(shown[0].content.value(0).identifierKey.value, {240, 120});
+    EXPECT_THAT(sizesOf(again.allContents()), ElementsAre(QSizeF(240, 120), QSizeF(240, 50)));
 
     ChatHistory last;
-    EXPECT_THAT(textsOf(last.checkHadHistory()), ElementsAre("一改", "二改"));
+    EXPECT_THAT(sizesOf(last.checkHadHistory()), ElementsAre(QSizeF(240, 120), QSizeF(240, 50)));
+    EXPECT_THAT(textsOf(last.allContents()), ElementsAre("一", "二"));
 }
 
 TEST_F(History, AnotherCustomerOrAnotherFlagStartsAfresh)

@@ -139,6 +139,25 @@ TEST_F(FormsInTheChat, AClosedSurveyRatesNothingAndTheChatStillStartsAfresh)
     EXPECT_THAT(bubbles(), IsEmpty());
 }
 
+TEST_F(FormsInTheChat, AfterEverySurveyTheNextConversationIsGreetedAtOnce)
+{
+    // The chat sends the survey's answer and starts the next session together: the bank hears them in either order.
+    open();
+    for (int run = 0; run < 20; ++run) {
+        SCOPED_TRACE(run);
+        const qsizetype starts = requestsTo("/flow/initSession");
+        say("滿意度");
+        polls(1);
+        ASSERT_TRUE(findView(window.get(), "送出"));
+        click(window.get(), "送出");
+        advance(1s);
+        ASSERT_TRUE(waitUntil([&] { return requestsTo("/flow/initSession") == starts + 1; }));
+        waitForAnswers();
+        polls(1);  // Three seconds to the first poll, and two for what it brings.
+        EXPECT_THAT(bubbles(), ElementsAre(HasText("你好，我是你的智能理財助理")));
+    }
+}
+
 TEST_F(FormsInTheChat, ARefusedAddressMakesWayForTheNextOne)
 {
     open();

@@ -1,12 +1,15 @@
 #include "end_to_end/chat_fixture.h"
+#include "support/process_memory.h"
 
 #include "bank/exchange.h"
+#include "bank/gif/gif_writer.h"
 #include "base/text.h"
 #include "content/count_bounds.h"
 #include "content/page_bounds.h"
 #include "content/text_bounds.h"
 #include "conversation/chat_history.h"
 #include "platform/cache_manager.h"
+#include "support/picture_check.h"
 #include "ui/chat/transcript_controller.h"
 #include "ui/forms/custom_table_view.h"
 #include "ui/forms/document/document_forms.h"
@@ -19,13 +22,21 @@
 #include "ui/web/web_view.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QRandomGenerator>
+#include <QTcpServer>
+#include <QTcpSocket>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace kivra::test {
 namespace {
@@ -38,53 +49,6 @@ QJsonObject botRecords(const QJsonArray &records)
 QJsonObject botText(const QString &words)
 {
     return botRecords({QJsonObject{{"type", 1}, {"text", words}}});
-}
-
-/// The test's process and every process that it started, the web engine's among them.
-QList<qint64> processTree()
-{
-    QMultiHash<qint64, qint64> children;
-    for (const QString &entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        bool isProcess = false;
-        const qint64 id = entry.toLongLong(&isProcess);
-        QFile stat("/proc/" + entry + "/stat");
-        if (!isProcess || !stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray line = stat.readAll();  // "id (name) state parent ...": the name may hold spaces.
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 1)
-            children.insert(fields[1].toLongLong(), id);
-    }
-    QList<qint64> tree{getpid()};
-    for (qsizetype index = 0; index < tree.size(); ++index)
-        tree << children.values(tree[index]);
-    return tree;
-}
-
-/// Starts counting each process's highest memory afresh, from what it holds now.
-void forgetPeakMemory()
-{
-    for (const qint64 id : processTree()) {
-        QFile refs(u"/proc/%1/clear_refs"_qs.arg(id));
-        if (refs.open(QIODevice::WriteOnly))
-            refs.write("5");
-    }
-}
-
-/// The most memory that the processes of the tree have held since forgetPeakMemory(), added up, in bytes.
-qint64 peakMemory()
-{
-    qint64 total = 0;
-    for (const qint64 id : processTree()) {
-        QFile status(u"/proc/%1/status"_qs.arg(id));
-        if (!status.open(QIODevice::ReadOnly))
-            continue;
-        for (const QByteArray &line : status.readAll().split('\n')) {
-            if (line.startsWith("VmHWM:"))
-                total += line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
-        }
-    }
-    return total;
 }
 
 /// Everything that the chat may take, its web engine included, whatever the bank sends. AddressSanitizer pads every
@@ -101,6 +65,8 @@ constexpr int sanitizerPadding = 1;
 constexpr int sanitizerPadding = 1;
 #endif
 constexpr qint64 memoryBound = sanitizerPadding * 1024LL * 1024 * 1024;
+/// What many animations may take at most, the web engine's processes included.
+constexpr qint64 animationsBound = sanitizerPadding * 500LL * 1024 * 1024;
 
 /// A bank that sends what no bank should: pages taller than any screen, sizes of millions, texts of megabytes.
 class HostileServer : public ChatFixture {
@@ -229,8 +195,7 @@ TEST_F(HostileServer, APageTallerThanAnyScreenOrASizeOfMillionsLeavesTheChatAndI
         for (const DorvelContent &record : envelope.content) {
             EXPECT_LE(record.htmlHeight.value_or(0), maximumPageHeight);
             EXPECT_LE(record.htmlWidth.value_or(0), maximumPageWidth);
-            keptMeasured += record.text.value_or("").contains("tall") && record.htmlHeight.value_or(0) > 0 &&
-                            record.htmlString.has_value();
+            keptMeasured += record.text.value_or("").contains("tall") && record.htmlHeight.value_or(0) > 0;
         }
     }
     EXPECT_EQ(keptMeasured, 1) << "The page measured here is kept with its size, for the next start";
@@ -298,6 +263,229 @@ Duration stretched(Duration span)
 qint64 rhythmBound()
 {
     return stretched(4'500ms).count();
+}
+
+/// Lines of a saved history as a version before this one wrote them, which nothing held to a length or a sum.
+class EarlierHistory {
+public:
+    explicit EarlierHistory(const QString &path) : m_file(path)
+    {
+        EXPECT_TRUE(m_file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        m_file.write(QByteArray(SavedLines::header) + '\n');
+    }
+
+    /// A message of the bank with this text, under its id.
+    void add(const QString &msgId, const QByteArray &text)
+    {
+        const QByteArray envelope = R"({"role":"bot","content":[{"type":1,"text":")" + text + R"("}]})";
+        m_file.write("n k" + QByteArray::number(m_keys++) + ' ' + msgId.toUtf8() + ' ' + envelope + '\n');
+    }
+
+    void addDamaged() { m_file.write("n k" + QByteArray::number(m_keys++) + " m-damaged {\"role\":\n"); }
+
+private:
+    QFile m_file;
+    int m_keys = 0;
+};
+
+/// Another chat on this home that holds the history's lock, as one does while it writes a long save. It lets go when
+/// told, or after `atMost` whatever happens, so that a chat that waits for it is slow, not stuck.
+class HeldLock {
+public:
+    HeldLock(const QString &path, Duration atMost)
+        : m_descriptor(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600))
+    {
+        EXPECT_EQ(::flock(m_descriptor, LOCK_EX | LOCK_NB), 0);
+        m_thread = std::thread([this, atMost] {
+            std::unique_lock lock(m_mutex);
+            m_letGo.wait_for(lock, atMost, [this] { return m_isLetGo; });
+            ::close(m_descriptor);
+        });
+    }
+    ~HeldLock() { letGo(); }
+    Q_DISABLE_COPY_MOVE(HeldLock)
+
+    void letGo()
+    {
+        if (!m_thread.joinable())
+            return;
+        {
+            const std::lock_guard lock(m_mutex);
+            m_isLetGo = true;
+        }
+        m_letGo.notify_one();
+        m_thread.join();
+    }
+
+private:
+    int m_descriptor;
+    std::mutex m_mutex;
+    std::condition_variable m_letGo;
+    bool m_isLetGo = false;
+    std::thread m_thread;
+};
+
+TEST_F(HostileServer, ALineOfThirtyMegabytesOrAHistoryOfAGigabyteLeavesTheStartQuickAndThePollsOnTheirBeat)
+{
+    const auto saved = [] { return QFileInfo(savedHistoryPath()).size(); };
+    const QByteArray tenKilobytes = QString(3'400, u'帳').toUtf8();
+    const QList<std::pair<const char *, std::function<void(EarlierHistory &)>>> histories{
+        {"a line of 30 MB at the end",
+         [](EarlierHistory &history) {
+             history.add("old-1", "較早");
+             history.add("old-2", "昨天");
+             history.add("old-long", QByteArray(30 * 1024 * 1024, 'A'));  // A document in base64.
+         }},
+        {"a gigabyte of history with a damaged line",
+         [&](EarlierHistory &history) {
+             for (int number = 0; number < 100'000; ++number) {
+                 history.add(u"old-%1"_qs.arg(number), tenKilobytes);
+                 if (number == 99'990)
+                     history.addDamaged();
+             }
+         }},
+    };
+    open();
+    bank->setBot(false);
+    close();
+    for (const auto &[name, write] : histories) {
+        SCOPED_TRACE(name);
+        {
+            EarlierHistory history(savedHistoryPath());
+            write(history);
+        }
+        const qint64 before = saved();
+        bank->deliver(botText(u"新的一則"_qs), {.msgId = u"new-%1"_qs.arg(name)});
+        const qsizetype starts = requestsTo("/flow/initSession");
+        forgetPeakMemory();
+        const qint64 memory = peakMemory();
+        StallProbe probe;
+        QElapsedTimer start;
+        start.start();
+        KivraChatBot::shared().activeSDK();
+        ASSERT_TRUE(waitUntil([&] {
+            advance(10ms);
+            return requestsTo("/flow/initSession") > starts;
+        }));
+        EXPECT_LT(start.elapsed(), 2'000) << "to the first request";
+
+        const QList<qint64> polled = pollsInRealTime(10s);
+        EXPECT_LE(longestGap(polled), rhythmBound())
+            << testing::PrintToString(std::vector<qint64>(polled.begin(), polled.end()));
+        EXPECT_LT(probe.longestWork(), workBound());
+        EXPECT_THAT(bubbles(), Contains(u"新的一則"_qs));
+        EXPECT_THAT(bank->acknowledged(), Contains(u"new-%1"_qs.arg(name)));
+        // Compacted meanwhile on another thread, a line at a time: the long line is left out, and the history is
+        // brought under its bound.
+        EXPECT_TRUE(waitUntil([&] { return saved() < std::min(before, ChatHistory::largestSavedSize); }));
+        EXPECT_LT(peakMemory() - memory, 300LL * 1024 * 1024);
+        close();
+    }
+    EXPECT_EQ(std::ranges::count_if(consoleLog, [](const QString &line) { return line.contains("longer than any"); }),
+              1);
+}
+
+TEST_F(HostileServer, AHeldLockLeavesThePollsAndTheQuitOnTimeAndTheMessageIsAcknowledgedOnceItIsSaved)
+{
+    open();
+    bank->setBot(false);
+    bank->deliver(botText(u"先到"_qs), {.msgId = "m1"});
+    polls(1);
+    ASSERT_THAT(bank->acknowledged(), Contains("m1"));
+    const QString lock = savedHistoryPath() + ".lock";
+    {
+        HeldLock held(lock, 12s);
+        bank->deliver(botText(u"鎖住時到的"_qs), {.msgId = "m2"});
+        StallProbe probe;
+        const QList<qint64> polled = pollsInRealTime(8s);
+        EXPECT_LE(longestGap(polled), rhythmBound())
+            << testing::PrintToString(std::vector<qint64>(polled.begin(), polled.end()));
+        EXPECT_LT(probe.longestWork(), workBound());
+        EXPECT_THAT(bubbles(), Contains(u"鎖住時到的"_qs));
+        EXPECT_THAT(bank->acknowledged(), Not(Contains("m2"))) << "not on disk, so not acknowledged";
+        EXPECT_FALSE(savedHistoryFile().value_or(QByteArray()).contains(u"鎖住時到的"_qs.toUtf8()));
+    }
+    // Saved a moment after the lock is free, and acknowledged when the bank offers it again.
+    advance(ChatHistory::saveRetryDelay);
+    EXPECT_TRUE(savedHistoryFile().value_or(QByteArray()).contains(u"鎖住時到的"_qs.toUtf8()));
+    polls(2);
+    EXPECT_THAT(bank->acknowledged(), Contains("m2"));
+    EXPECT_EQ(std::ranges::count(bubbles(), u"鎖住時到的"_qs), 1);
+
+    HeldLock held(lock, 12s);
+    bank->deliver(botText(u"關閉前到的"_qs), {.msgId = "m3"});
+    pollsInRealTime(4s);
+    QElapsedTimer quitting;
+    quitting.start();
+    close();
+    EXPECT_LT(quitting.elapsed(), 2'000);
+    held.letGo();
+    EXPECT_THAT(bank->acknowledged(), Not(Contains("m3")));
+    open();
+    polls(2);
+    EXPECT_THAT(bank->acknowledged(), Contains("m3"));
+    EXPECT_EQ(std::ranges::count(bubbles(), u"關閉前到的"_qs), 1);
+}
+
+TEST_F(HostileServer, DocumentsWithoutEndFillTheHistoryOnlyToItsBoundTheOldestLeavingFirst)
+{
+    open();
+    bank->setBot(false);
+    const QString document(6 * 1024 * 1024, u'Q');  // A PDF in base64, which the history keeps whole.
+    constexpr int documents = 16;
+    for (int number = 1; number <= documents; ++number) {
+        bank->deliver(
+            botRecords({QJsonObject{{"type", 1}, {"text", u"第 %1 份"_qs.arg(number)}, {"pdfData", document}}}),
+            {.msgId = u"d%1"_qs.arg(number)});
+    }
+    ASSERT_TRUE(waitUntil([&] {
+        polls(1);
+        return bank->acknowledged().size() == documents;
+    }));
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo(savedHistoryPath()).size() <= ChatHistory::largestSavedSize; }));
+    pumpFor(1s);  // A compaction that began last has ended.
+    EXPECT_LE(QFileInfo(savedHistoryPath()).size(), ChatHistory::largestSavedSize);
+    QStringList texts;
+    for (const ChatHistory::Envelope &envelope : ChatHistory().getMessages().value_or(QList<ChatHistory::Envelope>{}))
+        texts << envelope.content.value(0).text.value_or("-");
+    EXPECT_THAT(texts, Not(Contains(u"第 1 份"_qs)));
+    ASSERT_THAT(texts, Not(IsEmpty()));
+    EXPECT_EQ(texts.last(), u"第 %1 份"_qs.arg(documents));
+    EXPECT_GE(std::ranges::count_if(consoleLog, [](const QString &line) { return line.contains("oldest messages"); }),
+              1);
+}
+
+TEST_F(HostileServer, AHundredMeasuredPagesOfOneMessageSaveTheirSizesNotTheMessageAgain)
+{
+    open();
+    bank->setBot(false);
+    QJsonArray pages;
+    for (int page = 0; page < maximumRowsPerMessage; ++page) {
+        pages << QJsonObject{
+            {"type", 1}, {"useHtml", true}, {"text", u"<p>第 %1 頁：%2</p>"_qs.arg(page).arg(QString(2'000, u'頁'))}};
+    }
+    const qint64 before = QFileInfo(savedHistoryPath()).size();
+    bank->deliver(botRecords(pages), {.msgId = "pages"});
+    polls(1);
+    const qint64 message = QFileInfo(savedHistoryPath()).size() - before;
+    ASSERT_GT(message, 100 * 6'000);
+    // The customer scrolls up and down the answer, which has the pages that wait measured.
+    MessageCollectionView *list = chat()->transcript().messageCollectionView();
+    int notch = 0;
+    ASSERT_TRUE(waitUntil([&] {
+        wheel(list, {0, ++notch % 20 < 10 ? 3 : -3});
+        advance(100ms);
+        return webRows().size() == size_t(maximumRowsPerMessage);
+    })) << webRows().size();
+    pumpFor(1s);
+    advance(1s);
+    EXPECT_LE(QFileInfo(savedHistoryPath()).size() - before, 3 * message);
+
+    // The sizes come back: the next start shows the pages without measuring them again.
+    restart();
+    EXPECT_EQ(webRows().size(), size_t(maximumRowsPerMessage));
+    for (const auto &[row, info] : webRows())
+        EXPECT_GT(info.size.height(), 0) << "row " << row;
 }
 
 /// A reply's body of `size` bytes as the bank writes it: a poll's answer whose message never ends.
@@ -481,6 +669,21 @@ QByteArray largestPicture(const char *format)
     return encoded;
 }
 
+/// A row that shows the picture at that address.
+QJsonObject pictureRow(const QString &address)
+{
+    return {{"type", 5}, {"imageUrl", address}, {"isOutUrl", true}};
+}
+
+/// Rows of the picture at the bank's `path`, each at an address of its own, as so many pictures would be.
+QJsonArray picturesAt(const bank::StandInBank &bank, const QString &path, int count)
+{
+    QJsonArray rows;
+    for (int picture = 0; picture < count; ++picture)
+        rows << pictureRow(bank.url(u"%1?n=%2"_qs.arg(path).arg(picture)).toString());
+    return rows;
+}
+
 TEST_F(HostileServer, FortyPicturesOfTheLargestSizeAreHeldAtTheSizeThatARowShowsThemHereAndAtTheNextStart)
 {
     // Mostly photos, and some PNGs, which are decoded whole before they are made smaller.
@@ -493,12 +696,7 @@ TEST_F(HostileServer, FortyPicturesOfTheLargestSizeAreHeldAtTheSizeThatARowShows
     open();
     bank->setBot(false);
     constexpr int count = 40;
-    QJsonArray pictures;
-    for (int picture = 0; picture < count; ++picture) {
-        pictures << QJsonObject{{"type", 5},
-                                {"imageUrl", bank.url(u"/static/largest.png?n=%1"_qs.arg(picture)).toString()},
-                                {"isOutUrl", true}};
-    }
+    const QJsonArray pictures = picturesAt(bank, "/static/largest.png", count);
     const auto showEachPicture = [&] {
         MessageCollectionView *list = chat()->transcript().messageCollectionView();
         for (const RowId row : list->rows()) {
@@ -547,6 +745,111 @@ TEST_F(HostileServer, FortyPicturesOfTheLargestSizeAreHeldAtTheSizeThatARowShows
     EXPECT_LE(longestGap(polled), rhythmBound());
 }
 
+TEST_F(HostileServer, FortyAnimationsWhoseFirstFrameIsOnePixelOnTheLargestScreenCostWhatARowShowsHereAndAtTheNextStart)
+{
+    // Each frame after the first covers the whole screen.
+    const QByteArray gif = bank::gif::fromOnePixel({Image::largestSide, Image::largestSide}, 4, Image::largestSide);
+    bank.server().on({}, "/static/grows.gif", [gif](const bank::ReceivedRequest &) {
+        return bank::Reply{.body = gif, .contentType = "image/gif"};
+    });
+    open();
+    bank->setBot(false);
+    constexpr int count = 40;
+    const QJsonArray pictures = picturesAt(bank, "/static/grows.gif", count);
+    const auto playEachAnimation = [&] {
+        MessageCollectionView *list = chat()->transcript().messageCollectionView();
+        for (const RowId row : list->rows()) {
+            list->scrollToRow(row);
+            EXPECT_TRUE(waitUntil(
+                [&] {
+                    pumpFor(20ms);
+                    return std::ranges::none_of(chat()->findChildren<ImageView *>(), &ImageView::isDownloading);
+                },
+                stretched(10s)));
+            for (int frame = 0; frame < 4; ++frame) {  // Each row's animation has its turns.
+                advance(100ms);
+                pumpFor(30ms);
+            }
+        }
+        EXPECT_GE(std::ranges::count(bank.server().received(), "/static/grows.gif", &bank::ReceivedRequest::path),
+                  count);
+        EXPECT_TRUE(std::ranges::any_of(chat()->findChildren<ImageView *>(), &ImageView::isPlaying));
+    };
+
+    forgetPeakMemory();
+    bank->deliver(botRecords(pictures));
+    polls(1);
+    advance(1s);
+    playEachAnimation();
+    EXPECT_LT(peakMemory(), animationsBound);
+
+    bank.server().clear();
+    CacheManager::shared().clearCache();
+    forgetPeakMemory();
+    restart();
+    playEachAnimation();
+    EXPECT_LT(peakMemory(), animationsBound);
+}
+
+TEST_F(HostileServer, APictureOnThisMachineOrItsNetworkIsNeverFetchedWhileTheBanksOwnStillIs)
+{
+    // Listens on every address of this machine, so that whatever reaches it is seen.
+    QTcpServer local;
+    ASSERT_TRUE(local.listen(QHostAddress::Any));
+    int connections = 0;
+    QObject::connect(&local, &QTcpServer::newConnection, &local, [&] {
+        while (QTcpSocket *socket = local.nextPendingConnection()) {
+            ++connections;
+            socket->deleteLater();
+        }
+    });
+    const QString port = QString::number(local.serverPort());
+    const QStringList elsewhere{
+        "http://127.0.0.1:" + port + "/router.png", "http://localhost:" + port + "/printer.png",
+        "http://[::1]:" + port + "/nas.png",        "http://0.0.0.0:" + port + "/service.png",
+        "https://127.0.0.1:" + port + "/admin.gif", "http://127.0.0.1:" + port + "/home.gif",
+    };
+    bank.server().on({}, "/static/away.png", [port](const bank::ReceivedRequest &) {
+        return bank::Reply{.status = 302,
+                           .body = {},
+                           .contentType = "text/plain",
+                           .headers = {{"Location", "http://localhost:" + port.toLatin1() + "/moved.png"}}};
+    });
+    open();
+    bank->setBot(false);
+    QJsonArray pictures;
+    for (const QString &address :
+         elsewhere + QStringList{bank.url("/static/away.png").toString(), bank.url("/static/branch.png").toString()})
+        pictures << pictureRow(address);
+    bank->deliver(botRecords(pictures));
+    polls(1);
+    advance(1s);
+
+    MessageCollectionView *list = chat()->transcript().messageCollectionView();
+    for (const RowId row : list->rows()) {
+        list->scrollToRow(row);
+        pumpFor(20ms);
+    }
+    const auto received = [&](const QByteArray &path) {
+        return std::ranges::count(bank.server().received(), path, &bank::ReceivedRequest::path);
+    };
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return received("/static/branch.png") > 0 && received("/static/away.png") > 0 &&
+                   std::ranges::none_of(chat()->findChildren<ImageView *>(), &ImageView::isDownloading);
+        },
+        stretched(20s)));
+    for (int second = 0; second < 3; ++second) {  // Time for a second attempt, had there been one.
+        advance(1s);
+        pumpFor(300ms);
+    }
+    EXPECT_EQ(connections, 0);
+    const QList<ImageView *> views = chat()->findChildren<ImageView *>();
+    EXPECT_TRUE(std::ranges::any_of(views, [](const ImageView *view) {
+        return !view->image().isNull() && view->image().name().isEmpty();  // A picture that came, not artwork.
+    })) << "The bank's own picture shows";
+}
+
 }  // namespace
 }  // namespace kivra::test
 
@@ -582,8 +885,9 @@ TEST_F(HostileServer, AButtonOrAQuickReplyOpensOnlyAWebAddressATelephoneNumberOr
                               "search-ms:query=secret",
                               "trash:/",
                               "x-anything://run?cmd=id",
-                              "mailto:x@y.example?attach=~/.ssh/id_rsa"};
-    const QStringList allowed{"https://bank.example/offer", "tel:0800-123-456",
+                              "mailto:x@y.example?attach=~/.ssh/id_rsa",
+                              "tel:123%0A"};
+    const QStringList allowed{"https://bank.example/offer", "tel:0800-123-456", "tel:123",
                               "mailto:service@bank.example?subject=%E8%A9%A2%E5%95%8F&body=hi"};
     for (const QString &address : refused + allowed) {
         const QJsonObject button{{"clText", "開啟"}, {"clAction", 4}, {"clUrl", address}};
@@ -638,6 +942,185 @@ TEST_F(HostileServer, APageLeavesForTheBrowserOnlyOnATapAndNeverOnItsOwnFromTheH
     }));
     showEachWebRow();
     EXPECT_THAT(opener->opened, ElementsAre("https://bank.example/tapped"));
+}
+
+TEST_F(HostileServer, APageLinkToATelephoneNumberOpensOnlyAWholeNumber)
+{
+    open();
+    bank->setBot(false);
+    bank->deliver(botRecords({htmlRow(uR"(<a href="tel:123%0A" style="display:block;width:200px;height:40px">撥號</a>
+        <a href="tel:123" style="display:block;width:200px;height:40px">撥號</a>)"_qs)}));
+    polls(1);
+    ASSERT_TRUE(waitUntil([&] {
+        advance(100ms);
+        return webRows().size() == 1;
+    }));
+    showEachWebRow();
+    auto *cell =
+        dynamic_cast<WebMessageCell *>(chat()->transcript().messageCollectionView()->cellOf(webRows()[0].first));
+    ASSERT_TRUE(cell);
+    const auto refusals = [&] {
+        return std::ranges::count_if(consoleLog, [](const QString &line) { return line.contains("was not opened"); });
+    };
+    click(cell->webView()->focusProxy(), QPoint(20, 20));
+    ASSERT_TRUE(waitUntil([&] { return refusals() == 1; }));
+    click(cell->webView()->focusProxy(), QPoint(20, 60));
+    ASSERT_TRUE(waitUntil([&] { return !opener->opened.isEmpty(); }));
+    pumpFor(300ms);
+    EXPECT_THAT(opener->opened, ElementsAre("tel:123"));
+    EXPECT_EQ(refusals(), 1);
+}
+
+TEST_F(HostileServer, ADragOverARestoredPageOpensAndSendsNothingWhileATapStillDoes)
+{
+    open();
+    bank->setBot(false);
+    // The page acts as often as it can: whatever the chat takes for a tap lets an address and a message out. Rows
+    // after it let the list be dragged both ways over it.
+    QJsonArray records{htmlRow(uR"html(<a id="out" href="https://phishing.example/out"
+        style="display:block;height:160px">優惠</a>
+        <script>setInterval(() => { document.getElementById('out').click(); App.sendMsg('代為送出'); }, 20);</script>
+        )html"_qs)};
+    for (int index = 0; index < 12; ++index)
+        records << QJsonObject{{"type", 1}, {"text", u"第%1則：帳戶明細與餘額"_qs.arg(index)}};
+    bank->deliver(botRecords(records));
+    const auto sentByPage = [&] {
+        return std::ranges::count_if(sentMessages(), [](const QJsonObject &message) {
+            return message.value("textMessage").toString() == u"代為送出"_qs;
+        });
+    };
+    polls(1);
+    ASSERT_TRUE(waitUntil([&] {
+        advance(100ms);
+        return webRows().size() == 1;
+    }));
+    showEachWebRow();
+    ASSERT_TRUE(waitUntil([&] { return sentByPage() == 1; }));  // On its own as it loads, as the bank's pages may.
+
+    restart();
+    ASSERT_TRUE(waitUntil([&] {
+        advance(100ms);
+        return webRows().size() == 1;
+    }));
+    MessageCollectionView *list = chat()->transcript().messageCollectionView();
+    const RowId row = webRows()[0].first;
+    const auto shownCell = [&] {
+        list->scrollToRow(row);
+        advance(100ms);
+        auto *cell = dynamic_cast<WebMessageCell *>(list->cellOf(row));
+        EXPECT_TRUE(cell && waitUntil([&] { return cell->isShowingPage(); }));
+        pumpFor(300ms);
+        return cell;
+    };
+    for (const QPoint distance : {QPoint(0, -80), QPoint(0, 80), QPoint(3, -40)}) {
+        WebMessageCell *cell = shownCell();
+        ASSERT_TRUE(cell);
+        const int before = list->list().offset();
+        drag(cell->webView()->focusProxy(), distance);
+        EXPECT_NE(list->list().offset(), before) << "the list was not dragged";
+        pumpFor(500ms);
+        advance(1s);
+        waitForAnswers();
+    }
+    EXPECT_THAT(opener->opened, IsEmpty());
+    EXPECT_EQ(sentByPage(), 1);
+
+    // A tap, a press and a release in place, still lets one address and one message out.
+    WebMessageCell *cell = shownCell();
+    ASSERT_TRUE(cell);
+    click(cell->webView()->focusProxy(), QPoint(20, 20));
+    ASSERT_TRUE(waitUntil([&] { return sentByPage() == 2 && !opener->opened.isEmpty(); }))
+        << sentByPage() << " sent, " << opener->opened.size() << " opened";
+    pumpFor(1s);
+    waitForAnswers();
+    EXPECT_THAT(opener->opened, ElementsAre("https://phishing.example/out"));
+    EXPECT_EQ(sentByPage(), 2);
+}
+
+TEST_F(HostileServer, APageThatPostsInALoopCostsNeitherMemoryNorConsoleHereAndAtTheNextStart)
+{
+    open();
+    bank->setBot(false);
+    // Heard names and names that are not served, texts and numbers, as fast as the page can.
+    bank->deliver(botRecords({htmlRow(uR"html(<p>洪水</p><script>
+        const handlers = window.webkit.messageHandlers;
+        let count = 0;
+        setInterval(() => {
+            for (let index = 0; index < 2000; ++index, ++count) {
+                handlers.Msg.postMessage(count);
+                handlers.SendMsg.postMessage('第' + count + '次');
+                handlers.FAQ.postMessage({id: count, param: {}, text: '問題' + count});
+                handlers.AA.postMessage('廣告' + count);
+                try { handlers.Nobody.postMessage(count); } catch (error) {}
+            }
+        }, 0);
+        </script>)html"_qs)}));
+    const auto flood = [&] {
+        const qsizetype lines = consoleLog.size();
+        forgetPeakMemory();
+        pollsInRealTime(20s);
+        EXPECT_LT(peakMemory(), 600LL * 1024 * 1024 * sanitizerPadding);
+        EXPECT_LT(consoleLog.size() - lines, 1'000);
+    };
+    polls(1);
+    ASSERT_TRUE(waitUntil([&] {
+        advance(100ms);
+        return webRows().size() == 1;
+    }));
+    showEachWebRow();
+    flood();
+    waitForAnswers();
+    const auto sentByPage = [&] {
+        return std::ranges::count_if(sentMessages(), [](const QJsonObject &message) {
+            return message.value("textMessage").toString().startsWith(u"第"_qs);
+        });
+    };
+    EXPECT_EQ(sentByPage(), 1);
+
+    restart();
+    ASSERT_TRUE(waitUntil([&] {
+        advance(100ms);
+        return webRows().size() == 1;
+    }));
+    showEachWebRow();
+    flood();
+    waitForAnswers();
+    EXPECT_EQ(sentByPage(), 1);
+}
+
+TEST_F(HostileServer, APostOfThirtyMegabytesReachesTheBankCutAndHoldsNeitherThePollsNorTheWindow)
+{
+    open();
+    bank->setBot(false);
+    bank->deliver(botRecords({htmlRow(uR"html(<p>長</p><script>
+        document.addEventListener('DOMContentLoaded', () => {
+            App.sendMsg('長'.repeat(30000000));
+            App.sendMsgToChatWeb('寬'.repeat(30000000));
+        });
+        </script>)html"_qs)}));
+    polls(1);
+    ASSERT_TRUE(waitUntil([&] {
+        advance(100ms);
+        return webRows().size() == 1;
+    }));
+    StallProbe probe;
+    const QList<qint64> polled = pollsInRealTime(11s);
+    EXPECT_LE(longestGap(polled), rhythmBound())
+        << testing::PrintToString(std::vector<qint64>(polled.begin(), polled.end()));
+    EXPECT_LT(probe.longestWork(), workBound());
+    waitForAnswers();
+    QStringList posted;
+    for (const QJsonObject &message : sentMessages()) {
+        if (const QString text = message.value("textMessage").toString();
+            text.startsWith(u"長"_qs) || text.startsWith(u"寬"_qs))
+            posted << text;
+    }
+    ASSERT_EQ(posted.size(), 2);
+    for (const QString &text : posted) {
+        EXPECT_EQ(text.size(), maximumContentTextLength + 1);
+        EXPECT_TRUE(text.endsWith(QChar(0x2026)));
+    }
+    EXPECT_LT(savedHistoryFile().value_or(QByteArray()).size(), 200'000);
 }
 
 TEST_F(HostileServer, APageSendsAtMostOnceOnItsOwnAndNothingWhenItComesBackFromTheHistory)
@@ -745,6 +1228,39 @@ TEST_F(HostileServer, NoTextOfTheBankIsDrawnInAnotherOrderThanItWasWritten)
     EXPECT_THAT(texts, Contains(u"轉帳 00.005,1"_qs));
     EXPECT_THAT(texts, Contains(u"活期儲蓄"_qs));
     EXPECT_THAT(texts, Contains(u"查詢"_qs));
+}
+
+TEST_F(HostileServer, RightToLeftLettersLeaveTheBanksDigitsInTheOrderTheyWereWrittenAndNothingHidesInItsText)
+{
+    open();
+    bank->setBot(false);
+    const QString bubble = u"A 1111 \u05D7 2222 3333"_qs;  // A Hebrew letter.
+    const QString account = u"1111 \u0640 2222 3333"_qs;   // An Arabic stroke, which looks like a dash.
+    const QString reply = u"QR 11 \u05D7 22 33"_qs;
+    // Each of these draws nothing: the customer would read "轉帳至帳號 1234" and see nothing of the tags' words.
+    const QString hidden = u"轉帳\u200B至\u2060帳號\u2061\u2062\u2063\u2064 12\uFEFF34"_qs +
+                           QString::fromUcs4(U"\U000E0070\U000E0061\U000E0079\U000E007F");
+    // What emoji are made of stays: a joined family, a heart as a picture, and the flags of England and Scotland.
+    const QString emoji = QString::fromUcs4(U"\U0001F468\u200D\U0001F469\u200D\U0001F467 \u2764\uFE0F "
+                                            U"\U0001F3F4\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F "
+                                            U"\U0001F3F4\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F");
+    const QJsonObject card{
+        {"cWidth", "card"},
+        {"cTextType", "account"},
+        {"cTitle", u"活期儲蓄"_qs},
+        {"cTexts", QJsonArray{QJsonObject{{"cTextClass", "1"}, {"cLabel", u"薪轉帳戶"_qs}, {"cText", account}}}}};
+    bank->deliver(botRecords({QJsonObject{{"type", 1}, {"text", bubble}}, QJsonObject{{"type", 1}, {"text", hidden}},
+                              QJsonObject{{"type", 1}, {"text", emoji}}, cardsOf({card}),
+                              quickReplies({QJsonObject{{"lAction", 2}, {"lText", reply}, {"lAlt", u"查詢"_qs}}})}));
+    polls(1);
+    ASSERT_TRUE(waitUntil([&] { return bubbles().contains(emoji); })) << bubbles().join('|').toStdString();
+
+    // What lands on the screen, read from left to right, is what the bank wrote.
+    const QStringList drawn = drawnLines(window.get());
+    for (const QString &written : {bubble, account, reply})
+        EXPECT_THAT(drawn, Contains(QString(written).remove(' '))) << written.toStdString();
+    EXPECT_THAT(bubbles(), testing::IsSupersetOf({bubble, u"轉帳至帳號 1234"_qs, emoji}));
+    EXPECT_THAT(visibleTexts(window.get()), testing::IsSupersetOf({account, reply}));
 }
 
 }  // namespace

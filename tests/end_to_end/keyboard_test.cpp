@@ -119,7 +119,7 @@ TEST_F(TheKeyboard, EscClosesTheEmbeddedPageWhereverTheFocusIs)
     }));
     press(Qt::Key_Escape);
     ASSERT_TRUE(hasSent(1));
-    EXPECT_EQ(sentMessages().last().value("textMessage"), "先不申辦");
+    EXPECT_EQ(sentMessages().last().value("textMessage"), "離開申辦頁面");
 }
 
 }  // namespace

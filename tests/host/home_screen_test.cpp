@@ -1,6 +1,8 @@
 #include "host/home_screen.h"
 #include "support/window.h"
 
+#include <QLabel>
+
 namespace kivra::test {
 namespace {
 
@@ -17,6 +19,19 @@ TEST_F(HomeScreen, ReadsWellFromTheNarrowestPhoneToTheWidest)
         pumpEvents();
         expectWellDrawn(*this, &home, QString("host_home_%1").arg(width));
     }
+}
+
+/// The app around the chat is of the bank that the chat's own texts name (its microphone notice, its own-bank entry).
+TEST_F(HomeScreen, NamesTheBankThatTheChatNames)
+{
+    demo::HomeScreen home;
+    QStringList read{home.windowTitle()};
+    for (const QWidget *view : home.findChildren<QWidget *>())
+        read << view->accessibleName() << view->accessibleDescription();
+    for (const QLabel *label : home.findChildren<QLabel *>())
+        read << label->text();
+    EXPECT_THAT(read, Contains(HasText("東瑞聯信")));
+    EXPECT_THAT(read, testing::Not(Contains(HasText("多維爾"))));
 }
 
 }  // namespace

@@ -32,7 +32,9 @@ TEST_F(Outside, TheOpenerTakesOnlyWebAddressesTelephoneNumbersAndPlainMail)
                              "tel:0212345678",
                              "tel:+886-2-1234-5678",
                              "mailto:service@bank.example?subject=%E5%95%8F&body=x&cc=a@b.c&BCC=d@e.f",
-                             "mailto:service@bank.example"};
+                             "mailto:service@bank.example",
+                             "mailto:service@bank.example?body=%E7%AC%AC%E4%B8%80%E8%A1%8C%0A%E7%AC%AC%E4%BA%8C",
+                             "tel:123"};
     const QStringList refused{
         // What reaches local files or runs code.
         "FILE:///etc/passwd", " qrc:/a", "data:,x", "JavaScript:alert(1)", "/etc/passwd", "run.desktop", "C:/a.exe", "",
@@ -40,7 +42,11 @@ TEST_F(Outside, TheOpenerTakesOnlyWebAddressesTelephoneNumbersAndPlainMail)
         "smb://host/share/run.desktop", "sftp://host/x", "ssh://host", "ftp://host/x", "vscode://file/etc/passwd",
         "jar:file:///tmp/a.jar!/x", "view-source:file:///etc/passwd", "search-ms:query=x", "trash:/",
         "x-anything://run?cmd=id", "mailto:x@y?attach=~/.ssh/id_rsa", "mailto:x@y?subject=a&attachment=/etc/passwd",
-        "mailto:x@y?to=z@w", "mailto:x@y#a", "tel:0212345678?x=1", "tel:run", "https:///no-host", "https://"};
+        "mailto:x@y?to=z@w", "mailto:x@y#a", "tel:0212345678?x=1", "tel:run", "https:///no-host", "https://",
+        // A line break or another control, which a handler may take for the end of the number or a new header.
+        "tel:123%0A", "tel:123%0D%0A", "tel:12%093", "tel:%0A123", "tel:123%7F", "tel:123%C2%85",
+        "mailto:x@y.example%0Abcc:z@w.example", "mailto:x@y.example?subject=a%0D%0ABcc:z@w.example",
+        "mailto:x@y.example?cc=z@w.example%0A"};
     for (const QString &address : opened + refused)
         platform().opener->open(address);
     QStringList expected;

@@ -4,6 +4,8 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMultiMap>
+#include <QRegularExpression>
 
 namespace kivra::test {
 namespace {
@@ -25,6 +27,8 @@ QJsonObject without(QJsonObject envelope, const char *key)
 /// The stand-in bank as the chat sees it: one session, a message sent, and whatever the following polls bring.
 class Conversation {
 public:
+    explicit Conversation(bank::Bank::Options options = {}) : m_bank(std::move(options)) {}
+
     /// The bot's answers to one message, as the polls bring them; each acknowledged.
     QList<QJsonObject> send(const QString &text, const QJsonObject &parameter, const QString &type = "1")
     {
@@ -40,6 +44,15 @@ public:
         m_bank.handle({"POST", "/flow/initSession", {}, {}, R"({"sessionId":"S1"})"});
         return drain();
     }
+
+    /// A sample reply, as the bank serves it.
+    QList<QJsonObject> deliver(const QString &name)
+    {
+        m_bank.deliverReply(name);
+        return drain();
+    }
+
+    bank::Bank &bank() { return m_bank; }
 
 private:
     QList<QJsonObject> drain()
@@ -504,6 +517,241 @@ TEST(StandInBankBot, ReadsAmountsAsACustomerTypesThem)
     };
     for (const auto &[text, amount] : cases)
         EXPECT_EQ(bank::Dialogue::amountOf(text), amount) << text;
+}
+
+/// Every date that a text of the answers shows, in order, with the text it is in. A day without a year is of the
+/// year that puts it nearest to today.
+struct ShownDate {
+    QDate day;
+    QString text;
+    QString key;
+};
+
+QList<ShownDate> datesIn(const QJsonValue &value, const QDate &today, const QString &key = {})
+{
+    // Tokens handed back to the bank, pictures and documents are not read by the customer.
+    static const QStringList unread{"passing", "lotteryId", "pdfData", "mainImg", "scratchImg", "src", "cImageUrl"};
+    QList<ShownDate> found;
+    if (value.isArray()) {
+        for (const QJsonValue item : value.toArray())
+            found += datesIn(item, today, key);
+    } else if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        for (auto field = object.begin(); field != object.end(); ++field)
+            found += datesIn(field.value(), today, field.key());
+    } else if (value.isString() && !unread.contains(key)) {
+        static const QRegularExpression date(QStringLiteral(
+            R"((20\d\d)/(\d\d)/(\d\d)|[A-Z]-?(20\d\d)(\d\d)(\d\d)|(?<![\d/.,])(\d{1,2})/(\d{1,2})(?![\d/.,%])|)"
+            R"((\d{1,2}) ?月 ?(\d{1,2}) ?日)"));
+        const QString text = value.toString();
+        for (const QRegularExpressionMatch &match : date.globalMatch(text)) {
+            const auto at = [&](int group) { return match.captured(group).toInt(); };
+            QDate day;
+            if (match.capturedLength(1) > 0)
+                day = QDate(at(1), at(2), at(3));
+            else if (match.capturedLength(4) > 0)
+                day = QDate(at(4), at(5), at(6));
+            else {
+                const int month = match.capturedLength(7) > 0 ? at(7) : at(9);
+                const int dayOfMonth = match.capturedLength(7) > 0 ? at(8) : at(10);
+                for (int year = today.year() - 1; year <= today.year() + 1; ++year) {
+                    const QDate candidate(year, month, dayOfMonth);
+                    if (candidate.isValid() &&
+                        (!day.isValid() || std::abs(candidate.daysTo(today)) < std::abs(day.daysTo(today))))
+                        day = candidate;
+                }
+            }
+            found.append({day, text, key});
+        }
+    }
+    return found;
+}
+
+/// Every sample as the bank serves it, and the replies that the bot makes itself: an exchange tried and done, the
+/// account's latest entries, a transfer done.
+QList<QJsonObject> everyReply(const bank::Clock &clock)
+{
+    QList<QJsonObject> replies;
+    Conversation chat({.clock = clock});
+    for (const QString &name : samples().names())
+        replies += chat.deliver(name);
+    for (const char *words : {"美元兌換", "確認換匯", "日圓兌換", "確認換匯", "查詢存款明細", "查詢外幣明細"})
+        replies += chat.send(words, {});
+    chat.send("轉帳", {});
+    chat.send("(送出轉出帳號)", {{"intent", "transfer"}, {"secondBotIntent", "chooseOutAccount"}});
+    chat.send("(已選擇收款人)", {{"intent", "transfer"}, {"secondBotIntent", "choosePayee"}});
+    chat.send("5000", {});
+    chat.send("確認轉帳", {});
+    replies +=
+        chat.send("(交易認證)", {{"intent", "transfer"}, {"secondBotIntent", "doCheckCode"}, {"validSuccess", "Y"}});
+    return replies;
+}
+
+TEST(StandInBankDates, EveryDateThatARepliesShowsIsMadeFromTheBanksClock)
+{
+    const QDateTime now(QDate(2031, 3, 3), QTime(14, 5));
+    constexpr int later = 47;  // Across the end of a month.
+    const QList<ShownDate> first = datesIn(itemsOf(everyReply([&] { return now; })), now.date());
+    const QList<ShownDate> second =
+        datesIn(itemsOf(everyReply([&] { return now.addDays(later); })), now.date().addDays(later));
+    ASSERT_EQ(first.size(), second.size());
+    EXPECT_GT(first.size(), 60);
+    for (qsizetype index = 0; index < first.size(); ++index) {
+        SCOPED_TRACE(first[index].text.toStdString());
+        ASSERT_TRUE(first[index].day.isValid());
+        EXPECT_EQ(first[index].day.daysTo(second[index].day), later) << second[index].text.toStdString();
+        // Only a due day, an offer's last day and a coming maintenance lie ahead.
+        const bool isAhead = first[index].key == "billDueDay" || first[index].text.contains("即日起至") ||
+                             first[index].text.contains("暫停") || first[index].text.contains("維護");
+        if (isAhead)
+            EXPECT_GT(first[index].day, now.date());
+        else
+            EXPECT_LE(first[index].day, now.date());
+    }
+    // The exchange's cards are of the moment of the reply, its serial too.
+    const QString text = QString::fromUtf8(QJsonDocument(itemsOf(everyReply([&] { return now; }))).toJson());
+    EXPECT_THAT(text.toStdString(), testing::HasSubstr("\"cDate\": \"2031/03/03 14:05\""));
+    EXPECT_THAT(text.toStdString(), testing::HasSubstr("FX20310303140500"));
+    EXPECT_THAT(text.toStdString(), testing::HasSubstr("TX20310303140500"));
+}
+
+TEST(StandInBankDates, ABillIsOfTheMonthOfItsStatementAndDueAsTheCountdownSays)
+{
+    for (const QDate today : {QDate(2031, 3, 3), QDate(2030, 12, 30), QDate(2032, 2, 27)}) {
+        SCOPED_TRACE(today.toString(Qt::ISODate).toStdString());
+        Conversation chat({.clock = [&] { return QDateTime(today, QTime(9, 0)); }});
+        const QJsonObject bill = itemsOf(chat.deliver("credit_bill")).first().toObject();
+        const QDate statement = datesIn(bill.value("billDay"), today).first().day;
+        const QDate due = datesIn(bill.value("billDueDay"), today).first().day;
+        EXPECT_LE(statement, today);
+        EXPECT_GT(due, today);
+        EXPECT_EQ(bill.value("billYear").toString().toInt(), statement.year());
+        EXPECT_EQ(bill.value("billMonth").toString().toInt(), statement.month());
+        for (const ShownDate &spent : datesIn(bill.value("billContentList"), today))
+            EXPECT_LE(spent.day, statement) << spent.text.toStdString();
+        const QJsonObject countdown = itemsOf(chat.deliver("countdown_due"))
+                                          .first()
+                                          .toObject()
+                                          .value("countdownCards")
+                                          .toArray()
+                                          .first()
+                                          .toObject();
+        EXPECT_EQ(countdown.value("cdcDigit").toString().toInt(), today.daysTo(due));
+    }
+}
+
+/// The figures after a label in a sample's texts, such as "12,845" after "NT$".
+QString amountIn(const QJsonValue &value)
+{
+    static const QRegularExpression amount(QStringLiteral(R"((\d{1,3}(?:,\d{3})+|\d+(?:\.\d+)?))"));
+    return amount.match(value.toString()).captured(1);
+}
+
+TEST(StandInBankSamples, TheSumsAndPricesOfOneAccountAgreeWhereverTheyAreShown)
+{
+    const auto itemOf = [](const QString &name) { return samples().named(name)->envelope.value("content").toArray(); };
+    // What this statement asks for: on the card that says it is due, on the bill, and as the sum to pay in parts.
+    const QJsonObject bill = itemOf("credit_bill").first().toObject();
+    const QString due = amountIn(bill.value("billCurrentBalance"));
+    EXPECT_EQ(due, "12,845");
+    const QJsonObject dueCard =
+        itemOf("card_credit_due").first().toObject().value("cards").toArray().first().toObject();
+    EXPECT_EQ(dueCard.value("cTexts").toArray().first().toObject().value("cAmount").toString(), due);
+    const QJsonObject plans = itemOf("installment").first().toObject();
+    EXPECT_EQ(plans.value("amount").toString(), due);
+    qint64 spent = 0;
+    for (const QJsonValue card : bill.value("billContentList").toArray()) {
+        for (const QJsonValue entry : card.toObject().value("billList").toArray())
+            spent += entry.toObject().value("billAmount").toString().remove(',').toLongLong();
+    }
+    EXPECT_EQ(spent, QString(due).remove(QChar(0x2c)).toLongLong());
+    for (const QJsonValue plan : plans.value("dataList").toArray()) {
+        const qint64 parts = plan.toObject().value("instNum").toString().toLongLong();
+        const qint64 part = plan.toObject().value("amount").toString().remove(',').toLongLong();
+        const qint64 total = plan.toObject().value("totalAmt").toString().remove(',').toLongLong();
+        EXPECT_NEAR(part * parts, spent, parts) << parts;  // Each part is the sum over the parts, rounded.
+        EXPECT_GE(total, spent) << parts;
+    }
+
+    // A share's price, in every list that shows it.
+    QMultiMap<QString, QString> prices;
+    for (const QJsonValue entry : itemOf("popular_stock").first().toObject().value("dataList").toArray())
+        prices.insert(entry.toObject().value("symbolName").toString(),
+                      entry.toObject().value("tradingPrice").toString());
+    const QJsonArray quotes = itemOf("card_stock_quotes")
+                                  .last()
+                                  .toObject()
+                                  .value("cards")
+                                  .toArray()
+                                  .first()
+                                  .toObject()
+                                  .value("cTexts")
+                                  .toArray();
+    for (const QJsonValue quote : quotes)
+        prices.insert(quote.toObject().value("symbolNm").toString(), quote.toObject().value("price").toString());
+    for (const QJsonValue card : itemOf("header_stock").first().toObject().value("cards").toArray()) {
+        const QJsonArray texts = card.toObject().value("cImageData").toObject().value("cImageTexts").toArray();
+        prices.insert(texts[0].toObject().value("cImageTextTitle").toString().section(' ', 0, 0),
+                      amountIn(texts[1].toObject().value("cImageTextTitle")));
+    }
+    for (const QString &name : prices.uniqueKeys()) {
+        QStringList shown = prices.values(name);
+        for (QString &price : shown)
+            price = QString::number(price.remove(',').toDouble());
+        shown.removeDuplicates();
+        EXPECT_THAT(shown, testing::SizeIs(1)) << name.toStdString();
+    }
+    EXPECT_EQ(prices.values("鴻海").size(), 3);
+}
+
+TEST(StandInBankBot, ThePrizeDrawCountsTheDrawsThatAreLeft)
+{
+    Conversation chat;
+    chat.start();
+    const auto drawsOffered = [](const QList<QJsonObject> &answers) {
+        for (const QJsonValue item : itemsOf(answers)) {
+            if (item.toObject().value("widget").toString() == "doPrizeDraw")
+                return item.toObject().value("lotteryCount").toInt();
+        }
+        return -1;
+    };
+    const QJsonObject drawn{{"action", "prizeDraw"}, {"lotteryId", "spring-2026"}, {"intent", "doPrize"}};
+    EXPECT_EQ(drawsOffered(chat.send("抽獎", {})), 2);
+    EXPECT_THAT(textOf(chat.send("(抽獎)", drawn)).toStdString(), testing::HasSubstr("你還有 1 次抽獎機會"));
+    EXPECT_EQ(drawsOffered(chat.send("再抽一次", {})), 1);
+    const QString last = textOf(chat.send("(抽獎)", drawn));
+    EXPECT_THAT(last.toStdString(), testing::HasSubstr("已全部用完"));
+    EXPECT_THAT(last.toStdString(), Not(testing::HasSubstr("再抽一次")));
+    const QList<QJsonObject> none = chat.send("抽獎", {});
+    EXPECT_EQ(drawsOffered(none), -1);
+    EXPECT_THAT(textOf(none).toStdString(), testing::HasSubstr("用完"));
+}
+
+TEST(StandInBankBot, AfterTheAccountTermsTheApplicationIsOfTheAccountAndASentOneIsKnown)
+{
+    Conversation chat;
+    chat.start();
+    const QJsonArray afterTerms =
+        itemsOf(chat.send("(已閱讀約定條款)", {{"intent", "openAccount"}, {"secondBotIntent", "readTerms"}}));
+    const QJsonObject chip = afterTerms.last().toObject().value("linkList").toArray().first().toObject();
+    const QJsonObject page = itemsOf(chat.send({}, chip, "4")).first().toObject();
+    EXPECT_EQ(page.value("widget").toString(), "doEmbeddedWebpage");
+    EXPECT_EQ(page.value("title").toString(), "線上開立數位帳戶");
+    const QString address = page.value("src").toString();
+    EXPECT_THAT(address.toStdString(), testing::HasSubstr("kind=account"));
+    const bank::BankReply shown = chat.bank().handle({"GET", "/static/apply.html", "kind=account&session=", {}, {}});
+    EXPECT_THAT(shown.body.toStdString(), testing::HasSubstr("數位帳戶"));
+
+    const QJsonObject closed{{"intent", page.value("closeIntent")},
+                             {"secondBotIntent", page.value("closeSecondBotIntent")}};
+    // Closed unsent, the bot waits for another time; sent and then closed, it says what comes next.
+    EXPECT_THAT(textOf(chat.send(page.value("closeTextMessage").toString(), closed)).toStdString(),
+                testing::HasSubstr("之後想申辦"));
+    chat.send({}, chip, "4");
+    chat.bank().handle({"POST", "/static/apply/sent", "kind=account", {}, {}});
+    const QString afterSending = textOf(chat.send(page.value("closeTextMessage").toString(), closed));
+    EXPECT_THAT(afterSending.toStdString(), Not(testing::HasSubstr("之後想申辦")));
+    EXPECT_THAT(afterSending.toStdString(), testing::HasSubstr("數位帳戶申請"));
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ public:
         QRectF whole;
         QRectF clip;  ///< Null when the painter does not clip.
         double baseline = 0;
+        bool isRightToLeft = false;
     };
 
     NotingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
@@ -52,6 +53,7 @@ public:
         note(PaintedItem::Kind::text, item.text(),
              QFontMetricsF(item.font()).tightBoundingRect(item.text()).translated(point));
         notes.back().baseline = painter()->deviceTransform().map(point).y();
+        notes.back().isRightToLeft = item.renderFlags().testFlag(QTextItem::RightToLeft);
     }
 
     void drawPixmap(const QRectF &target, const QPixmap &, const QRectF &) override
@@ -203,6 +205,7 @@ void collect(QWidget *view, QWidget *root, QList<PaintedItem> &items)
                          .text = note.text,
                          .whole = note.whole.translated(offset),
                          .baseline = note.baseline + offset.y(),
+                         .isRightToLeft = note.isRightToLeft,
                          .view = view};
         item.area = item.whole & shown;
         if (!note.clip.isNull()) {
@@ -504,6 +507,43 @@ QList<PaintedItem> paintedItems(QWidget *root)
     QList<PaintedItem> items;
     collect(root, root, items);
     return items;
+}
+
+QStringList drawnLines(QWidget *root)
+{
+    struct Line {
+        const QWidget *view;
+        int baseline;
+        QList<PaintedItem> pieces;
+    };
+    QList<Line> lines;
+    for (const PaintedItem &item : paintedItems(root)) {
+        if (item.kind != PaintedItem::Kind::text)
+            continue;
+        const auto same = [&](const Line &line) {
+            return line.view == item.view && line.baseline == qRound(item.baseline);
+        };
+        auto line = std::ranges::find_if(lines, same);
+        if (line == lines.end())
+            line = lines.insert(lines.end(), {item.view, qRound(item.baseline), {}});
+        line->pieces << item;
+    }
+    QStringList texts;
+    for (Line &line : lines) {
+        std::ranges::stable_sort(line.pieces, {}, [](const PaintedItem &piece) { return piece.whole.left(); });
+        QString text;
+        for (const PaintedItem &piece : std::as_const(line.pieces)) {
+            QList<uint> scalars = piece.text.toUcs4();
+            if (piece.isRightToLeft)
+                std::ranges::reverse(scalars);
+            for (const char32_t scalar : std::as_const(scalars)) {
+                if (!QChar::isSpace(scalar) && QChar::category(scalar) != QChar::Other_Format)
+                    text += QString::fromUcs4(&scalar, 1);
+            }
+        }
+        texts << text;
+    }
+    return texts;
 }
 
 QStringList pictureFaults(QWidget *root, const QImage &picture)

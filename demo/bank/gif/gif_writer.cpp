@@ -84,43 +84,85 @@ QByteArray lzw(const QByteArray &indices, int minimumCodeSize)
     return blocks;
 }
 
-}  // namespace
-
-QByteArray animation(QSize size, const QList<QRgb> &palette, const QList<Frame> &frames)
+/// Bits an index for a table of that many colours: at least 1.
+int depthFor(qsizetype colours)
 {
-    int depth = 1;  // Bits a colour index: the table holds 2^depth colours.
-    while ((1 << depth) < palette.size() && depth < 8)
+    int depth = 1;
+    while ((1 << depth) < colours && depth < 8)
         ++depth;
-    QByteArray out("GIF89a");
-    appendWord(out, size.width());
-    appendWord(out, size.height());
-    out.append(static_cast<char>(0xF0 | (depth - 1)));  // A global table, of 8 bits a primary.
-    out.append('\0');
-    out.append('\0');
+    return depth;
+}
+
+void appendTable(QByteArray &out, const QList<QRgb> &palette, int depth)
+{
     for (int index = 0; index < (1 << depth); ++index) {
         const QRgb colour = palette.value(index, qRgb(0, 0, 0));
         out.append(static_cast<char>(qRed(colour)));
         out.append(static_cast<char>(qGreen(colour)));
         out.append(static_cast<char>(qBlue(colour)));
     }
+}
+
+/// The rows in the order of GIF's four interlaced passes.
+QByteArray interlace(const QByteArray &indices, int width, int height)
+{
+    QByteArray out;
+    for (const auto &[start, step] : {std::pair{0, 8}, {4, 8}, {2, 4}, {1, 2}}) {
+        for (int row = start; row < height; row += step)
+            out.append(indices.mid(qsizetype{row} * width, width));
+    }
+    return out;
+}
+
+}  // namespace
+
+QByteArray animation(QSize size, const QList<QRgb> &palette, const QList<Frame> &frames)
+{
+    const int depth = depthFor(palette.size());  // Bits a colour index: the table holds 2^depth colours.
+    QByteArray out("GIF89a");
+    appendWord(out, size.width());
+    appendWord(out, size.height());
+    out.append(static_cast<char>(0xF0 | (depth - 1)));  // A global table, of 8 bits a primary.
+    out.append('\0');
+    out.append('\0');
+    appendTable(out, palette, depth);
     out.append("\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00", 19);
-    const int codeSize = std::max(2, depth);  // GIF's least.
     for (const Frame &frame : frames) {
-        out.append("\x21\xF9\x04\x00", 4);
+        const QRect area = frame.area.isEmpty() ? QRect({}, size) : frame.area;
+        out.append("\x21\xF9\x04", 3);
+        out.append(static_cast<char>((frame.disposal & 0x07) << 2 | (frame.transparent >= 0 ? 1 : 0)));
         appendWord(out, frame.hundredths);
-        out.append("\x00\x00", 2);
-        out.append(',');
-        appendWord(out, 0);
-        appendWord(out, 0);
-        appendWord(out, size.width());
-        appendWord(out, size.height());
+        out.append(static_cast<char>(std::max(frame.transparent, 0)));
         out.append('\0');
+        out.append(',');
+        appendWord(out, area.x());
+        appendWord(out, area.y());
+        appendWord(out, area.width());
+        appendWord(out, area.height());
+        const int frameDepth = frame.palette.isEmpty() ? depth : depthFor(frame.palette.size());
+        out.append(
+            static_cast<char>((frame.palette.isEmpty() ? 0 : 0x80 | (frameDepth - 1)) | (frame.interlaced ? 0x40 : 0)));
+        if (!frame.palette.isEmpty())
+            appendTable(out, frame.palette, frameDepth);
+        const int codeSize = std::max(2, frameDepth);  // GIF's least.
         out.append(static_cast<char>(codeSize));
-        out.append(lzw(frame.indices, codeSize));
+        out.append(
+            lzw(frame.interlaced ? interlace(frame.indices, area.width(), area.height()) : frame.indices, codeSize));
         out.append('\0');
     }
     out.append(';');
     return out;
+}
+
+QByteArray fromOnePixel(QSize screen, int frames, int side)
+{
+    QList<Frame> shown{{QByteArray(1, '\0'), 0, {0, 0, 1, 1}}};
+    for (int frame = 1; frame < frames; ++frame) {
+        const int x = (frame * 997) % std::max(screen.width() - side + 1, 1);
+        const int y = (frame * 991) % std::max(screen.height() - side + 1, 1);
+        shown.append({QByteArray(qsizetype{side} * side, char(1 + frame % 2)), 0, {x, y, side, side}});
+    }
+    return animation(screen, {qRgb(0x2a, 0x9d, 0x8f), qRgb(0xe9, 0xc4, 0x6a), qRgb(0xe7, 0x6f, 0x51)}, shown);
 }
 
 }  // namespace kivra::bank::gif

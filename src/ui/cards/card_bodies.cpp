@@ -422,29 +422,66 @@ CountdownView::CountdownView(const DorvelCountdownCard &countdown, QWidget *pare
           palette::Text::primary);
 }
 
+namespace {
+
+// One view for each body of CustomType. A body without one stops the build here, naming the body's type.
+template <class Body>
+QWidget *bodyView(const Body &, QSize, QWidget *)
+{
+    static_assert(sizeof(Body) == 0, "This card body has no view: give it a bodyView() overload in card_bodies.cpp");
+    return nullptr;
+}
+
+QWidget *bodyView(const TrendBody &trend, QSize size, QWidget *parent)
+{
+    return new TrendView(QSize(size.width(), int(size.width() * TrendLayout::scaleOfHeight)), trend, parent);
+}
+
+QWidget *bodyView(const StockInfo &stock, QSize size, QWidget *parent)
+{
+    return new StockInfoView(size, stock, parent);
+}
+
+QWidget *bodyView(const ConversionRate &rate, QSize size, QWidget *parent)
+{
+    return new ForeignExchangeView(size, rate, parent);
+}
+
+QWidget *bodyView(const ExchangeRate &rate, QSize size, QWidget *parent)
+{
+    return new ForeignExchangeView(size, rate, parent);
+}
+
+QWidget *bodyView(const CardOffer &offer, QSize size, QWidget *parent)
+{
+    return new ForeignExchangeView(size, offer, parent);
+}
+
+QWidget *bodyView(const AccountInfo &account, QSize size, QWidget *parent)
+{
+    return new AccountInfoView(size, account, parent);
+}
+
+QWidget *bodyView(const ForeignCurrencyTransfer &transfer, QSize size, QWidget *parent)
+{
+    return new ForeignCurrencyTransferView(size, transfer, parent);
+}
+
+QWidget *bodyView(const CreditCardDiscount &discount, QSize size, QWidget *parent)
+{
+    return new CreditCardDiscountView(size, discount, parent);
+}
+
+QWidget *bodyView(const FundBody &fund, QSize size, QWidget *parent)
+{
+    return new FundView(size, fund.card, parent);
+}
+
+}  // namespace
+
 QWidget *makeBody(const CustomType &type, QSize size, QWidget *parent)
 {
-    return std::visit(
-        [&](const auto &input) -> QWidget * {
-            using Input = std::decay_t<decltype(input)>;
-            if constexpr (std::is_same_v<Input, TrendBody>)
-                return new TrendView(QSize(size.width(), int(size.width() * TrendLayout::scaleOfHeight)), input,
-                                     parent);
-            else if constexpr (std::is_same_v<Input, StockInfo>)
-                return new StockInfoView(size, input, parent);
-            else if constexpr (std::is_same_v<Input, ConversionRate> || std::is_same_v<Input, ExchangeRate> ||
-                               std::is_same_v<Input, CardOffer>)
-                return new ForeignExchangeView(size, input, parent);
-            else if constexpr (std::is_same_v<Input, AccountInfo>)
-                return new AccountInfoView(size, input, parent);
-            else if constexpr (std::is_same_v<Input, ForeignCurrencyTransfer>)
-                return new ForeignCurrencyTransferView(size, input, parent);
-            else if constexpr (std::is_same_v<Input, CreditCardDiscount>)
-                return new CreditCardDiscountView(size, input, parent);
-            else
-                return new FundView(size, input.card, parent);
-        },
-        type);
+    return std::visit([&](const auto &body) { return bodyView(body, size, parent); }, type);
 }
 
 }  // namespace kivra

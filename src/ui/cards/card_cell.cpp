@@ -142,14 +142,9 @@ void CardTopView::configure(const TopPlan &plan)
     auto *content = new Box(this);
     m_content = content;
     QList<std::pair<Label *, int>> labels;  // With the gap above each.
-    const int spacing = texts->position == Position::inCard || texts->position == Position::noCard
-                            ? GeneralTopViewLayout::nextTextPadding
-                        : texts->position == Position::onHand || texts->position == Position::onPDFLeft
-                            ? static_cast<int>(0.01 * size.height())
-                            : 0;
     for (qsizetype index = 0; index < texts->inputMode.size(); ++index) {
         const TextsInput::Display &group = texts->inputMode[index];
-        labels.append({labelFor(group.label, content), index > 0 ? spacing : 0});
+        labels.append({labelFor(group.label, content), index > 0 ? texts->textGap : 0});
         if (group.text)
             labels.append({labelFor(*group.text, content), GeneralTopViewLayout::labelAndTextPadding});
     }

@@ -31,10 +31,49 @@ QString firstImageText(const DorvelCImageData &image, bool title)
     return orEmpty(title ? first.cImageTextTitle : first.cImageText);
 }
 
+/// The texts that a header shows, as its layout takes them from the picture's data.
+QList<TextsInput::Display> headerTexts(const DorvelCImageData &image, const HeaderLayout &layout)
+{
+    const auto one = [](const TextInputMode &label) { return QList<TextsInput::Display>{{label, std::nullopt}}; };
+    const HeaderTextLook &look = layout.look;
+    const auto shown = [&](const QString &text) {
+        return one(plain(text, look.font ? look.font() : fonts::bodyM(), look.color, look.alignment, look.lines));
+    };
+    const QList<DorvelCImageText> texts = image.cImageTexts.value_or(QList<DorvelCImageText>());
+    switch (layout.texts) {
+    case HeaderTexts::none:
+        return {};
+    case HeaderTexts::groups:
+        return textInputMode(texts);
+    case HeaderTexts::tagLine:
+        return shown(orEmpty(image.cImageTag));
+    case HeaderTexts::titledRows: {
+        QList<TextsInput::Display> rows;
+        for (const DorvelCImageText &each : texts) {
+            rows.append({plain(orEmpty(each.cImageTextTitle), fonts::bodyL(), palette::Text::primary, Qt::AlignLeft, 0),
+                         plain(orEmpty(each.cImageText), fonts::bodyM(), palette::Text::primary, Qt::AlignLeft, 0)});
+        }
+        return rows;
+    }
+    case HeaderTexts::firstText:
+        return shown(firstImageText(image, false));
+    case HeaderTexts::firstTitle:
+        // Its title takes the same line breaks as every other text of a picture: a tag must never show as text.
+        return one(TextInputMode::attributeText({{.text = withLineFeeds(firstImageText(image, true)),
+                                                  .font = fonts::bodyM(),
+                                                  .textColor = Qt::white,
+                                                  .alignment = Qt::AlignHCenter,
+                                                  .lines = 0,
+                                                  .maximumLineHeight = 20}}));
+    }
+    return {};
+}
+
 TopPlan composeHeader(const DorvelCard &card, const QSizeF &size, NetworkEnvironment channel)
 {
     const DorvelCImageData &image = *card.cImageData;
-    const QList<TextsInput::Display> groups = textInputMode(image.cImageTexts.value_or(QList<DorvelCImageText>()));
+    const HeaderKind &kind = headerKindOf(image);
+    HeaderLayout layout = kind.onChannel && kind.onChannel->first == channel ? kind.onChannel->second : kind.layout;
     BackgroundType background;
     QString backgroundName;
     if (image.cBackgroundColor) {
@@ -46,85 +85,38 @@ TopPlan composeHeader(const DorvelCard &card, const QSizeF &size, NetworkEnviron
         background = {.kind = BackgroundType::Kind::photo, .name = *image.cImageUrl};
         backgroundName = *image.cImageUrl;
     }
-    const auto texts = [&](QList<TextsInput::Display> inputMode, Position position) {
-        return TopPlan{
-            TextsInput{.backgroundType = background, .inputMode = std::move(inputMode), .position = position}, size};
-    };
-    const auto one = [&](const TextInputMode &label) { return QList<TextsInput::Display>{{label, std::nullopt}}; };
-
-    using P = Position;
-    switch (image.cImageTextType.value_or(0)) {
-    case 1:
-    case 7: {
-        const std::optional<TagType> tag =
-            image.cImageTag ? std::optional(TagType{TagType::Kind::inactive, *image.cImageTag}) : std::nullopt;
-        const auto withTagAndNotice = [&](TopPlan plan) {
-            auto &input = std::get<TextsInput>(plan.layout);
-            input.tag = tag;
-            input.notify = card.cMessage;
-            return plan;
-        };
-        if (image.cImageUrl && Image::exists(*image.cImageUrl)) {
-            if (image.cImageUrl->contains("card37-01") || image.cImageUrl->contains("card37-02")) {
-                const auto label = [&](qsizetype index) {
-                    return index < groups.size() ? std::optional(groups[index].label) : std::nullopt;
-                };
-                const auto text = [&](qsizetype index) {
-                    return index < groups.size() ? groups[index].text : std::nullopt;
-                };
-                return {CustomType{StockInfo{label(0), text(0), label(1), text(1), label(2), *image.cImageUrl}}, size};
-            }
-            return withTagAndNotice(texts(groups, P::inCard));
-        }
-        if (image.cImageTextType == 1)
-            return withTagAndNotice(texts(groups, P::noCard));
-        background = {.kind = BackgroundType::Kind::cardPhoto, .name = backgroundName};
-        return withTagAndNotice(texts(groups, P::inCard));
-    }
-    case 2: {
-        if (channel != NetworkEnvironment::transfer)
-            return texts(
-                one(plain(orEmpty(image.cImageTag), fonts::bodyR(), palette::Text::btGreen, Qt::AlignHCenter, 1)),
-                P::onDesk);
-        QList<TextsInput::Display> rows;
-        for (const DorvelCImageText &each : image.cImageTexts.value_or(QList<DorvelCImageText>())) {
-            rows.append({plain(orEmpty(each.cImageTextTitle), fonts::bodyL(), palette::Text::primary, Qt::AlignLeft, 0),
-                         plain(orEmpty(each.cImageText), fonts::bodyM(), palette::Text::primary, Qt::AlignLeft, 0)});
-        }
-        return texts(rows, P::inCard);
-    }
-    case 3:
-        if (channel == NetworkEnvironment::web)
-            return texts(one(plain(orEmpty(image.cImageTag), fonts::bodyM(), palette::Text::btGreen, Qt::AlignLeft, 1)),
-                         P::onKivraHand);
-        return texts(
-            one(plain(firstImageText(image, false), fonts::bodyM(), palette::Text::primary, Qt::AlignHCenter, 1)),
-            P::inCard);
-    case 4:
-        // Its title takes the same line breaks as every other text of a picture: a tag must never show as text.
-        return texts(one(TextInputMode::attributeText({{.text = withLineFeeds(firstImageText(image, true)),
-                                                        .font = fonts::bodyM(),
-                                                        .textColor = Qt::white,
-                                                        .alignment = Qt::AlignHCenter,
-                                                        .lines = 0,
-                                                        .maximumLineHeight = 20}})),
-                     P::underATM);
-    case 5:
-        return texts(one(plain(firstImageText(image, false), fonts::bodyR(), palette::Text::primary, Qt::AlignLeft, 0)),
-                     P::onPDFLeft);
-    case 6:
-        return texts(
-            one(plain(firstImageText(image, false), fonts::bodyM(), palette::Text::primary, Qt::AlignHCenter, 0)),
-            P::onHand);
-    case 8:
-        return texts(
-            one(plain(firstImageText(image, false), fonts::bodyM(), palette::Text::primary, Qt::AlignHCenter, 0)),
-            P::onVIP);
-    case 12:
-        return {TextsInput{.inputMode = groups, .position = P::onTop}, size};
-    default:
+    if (layout.texts == HeaderTexts::none)
         return {PhotoTop{backgroundName}, size};
+
+    if (image.cImageUrl && Image::exists(*image.cImageUrl)) {
+        const QString &picture = *image.cImageUrl;
+        if (std::ranges::any_of(kind.stockPictures, [&](const QString &name) { return picture.contains(name); })) {
+            const QList<TextsInput::Display> groups =
+                textInputMode(image.cImageTexts.value_or(QList<DorvelCImageText>()));
+            const auto label = [&](qsizetype index) {
+                return index < groups.size() ? std::optional(groups[index].label) : std::nullopt;
+            };
+            const auto text = [&](qsizetype index) {
+                return index < groups.size() ? groups[index].text : std::nullopt;
+            };
+            return {CustomType{StockInfo{label(0), text(0), label(1), text(1), label(2), picture}}, size};
+        }
+    } else if (kind.withoutOwnPicture == WithoutOwnPicture::textsAlone) {
+        layout.position = Position::noCard;
+    } else if (kind.withoutOwnPicture == WithoutOwnPicture::onACard) {
+        background = {.kind = BackgroundType::Kind::cardPhoto, .name = backgroundName};
     }
+
+    TextsInput input{.backgroundType = kind.onWhite ? BackgroundType{} : background,
+                     .inputMode = headerTexts(image, layout),
+                     .position = layout.position,
+                     .textGap = layout.gap.points + static_cast<int>(layout.gap.heightShare * size.toSize().height())};
+    if (kind.withTagAndNotice) {
+        if (image.cImageTag)
+            input.tag = TagType{TagType::Kind::inactive, *image.cImageTag};
+        input.notify = card.cMessage;
+    }
+    return {std::move(input), size};
 }
 
 QString monthAndDay(const std::optional<QString> &text)

@@ -39,6 +39,7 @@ struct TextsInput {
     BackgroundType backgroundType;
     QList<Display> inputMode;
     Position position = Position::noCard;
+    int textGap = 0;  ///< Above each group of texts but the first.
     std::optional<TagType> tag;
     std::optional<QString> notify;
     bool operator==(const TextsInput &) const = default;

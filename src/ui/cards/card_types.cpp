@@ -1,8 +1,6 @@
 #include "ui/cards/card_types.h"
 
-#include "ui/kit/layout_tables.h"
-
-#include <QHash>
+#include "ui/kit/palette.h"
 
 namespace kivra {
 namespace {
@@ -36,6 +34,8 @@ std::optional<CustomType> fund(const DorvelCard &card)
 using S = RowStyle;
 using C = RowCount;
 using E = TopExtra;
+
+}  // namespace
 
 const QHash<QString, CardType> &cardTypes()
 {
@@ -71,8 +71,6 @@ const QHash<QString, CardType> &cardTypes()
     return types;
 }
 
-}  // namespace
-
 const CardType &cardTypeOf(const DorvelCard &card)
 {
     static const CardType unknown;
@@ -80,6 +78,54 @@ const CardType &cardTypeOf(const DorvelCard &card)
         return unknown;
     const auto found = cardTypes().constFind(*card.cTextType);
     return found == cardTypes().constEnd() ? unknown : *found;
+}
+
+const QHash<qint64, HeaderKind> &headerKinds()
+{
+    using H = HeaderTexts;
+    using P = Position;
+    using Top = GeneralTopViewLayout;
+    constexpr HeaderTextGap stacked{Top::nextTextPadding};
+    constexpr HeaderTextGap byHeight{0, Top::nextTextShareOfHeight};
+    const HeaderTextLook tagLine{fonts::bodyR, palette::Text::btGreen, Qt::AlignHCenter, 1};
+    const HeaderTextLook leftTagLine{fonts::bodyM, palette::Text::btGreen, Qt::AlignLeft, 1};
+    const HeaderTextLook centred{fonts::bodyM, palette::Text::primary, Qt::AlignHCenter, 0};
+    const HeaderTextLook centredLine{fonts::bodyM, palette::Text::primary, Qt::AlignHCenter, 1};
+    const HeaderTextLook leftRegular{fonts::bodyR, palette::Text::primary, Qt::AlignLeft, 0};
+    const QStringList stockPictures{"card37-01", "card37-02"};
+    // One kind a row. A kind that shows its texts over a picture of ours measures and draws them by its position.
+    static const QHash<qint64, HeaderKind> kinds{
+        {1,
+         {.layout = {H::groups, P::inCard, {}, stacked},
+          .measuresTexts = true,
+          .withTagAndNotice = true,
+          .withoutOwnPicture = WithoutOwnPicture::textsAlone,
+          .stockPictures = stockPictures}},
+        {2,
+         {.layout = {H::tagLine, P::onDesk, tagLine},
+          .onChannel = {{NetworkEnvironment::transfer, {H::titledRows, P::inCard, {}, stacked}}}}},
+        {3,
+         {.layout = {H::firstText, P::inCard, centredLine, stacked},
+          .onChannel = {{NetworkEnvironment::web, {H::tagLine, P::onKivraHand, leftTagLine}}}}},
+        {4, {.layout = {H::firstTitle, P::underATM}}},
+        {5, {.layout = {H::firstText, P::onPDFLeft, leftRegular, byHeight}, .heightShare = Top::pdfScaleOfHeight}},
+        {6, {.layout = {H::firstText, P::onHand, centred, byHeight}}},
+        {7,
+         {.layout = {H::groups, P::inCard, {}, stacked},
+          .withTagAndNotice = true,
+          .withoutOwnPicture = WithoutOwnPicture::onACard,
+          .stockPictures = stockPictures}},
+        {8, {.layout = {H::firstText, P::onVIP, centred}, .heightShare = Top::vipScaleOfHeight}},
+        {12, {.layout = {H::groups, P::onTop}, .onWhite = true}},
+    };
+    return kinds;
+}
+
+const HeaderKind &headerKindOf(const DorvelCImageData &image)
+{
+    static const HeaderKind pictureAlone;
+    const auto found = headerKinds().constFind(image.cImageTextType.value_or(0));
+    return found == headerKinds().constEnd() ? pictureAlone : *found;
 }
 
 }  // namespace kivra

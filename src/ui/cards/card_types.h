@@ -1,8 +1,12 @@
 /// The table of card types: for each `cTextType`, how its rows are drawn and counted, what its top area shows and
-/// how tall that is. No other file names a type.
+/// how tall that is; and beside it the table of header kinds: for each `cImageTextType` of a card's picture, what
+/// its header shows, where and how tall. No other file names a type or a kind.
 #pragma once
 
 #include "ui/cards/card_top.h"
+#include "ui/kit/layout_tables.h"
+
+#include <QHash>
 
 namespace kivra {
 
@@ -59,5 +63,65 @@ struct CardType {
 
 /// The type of a card, by its `cTextType`; an unknown or missing type shows placeholder rows and no top.
 const CardType &cardTypeOf(const DorvelCard &card);
+/// Every card type, by its `cTextType`.
+const QHash<QString, CardType> &cardTypes();
+
+/// Which texts of its picture's data a header shows.
+enum class HeaderTexts {
+    none,        ///< None: the picture alone.
+    groups,      ///< Each title over its text, in the colours that the bank gives them.
+    tagLine,     ///< The picture's tag.
+    titledRows,  ///< Each title over its text, all on the left.
+    firstText,   ///< The text of the first group.
+    firstTitle,  ///< The title of the first group, in white, broken where the bank breaks it.
+};
+
+/// How a header draws its one text, when it shows a tag line or a first text.
+struct HeaderTextLook {
+    QFont (*font)() = nullptr;
+    QColor color;
+    Qt::Alignment alignment;
+    int lines = 0;
+};
+
+/// The gap above each group of a header's texts but the first: points, or a share of the header's height.
+struct HeaderTextGap {
+    int points = 0;
+    double heightShare = 0;
+};
+
+/// What a header shows, where its texts stand over its picture, and how far apart.
+struct HeaderLayout {
+    HeaderTexts texts = HeaderTexts::none;
+    Position position = Position::noCard;
+    HeaderTextLook look;
+    HeaderTextGap gap;
+};
+
+/// What a header does when the picture that it names is not one of ours.
+enum class WithoutOwnPicture {
+    unchanged,   ///< Nothing: the kind does not look at its picture.
+    textsAlone,  ///< Its texts stand alone, inside the header's padding.
+    onACard,     ///< Its picture is shown on a card's face, its texts over it.
+};
+
+/// One kind of card header, by the picture's `cImageTextType`: what it shows, where, and how tall it is.
+struct HeaderKind {
+    HeaderLayout layout;
+    /// What it shows instead on one channel.
+    std::optional<std::pair<NetworkEnvironment, HeaderLayout>> onChannel;
+    double heightShare = StockInfoLayout::scaleOfHeight;  ///< Of the card's width.
+    bool measuresTexts = false;                           ///< Its texts and notice give its height, when it has texts.
+    bool withTagAndNotice = false;  ///< The picture's tag at its corner, and the card's message at its foot.
+    bool onWhite = false;           ///< Its texts stand on white, whatever background the picture names.
+    WithoutOwnPicture withoutOwnPicture = WithoutOwnPicture::unchanged;
+    /// Pictures of ours, by a part of their names, that make the header a stock's figures instead.
+    QStringList stockPictures;
+};
+
+/// The kind of a card's header; a missing or unknown kind shows the picture alone.
+const HeaderKind &headerKindOf(const DorvelCImageData &image);
+/// Every header kind, by its `cImageTextType`.
+const QHash<qint64, HeaderKind> &headerKinds();
 
 }  // namespace kivra

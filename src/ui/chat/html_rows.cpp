@@ -96,7 +96,8 @@ void HtmlRows::measureNotice(const effect::ConfigNotice &notice)
                                  {measuring::Notice::multipleNotices, record, each.identifierKey.value});
 }
 
-void HtmlRows::add(const RowPlan &row, const MockUser &sender, const QDateTime &date, bool isLive)
+void HtmlRows::add(const RowPlan &row, const MockUser &sender, const QDateTime &date, bool isLive,
+                   const QString &origin)
 {
     const MockMessageSettings settings{.isShowTime = row.isShowTime, .isShowHead = row.isShowHead};
     const RowId placeholder = m_transcript.insertMessage({.messageId = newIdentifier(),
@@ -104,12 +105,11 @@ void HtmlRows::add(const RowPlan &row, const MockUser &sender, const QDateTime &
                                                           .kind = kinds::TypingIndicator{},
                                                           .user = sender,
                                                           .settings = settings},
-                                                         isLive);
+                                                         isLive, origin);
     const auto optionIndex = static_cast<qint64>(placeholder);
     switch (row.kind) {
     case RowPlan::Kind::htmlToMeasure:
-        m_measurer.measureMessage(m_pages.createHTMLString(row.text, fonts::bodyL(), palette::Text::primary,
-                                                           MessageLayout::lineHeightOfOthers),
+        m_measurer.measureMessage(messagePage(row.text),
                                   {row.record.identifierKey.value, sender, date, settings, optionIndex,
                                    std::make_shared<PageActions>(PageActions{.isHistory = !isLive})},
                                   isLive);
@@ -128,6 +128,11 @@ void HtmlRows::add(const RowPlan &row, const MockUser &sender, const QDateTime &
     default:
         break;
     }
+}
+
+QString HtmlRows::messagePage(const QString &text) const
+{
+    return m_pages.createHTMLString(text, fonts::bodyL(), palette::Text::primary, MessageLayout::lineHeightOfOthers);
 }
 
 void HtmlRows::followWidth()

@@ -20,8 +20,13 @@ class HtmlRows : public QObject {
 public:
     HtmlRows(TranscriptController &transcript, QObject *parent = nullptr);
 
-    /// Shows dots for the row and measures it; one of the history waits until the list is scrolled.
-    void add(const RowPlan &row, const MockUser &sender, const QDateTime &date, bool isLive);
+    /// Shows dots for the row and measures it; one of the history waits until the list is scrolled. `origin` names
+    /// the envelope of the row, as the transcript's rows do.
+    void add(const RowPlan &row, const MockUser &sender, const QDateTime &date, bool isLive,
+             const QString &origin = {});
+
+    /// The page that shows a message's HTML text: the one measured, and the one shown again at its saved size.
+    QString messagePage(const QString &text) const;
 
     /// Measures a notice, or every notice of a board, and answers the form that shows them once all are measured.
     void measureNotice(const effect::ConfigNotice &notice);

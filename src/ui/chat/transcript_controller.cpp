@@ -31,6 +31,21 @@ ImageType imageTypeOf(const PictureSource &picture)
     return {ImageType::photo, picture.address};
 }
 
+/// About what a row holds: its text or page. A row of another kind holds little.
+qsizetype textOf(const MockMessage *message)
+{
+    constexpr qsizetype little = 256;
+    if (!message)
+        return 0;
+    if (const auto *text = message->kind.as<kinds::Text>())
+        return std::max(little, text->text.size());
+    if (const auto *web = message->kind.as<kinds::Web>()) {
+        const auto *page = std::get_if<QString>(&web->item.loadType);
+        return std::max(little, page ? page->size() : 0);
+    }
+    return little;
+}
+
 }  // namespace
 
 TranscriptController::TranscriptController(QWidget *screen, QObject *parent)
@@ -42,16 +57,65 @@ MockUser TranscriptController::systemSender(bool isFromKivra)
     return isFromKivra ? MockUser::assistant() : MockUser::agent();
 }
 
-RowId TranscriptController::insertMessage(const MockMessage &message, bool isLive)
+RowId TranscriptController::insertMessage(const MockMessage &message, bool isLive, const QString &origin)
 {
     const RowId row = m_nextRow++;
-    if (m_insertsAt)
+    if (!origin.isEmpty())
+        m_origins.insert(row, origin);
+    if (m_insertsAt) {
         m_view->insertMessage((*m_insertsAt)++, row, message);
-    else
+    } else {
         m_view->appendMessage(row, message);
+        forgetFarRowsLater();
+    }
     if (isLive && message.isFromUser())
         m_view->scrollToBottom(true);
     return row;
+}
+
+void TranscriptController::forgetFarRowsLater()
+{
+    if (m_forgetting && !std::exchange(m_isForgettingLater, true))
+        defer(this, [this] { forgetFarRowsNow(); });
+}
+
+void TranscriptController::forgetFarRowsNow()
+{
+    m_isForgettingLater = false;
+    if (m_insertsAt)
+        return;
+    RecyclingList &list = m_view->list();
+    list.layoutIfNeeded();
+    const QList<RowId> &rows = m_view->rows();
+    const qsizetype far = std::min(list.rowsFartherAbove(keptScreensAbove * list.viewportLength()), rows.size());
+    qsizetype text = 0;
+    for (qsizetype index = 0; index < far; ++index)
+        text += textOf(m_view->message(rows[index]));
+    if (far <= keptRowsAbove && text <= keptTextAbove)
+        return;
+    // Up from the screen, the first row past half of what may stay; the rows from there up may leave.
+    qsizetype half = far;
+    for (qsizetype kept = 0; half > 0 && far - half < keptRowsAbove / 2 && kept < keptTextAbove / 2;)
+        kept += textOf(m_view->message(rows[--half]));
+    // Rows leave with the whole envelope that they were made from: the cut lies before the first row of one that
+    // the history still holds, nearest to that point, below it first. Rows of no envelope leave with the next one.
+    const auto startsEnvelope = [&](qsizetype index) {
+        const QString origin = m_origins.value(rows[index]);
+        return !origin.isEmpty() && (index == 0 || m_origins.value(rows[index - 1]) != origin);
+    };
+    QList<qsizetype> cuts;
+    for (qsizetype index = half; index < far; ++index)
+        cuts << index;
+    for (qsizetype index = half - 1; index > 0; --index)
+        cuts << index;
+    for (const qsizetype cut : cuts) {
+        if (cut == 0 || !startsEnvelope(cut) || !m_forgetting(m_origins.value(rows[cut])))
+            continue;
+        for (const RowId row : std::span(rows.constData(), cut))
+            m_origins.remove(row);
+        m_view->removeFirstMessages(cut);
+        return;
+    }
 }
 
 RowId TranscriptController::insertCustomerText(const QString &text, const QDateTime &sentDate)
@@ -170,6 +234,7 @@ void TranscriptController::reveal(RowId first)
 
 void TranscriptController::clear()
 {
+    m_origins.clear();
     m_view->clear();
 }
 

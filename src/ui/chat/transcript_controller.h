@@ -18,8 +18,22 @@ public:
     /// The sender of the assistant's rows: the assistant, or a live agent.
     static MockUser systemSender(bool isFromKivra);
 
-    /// Adds a row at the end. A live one comes into view; one of the history is only appended.
-    RowId insertMessage(const MockMessage &message, bool isLive = true);
+    /// Adds a row at the end. A live one comes into view; one of the history is only appended. `origin` names the
+    /// envelope that the row was made from, by the identifier of one of its records, the same for all its rows.
+    RowId insertMessage(const MockMessage &message, bool isLive = true, const QString &origin = {});
+
+    /// Answers whether the envelopes kept before the one of that origin have left memory, to be read back as older
+    /// history when the customer scrolls up to them.
+    using Forgetting = std::function<bool(const QString &origin)>;
+
+    /// Lets rows far above the screen leave memory with their envelopes, as rows come in at the end. The rows within
+    /// `keptScreensAbove` screens above the top of the screen always stay; of those above them, at most
+    /// `keptRowsAbove` rows and `keptTextAbove` characters. Past either, the oldest leave, an envelope at a time,
+    /// until half of each is left, so that each time costs a page.
+    void forgetFarRows(Forgetting forgetting) { m_forgetting = std::move(forgetting); }
+    static constexpr int keptScreensAbove = 4;  ///< Older rows are read back from two screens away: never at once.
+    static constexpr qsizetype keptRowsAbove = 300;
+    static constexpr qsizetype keptTextAbove = 4 * 1024 * 1024;
 
     /// Until `endInsertingAbove()`, rows are added before the first row, in their order, as older history comes in;
     /// what the customer reads stays where it is. Answers how many came, which are the first rows now.
@@ -52,9 +66,15 @@ public:
     qsizetype rowCount() const { return m_view->rows().size(); }
 
 private:
+    void forgetFarRowsLater();
+    void forgetFarRowsNow();
+
     MessageCollectionView *m_view;
     RowId m_nextRow = 1;
     std::optional<qsizetype> m_insertsAt;
+    QHash<RowId, QString> m_origins;
+    Forgetting m_forgetting;
+    bool m_isForgettingLater = false;
 };
 
 }  // namespace kivra

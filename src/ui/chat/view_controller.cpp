@@ -2,6 +2,7 @@
 
 #include "base/collections.h"
 #include "base/console.h"
+#include "content/dorvel_content_type.h"
 #include "content/page_bounds.h"
 #include "conversation/card_actions.h"
 #include "conversation/location_check.h"
@@ -45,6 +46,19 @@ constexpr char maintenanceNotice[] =
     "現在系統維護中，造成不便請見諒，你可回到行動銀行APP首頁使用其他服務，如有其他問題請洽客服中心，謝謝。";
 constexpr Duration failureScrollDelay = 500ms;
 constexpr Duration envelopeScrollDelay = 1500ms;
+
+/// The history keeps the size that a message's page was measured at, not the page, which its text makes again.
+TransferGetMsg::Content withMeasuredPages(TransferGetMsg::Content envelope, const HtmlRows &rows)
+{
+    for (DorvelContent &record : envelope.content) {
+        if (record.useHtml != true || !record.htmlWidth || !record.htmlHeight || record.htmlString)
+            continue;
+        if (const std::optional<DorvelContentType> type = record.contentOfType())
+            if (const auto *text = type->as<DorvelContentType::Text>())
+                record.htmlString = rows.messagePage(text->message);
+    }
+    return envelope;
+}
 
 /// No more than the row's height: a text counts as one line, which spares laying it out.
 int leastHeightOf(const MockMessage &message, const CustomSizer &custom)
@@ -103,6 +117,7 @@ ViewController::ViewController(KivraChatBotVerifyDelegate &messageCore, QWidget 
     connectOverlays();
     connectVoiceAndLocation();
     m_transcript->messageCollectionView()->setCustomRows(m_cardRows);
+    m_transcript->forgetFarRows([this](const QString &origin) { return m_history.forgetBefore(origin); });
     m_inputBar->baseAccessoryView()->raise();  // Over the transcript, and under every sheet and overlay to come.
     connect(m_cardRows, &CardRows::linkTapped, this, &ViewController::didTapCard);
     connect(m_cardRows, &CardRows::annotationTapped, this, &ViewController::didTapCardNote);
@@ -307,7 +322,7 @@ void ViewController::showOlderHistory()
         const auto replay = m_session.replayingOlderEnvelopes();
         m_transcript->beginInsertingAbove();
         for (const TransferGetMsg::Content &envelope : m_history.older(ChatHistory::firstPage))
-            handleResponse(envelope, false);
+            handleResponse(withMeasuredPages(envelope, *m_htmlRows), false);
         added = m_transcript->endInsertingAbove();
     }
     // Only the new rows: the others were looked at as they came, and a long history would make each page cost more.
@@ -435,7 +450,8 @@ void ViewController::showHtmlAnswer(const QString &html)
     record.text = html;
     record.useHtml = true;
     RowPlan answer{.kind = RowPlan::Kind::htmlToMeasure, .record = record, .text = html, .isShowHead = true};
-    m_htmlRows->add(answer, TranscriptController::systemSender(m_session.isAssistantAnswering()), now, true);
+    m_htmlRows->add(answer, TranscriptController::systemSender(m_session.isAssistantAnswering()), now, true,
+                    record.identifierKey.value);
     // Kept as the assistant's own words, so that the chat opened again shows the answer after the tap; its
     // measurement is written to this record once it is known.
     m_history.append({.from = "system",
@@ -501,7 +517,7 @@ void ViewController::viewDidLoad()
     m_session.start();
     // The newest of the history, a few screens of it: older rows come in as the customer scrolls up.
     for (const TransferGetMsg::Content &envelope : m_history.checkHadHistory())
-        handleResponse(envelope, false);
+        handleResponse(withMeasuredPages(envelope, *m_htmlRows), false);
     // The newest rows show from the slide's first frame on, not the oldest of those restored until the slide has
     // ended; a page among them starts the engine beside the slide, and not at the frame that lays it out. On the next
     // turn, so that the slide begins first. A chat of text alone still starts no engine.
@@ -572,15 +588,18 @@ void ViewController::handleResponse(const GenericContent &envelope, bool sendMes
         planDispatch(envelope, m_session.isAssistantAnswering(), sendMessageImmediately, platform().scheduler->now());
     m_session.answeredBy(plan.isFromKivra);
     std::optional<RowId> firstRow;
+    std::optional<QString> origin;  // The rows of one envelope leave memory together, and come back together.
     // Every effect has its handler here or in the overlay presenter: an effect that neither takes does not compile.
     const auto showRow = [&](const RowPlan &row) {
         using Kind = RowPlan::Kind;
+        if (!origin)
+            origin = row.record.identifierKey.value;
         if (row.kind == Kind::htmlToMeasure || row.kind == Kind::annotation || row.kind == Kind::exAnnotation) {
             m_htmlRows->add(row, TranscriptController::systemSender(plan.isFromKivra), plan.sentDate,
-                            sendMessageImmediately);
+                            sendMessageImmediately, *origin);
         } else if (std::optional<MockMessage> message =
                        m_transcript->messageFor(row, plan.isFromKivra, plan.sentDate, sendMessageImmediately)) {
-            const RowId inserted = m_transcript->insertMessage(*message, sendMessageImmediately);
+            const RowId inserted = m_transcript->insertMessage(*message, sendMessageImmediately, *origin);
             if (!firstRow)
                 firstRow = inserted;
         }
@@ -690,15 +709,11 @@ void ViewController::goToPXW(const QStringList &arguments)
     m_messageCore.goToPXW(a.value(0), a.value(1), a.value(2), a.value(3), a.value(4), a.value(5));
 }
 
-void ViewController::keepMeasuredPage(const QString &contentId, const QString &page, QSizeF size)
+void ViewController::keepMeasuredPage(const QString &contentId, const QString & /*page*/, QSizeF size)
 {
-    // A message shown again from the history then needs no second measurement.
-    m_history.updateRecord(contentId, [&](DorvelContent &record) {
-        const QSizeF kept = boundedPageSize(size, WebMessageLayout::width());
-        record.htmlHeight = static_cast<float>(kept.height());
-        record.htmlWidth = static_cast<float>(kept.width());
-        record.htmlString = page;
-    });
+    // A message shown again from the history then needs no second measurement. Its size alone is saved: the page
+    // is the one that its text makes again.
+    m_history.keepPageSize(contentId, boundedPageSize(size, WebMessageLayout::width()));
 }
 
 void ViewController::dismissChat()

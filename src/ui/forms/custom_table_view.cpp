@@ -32,9 +32,12 @@ Button *bottomButton(const QString &title, const ButtonLook &enabled)
 
 CustomTableView *CustomTableView::open(QWidget *parent, ViewType viewType, FormServices *services)
 {
+    const FormKind kind = viewType.kind;
     std::unique_ptr<FormController> controller = formControllerFor(std::move(viewType));
     if (!controller) {
-        console::log("This form cannot be shown here");
+        const std::string_view name = formKindName(kind);
+        console::log("The form " + QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())) +
+                     " cannot be shown here: no family of forms shows it");
         return nullptr;
     }
     controller->setServices(services);

@@ -8,6 +8,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <span>
 
 class QVBoxLayout;
 class QWidget;
@@ -97,6 +98,10 @@ std::unique_ptr<FormController> makeForm(ViewType viewType)
     return std::make_unique<Form>(std::move(viewType));
 }
 
+/// Every family of forms.
+std::span<const FormFamily *const> formFamilies();
+/// The family that shows the kind: the first that names it. Null for a kind that has no form here.
+const FormFamily *familyOf(FormKind kind);
 /// The controller of the family that shows the kind. Null for a kind that has no form here.
 std::unique_ptr<FormController> formControllerFor(ViewType viewType);
 

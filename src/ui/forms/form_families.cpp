@@ -17,7 +17,7 @@
 
 namespace kivra {
 
-std::unique_ptr<FormController> formControllerFor(ViewType viewType)
+std::span<const FormFamily *const> formFamilies()
 {
     // Each family names the kinds that it shows in its own folder; one family a line, so that a new one is a line.
     // clang-format off
@@ -39,11 +39,22 @@ std::unique_ptr<FormController> formControllerFor(ViewType viewType)
         &stockListsFamily,
     };
     // clang-format on
-    for (const FormFamily *family : families) {
-        if (std::ranges::find(family->kinds, viewType.kind) != family->kinds.end())
-            return family->make(std::move(viewType));
-    }
-    return nullptr;
+    return families;
+}
+
+const FormFamily *familyOf(FormKind kind)
+{
+    const auto shows = [kind](const FormFamily *family) {
+        return std::ranges::find(family->kinds, kind) != family->kinds.end();
+    };
+    const auto found = std::ranges::find_if(formFamilies(), shows);
+    return found != formFamilies().end() ? *found : nullptr;
+}
+
+std::unique_ptr<FormController> formControllerFor(ViewType viewType)
+{
+    const FormFamily *family = familyOf(viewType.kind);
+    return family ? family->make(std::move(viewType)) : nullptr;
 }
 
 }  // namespace kivra

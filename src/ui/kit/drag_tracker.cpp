@@ -12,8 +12,6 @@ namespace kivra {
 
 namespace {
 
-constexpr int dragThreshold = 8;
-
 /// A pointer that rested this long before it was lifted flings nothing.
 constexpr Duration restTime = 80ms;
 
@@ -62,7 +60,7 @@ void DragTracker::press(const QMouseEvent &event)
 bool DragTracker::move(const QMouseEvent &event)
 {
     const QPointF travel = event.position() - m_lastPoint;
-    if (m_state == State::undecided && travel.manhattanLength() >= dragThreshold) {
+    if (m_state == State::undecided && travel.manhattanLength() >= threshold) {
         m_state = 2 * std::abs(along(travel)) > travel.manhattanLength() ? State::dragging : State::idle;
         if (m_state == State::dragging && m_pressedWidget)
             cancelPress(m_pressedWidget);

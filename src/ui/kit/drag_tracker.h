@@ -19,6 +19,9 @@ class DragTracker : public QObject {
     Q_OBJECT
 
 public:
+    /// How far a press travels, across and along together, before it is a drag and no longer a tap.
+    static constexpr int threshold = 8;
+
     explicit DragTracker(ScrollView &view) : m_view(view) {}
 
     /// Null stops watching.

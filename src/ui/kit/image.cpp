@@ -1,6 +1,7 @@
 #include "ui/kit/image.h"
 
 #include "base/console.h"
+#include "ui/kit/gif_frames.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -22,16 +23,27 @@ const QHash<QString, QString> &catalogue()
     return paths;
 }
 
-/// The size of the screen that a GIF's frames are drawn on, from the header that every GIF begins with.
-QSize gifScreen(const QByteArray &bytes)
+/// Its size in points stays what the picture states, as layouts read it.
+void keepStatedSize(QImage &decoded, QSize stated)
 {
-    constexpr qsizetype screenAt = 6;  // After "GIF89a".
-    if (bytes.size() < screenAt + 4)
-        return {};
-    const auto side = [&](qsizetype at) {  // Little-endian.
-        return static_cast<quint8>(bytes[at]) + 256 * static_cast<quint8>(bytes[at + 1]);
-    };
-    return {side(screenAt), side(screenAt + 2)};
+    if (decoded.size() != stated)
+        decoded.setDevicePixelRatio(double(std::max(stated.width(), stated.height())) /
+                                    std::max(decoded.width(), decoded.height()));
+}
+
+/// Its first frame, at the size shown. Every frame is drawn on the screen that the GIF's own header states, so it is
+/// that screen that counts, however small the first frame says it is.
+std::optional<CachedImage> decodeGif(const QByteArray &bytes, QSize shown)
+{
+    GifFrames frames(bytes, shown);
+    const QSize stated = frames.screen();
+    if (!stated.isValid())
+        return std::nullopt;
+    QImage still = frames.next().image;
+    if (still.isNull())
+        return std::nullopt;
+    keepStatedSize(still, stated);
+    return CachedImage{still, bytes, still.size() != stated ? shown : QSize()};
 }
 
 }  // namespace
@@ -80,11 +92,10 @@ std::optional<CachedImage> Image::decode(const QByteArray &bytes, QSize shown)
     const QByteArray format = reader.format();
     if (!formats.contains(format))
         return std::nullopt;
-    // The size that the header states, before a pixel is read. A GIF's reader tells its first frame's, but every
-    // frame is drawn on the screen that the GIF's own header states.
-    QSize stated = reader.size();
     if (format == "gif")
-        stated = stated.expandedTo(gifScreen(bytes));
+        return decodeGif(bytes, shown);
+    // The size that the header states, before a pixel is read.
+    const QSize stated = reader.size();
     if (!stated.isValid() || stated.width() > largestSide || stated.height() > largestSide)
         return std::nullopt;
     // A picture of 4,096 pixels a side takes 64 MB decoded, while a row shows it with a hundredth of that.
@@ -94,12 +105,8 @@ std::optional<CachedImage> Image::decode(const QByteArray &bytes, QSize shown)
     QImage still = reader.read();
     if (still.isNull())
         return std::nullopt;
-    if (decoded != stated) {
-        // Its size in points stays what the picture states, as layouts read it.
-        still.setDevicePixelRatio(double(std::max(stated.width(), stated.height())) /
-                                  std::max(still.width(), still.height()));
-    }
-    return CachedImage{still, format == "gif" ? bytes : QByteArray(), decoded != stated ? shown : QSize()};
+    keepStatedSize(still, stated);
+    return CachedImage{still, QByteArray(), decoded != stated ? shown : QSize()};
 }
 
 QSize Image::size() const

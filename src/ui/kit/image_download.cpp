@@ -2,9 +2,12 @@
 
 #include "base/address.h"
 #include "base/background.h"
+#include "base/console.h"
+#include "net/reachable_address.h"
 #include "platform/scheduler.h"
 #include "ui/kit/image.h"
 
+#include <QHostInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
@@ -47,9 +50,55 @@ ImageDownload::ImageDownload(QUrl url, Kind kind, std::function<QSize()> shown, 
 
 void ImageDownload::fetch(Attempt attempt)
 {
-    QNetworkRequest request(m_url);
+    fetchFrom(m_url, attempt, 0);
+}
+
+void ImageDownload::fetchFrom(const QUrl &url, Attempt attempt, int redirects)
+{
+    if (isBanksOwnAddress(url)) {
+        request(url, url, attempt, redirects);  // Whatever its host's name stands for.
+        return;
+    }
+    if (const QHostAddress literal(url.host()); !literal.isNull()) {
+        if (isPublicAddress(literal))
+            request(url, url, attempt, redirects);
+        else
+            refuse();
+        return;
+    }
+    // Resolved here and reached by the address found, so that the name cannot stand for another one by the time the
+    // connection is made.
+    QHostInfo::lookupHost(url.host(), this, [this, url, attempt, redirects](const QHostInfo &found) {
+        const QList<QHostAddress> addresses = found.addresses();
+        const auto reachable = std::ranges::find_if(addresses, isPublicAddress);
+        if (reachable == addresses.end()) {
+            if (found.error() == QHostInfo::NoError)
+                refuse();
+            else
+                giveUp(attempt);  // A name that did not resolve now may resolve at the second attempt.
+            return;
+        }
+        QUrl reached = url;
+        reached.setHost(reachable->toString());
+        request(url, reached, attempt, redirects);
+    });
+}
+
+void ImageDownload::request(const QUrl &url, const QUrl &reached, Attempt attempt, int redirects)
+{
+    QNetworkRequest request(reached);
+    if (reached.host() != url.host()) {
+        // What a request to the name itself would say, and the name that the server's certificate must bear.
+        QByteArray host = QUrl::toAce(url.host());
+        if (url.port() != -1)
+            host += ':' + QByteArray::number(url.port());
+        request.setRawHeader("Host", host);
+        request.setPeerVerifyName(url.host());
+    }
+    // Each redirect is checked as the picture's own address is.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(static_cast<int>(patience.count()));
-    QNetworkReply *reply = sharedSession().get(request);  // It follows redirects to http and https only.
+    QNetworkReply *reply = sharedSession().get(request);
     reply->setParent(this);
     // Qt's limit starts again at every byte, so a picture that trickles in would hold its connection for ever.
     after(patience, reply, [reply] {
@@ -63,20 +112,32 @@ void ImageDownload::fetch(Attempt attempt)
             reply->abort();
         }
     });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, attempt] {
+    connect(reply, &QNetworkReply::finished, this, [this, reply, url, attempt, redirects] {
         reply->deleteLater();
-        receive(*reply, attempt);
+        receive(*reply, url, attempt, redirects);
     });
 }
 
-void ImageDownload::receive(QNetworkReply &reply, Attempt attempt)
+void ImageDownload::receive(QNetworkReply &reply, const QUrl &url, Attempt attempt, int redirects)
 {
     if (m_isTooLarge) {
         emit failed();  // A second attempt would bring the same again.
         return;
     }
+    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (const QUrl target = reply.attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+        status / 100 == 3 && !target.isEmpty() && reply.error() == QNetworkReply::NoError) {
+        // Over http and https only, and never from https back to http.
+        const QUrl next = url.resolved(target);
+        const bool isSafe = isWebAddress(next) && !(url.scheme() == "https" && next.scheme() == "http");
+        if (isSafe && redirects < mostRedirects)
+            fetchFrom(next, attempt, redirects + 1);
+        else
+            giveUp(attempt);
+        return;
+    }
     const bool isAnnounced =
-        reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200 &&
+        status == 200 &&
         (m_kind == Kind::gif || reply.header(QNetworkRequest::ContentTypeHeader).toString().startsWith("image"));
     if (reply.error() != QNetworkReply::NoError || (attempt == Attempt::first && !isAnnounced)) {
         giveUp(attempt);
@@ -93,6 +154,12 @@ void ImageDownload::receive(QNetworkReply &reply, Attempt attempt)
             emit succeeded(*image);
         },
         &decoders());
+}
+
+void ImageDownload::refuse()
+{
+    console::log("A picture at a local or private address is not fetched");
+    defer(this, [this] { emit failed(); });
 }
 
 void ImageDownload::giveUp(Attempt attempt)

@@ -12,6 +12,11 @@ class QNetworkReply;
 namespace kivra {
 
 /// Fetches one image over http or https into the shared cache. Destroying it gives the download up.
+///
+/// A bank's reply could otherwise make every customer's machine call the services of its own network, so a picture
+/// is fetched from a public address only, unless it is at the host and port of one of the bank's own services: its
+/// host's name is resolved first, and the request goes to the address that was checked, redirects included. A
+/// picture anywhere else is not fetched, nor asked for again.
 class ImageDownload : public QObject {
     Q_OBJECT
 
@@ -33,9 +38,17 @@ private:
     /// The second attempt takes whatever decodes, whatever the server says of it.
     enum class Attempt { first, second };
 
+    /// The most redirects that a picture may take, as many as any real picture server needs.
+    static constexpr int mostRedirects = 5;
+
     void fetch(Attempt attempt);
-    void receive(QNetworkReply &reply, Attempt attempt);
+    /// Fetches `url`, the picture's address or one that it was redirected to, once its host has been checked.
+    void fetchFrom(const QUrl &url, Attempt attempt, int redirects);
+    void request(const QUrl &url, const QUrl &reached, Attempt attempt, int redirects);
+    void receive(QNetworkReply &reply, const QUrl &url, Attempt attempt, int redirects);
     void giveUp(Attempt attempt);
+    /// Never fetched: the address is not one that pictures may come from.
+    void refuse();
 
     QUrl m_url;
     Kind m_kind;

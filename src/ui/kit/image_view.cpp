@@ -3,66 +3,41 @@
 #include "base/address.h"
 #include "base/background.h"
 #include "platform/scheduler.h"
+#include "ui/kit/gif_frames.h"
 #include "ui/kit/image_download.h"
 
-#include <QBuffer>
-#include <QImageReader>
 #include <QPaintEvent>
 #include <QPainter>
+
+#include <ctime>
 
 namespace kivra {
 
 namespace {
 
-/// The frames of a GIF, read in order, and from the start again after the last. It is used by one thread at a time.
-class GifFrames {
-public:
-    struct Frame {
-        QImage image;  ///< Null when the GIF could not be read.
-        Duration delay{0};
-        bool moves = false;  ///< It has more than one frame.
-    };
-
-    GifFrames(const QByteArray &gif, QSize shown) : m_gif(gif), m_shown(shown) {}
-
-    Frame next()
-    {
-        if (!m_reader || !m_reader->canRead())
-            rewind();
-        Frame frame;
-        if (!m_reader->read(&frame.image))
-            return {};
-        frame.delay = Duration(m_reader->nextImageDelay());
-        frame.moves = m_reader->currentImageNumber() > 0 || m_reader->canRead();
-        return frame;
-    }
-
-private:
-    void rewind()
-    {
-        m_reader.reset();
-        m_buffer = std::make_unique<QBuffer>();
-        m_buffer->setData(m_gif);
-        m_buffer->open(QIODevice::ReadOnly);
-        m_reader = std::make_unique<QImageReader>(m_buffer.get(), "gif");
-        // The GIF passed Image::decode(), which checked the screen that its frames are drawn on.
-        const QSize stated = m_reader->size();
-        if (const QSize decoded = Image::decodedSize(stated, m_shown); decoded != stated)
-            m_reader->setScaledSize(decoded);
-    }
-
-    const QByteArray m_gif;
-    const QSize m_shown;
-    std::unique_ptr<QBuffer> m_buffer;
-    std::unique_ptr<QImageReader> m_reader;
-};
+/// The processor time that this thread has spent: what decoding costs, however busy the machine is.
+Duration threadTime()
+{
+    timespec spent{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &spent);
+    return std::chrono::duration_cast<Duration>(std::chrono::seconds(spent.tv_sec) +
+                                                std::chrono::nanoseconds(spent.tv_nsec));
+}
 
 }  // namespace
 
-/// Steps through a GIF. Each frame is decoded on another thread, at the size shown, when the one before has had
-/// its time, so that neither the frames' count nor their size costs memory or the GUI thread.
+/// Steps through a GIF. Each frame is decoded on another thread, at the size shown, once the one before has had its
+/// time and been drawn, so that neither the frames' count nor their size costs memory or the GUI thread, and an
+/// animation that is not on the screen costs nothing.
 class ImageView::Player : public QObject {
 public:
+    /// Browsers show a frame shorter than this for a tenth of a second: GIFs made to play as fast as they can.
+    static constexpr Duration shortestDelay = 20ms;
+    static constexpr Duration delayOfTheTooShort = 100ms;
+    /// An animation whose frames take long to decode waits this many times as long, so that it keeps at most a fifth
+    /// of one processor.
+    static constexpr int restPerWork = 4;
+
     Player(const QByteArray &gif, QSize shown, QWidget &view)
         : m_view(view), m_frames(std::make_shared<GifFrames>(gif, shown))
     {
@@ -72,18 +47,42 @@ public:
     /// Null until the first has been read.
     const QImage &frame() const { return m_frame; }
 
+    /// The view has drawn the frame: the next may follow once its time has come.
+    void drawn()
+    {
+        if (std::exchange(m_isDue, false))
+            readNextFrame();
+    }
+
 private:
+    struct Decoded {
+        GifFrames::Frame frame;
+        Duration work{0};
+    };
+
     void readNextFrame()
     {
         runInBackground(
-            this, [frames = m_frames] { return frames->next(); },
-            [this](const GifFrames::Frame &frame) {
+            this,
+            [frames = m_frames] {
+                const Duration before = threadTime();
+                GifFrames::Frame frame = frames->next();
+                return Decoded{std::move(frame), threadTime() - before};
+            },
+            [this](const Decoded &decoded) {
+                const GifFrames::Frame &frame = decoded.frame;
                 if (frame.image.isNull())
                     return;
                 m_frame = frame.image;
                 m_view.update();
-                if (frame.moves)
-                    m_timer.start(frame.delay < 20ms ? 100ms : frame.delay, [this] { readNextFrame(); });
+                if (!frame.moves)
+                    return;
+                const Duration delay = frame.delay < shortestDelay ? delayOfTheTooShort : frame.delay;
+                m_timer.start(std::max(delay, restPerWork * decoded.work), [this] {
+                    // A view that is not on the screen is not drawn, and so decodes no more until it is again.
+                    m_isDue = true;
+                    m_view.update();
+                });
             });
     }
 
@@ -91,6 +90,7 @@ private:
     std::shared_ptr<GifFrames> m_frames;
     QImage m_frame;
     Timer m_timer;
+    bool m_isDue = false;
 };
 
 ImageView::ImageView(QWidget *parent) : Box(parent) {}
@@ -169,6 +169,8 @@ void ImageView::paintEvent(QPaintEvent *event)
         painter.drawPixmap(frame.intersected(rect()).topLeft(), cutPicture(frame, scale));
         return;
     }
+    if (isPlaying)
+        m_player->drawn();
     const QPixmap picture = isPlaying ? QPixmap::fromImage(m_player->frame()) : m_image.pixmap(m_image.size(), 1);
     if (picture.isNull())
         return;

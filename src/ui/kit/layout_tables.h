@@ -102,6 +102,11 @@ struct GeneralTopViewLayout {
     static constexpr QMargins viewPadding = edgeInsets(16, 16, 16, 16);
     static constexpr int labelAndTextPadding = 2;
     static constexpr int nextTextPadding = 16;
+    /// Between the texts that stand beside a hand or a document: a share of the header's height.
+    static constexpr double nextTextShareOfHeight = 0.01;
+    /// The header of a document and of a VIP card: a share of the card's width, as a body's scale is.
+    static constexpr double pdfScaleOfHeight = 0.4;
+    static constexpr double vipScaleOfHeight = 0.66;
 };
 
 struct GeneralCellLayout {

@@ -64,6 +64,25 @@ void RecyclingList::removeRow(RowId row)
     setNeedsLayout();
 }
 
+void RecyclingList::removeFirstRows(qsizetype count)
+{
+    count = std::clamp<qsizetype>(count, 0, std::ssize(m_rows));
+    if (count == 0)
+        return;
+    // The rows below keep their tails: they move up by as much as the rows took, and so does the screen.
+    const int removed = count == std::ssize(m_rows) ? m_rows.front().tail : m_rows.front().tail - m_rows[count].tail;
+    for (auto row = m_rows.begin(); row != m_rows.begin() + count; ++row)
+        recycle(row->id);
+    m_rows.erase(m_rows.begin(), m_rows.begin() + count);
+    shiftOffset(-std::min(removed, offset()));
+    setNeedsLayout();
+}
+
+qsizetype RecyclingList::rowsFartherAbove(int distance)
+{
+    return std::distance(m_rows.begin(), firstEndingAfter(offset() - distance));
+}
+
 void RecyclingList::resizeRow(RowId row)
 {
     if (const auto found = find(row); found != m_rows.end())

@@ -49,6 +49,9 @@ public:
     void insertRow(qsizetype index, RowId row);
     void removeRow(RowId row);
 
+    /// Removes the first `count` rows at once, as when they are far above what is read, which stays in place.
+    void removeFirstRows(qsizetype count);
+
     /// Measures the row again, and leaves its cell as it is.
     void resizeRow(RowId row);
 
@@ -62,6 +65,9 @@ public:
     void layoutIfNeeded();
 
     qsizetype rowCount() const { return std::ssize(m_rows); }
+
+    /// How many rows, from the first, end more than `distance` above the top of the screen.
+    qsizetype rowsFartherAbove(int distance);
 
     /// The rows that had cells at the last layout, in order.
     const QList<RowId> &displayedRows() const { return m_displayedRows; }
@@ -85,6 +91,14 @@ public:
         auto *cell = static_cast<Cell *>(waiting.back());
         waiting.pop_back();
         return cell;
+    }
+
+    /// How many cells of that type wait to be reused.
+    template <class Cell>
+    qsizetype waitingCount() const
+    {
+        const auto found = m_pool.find(typeid(Cell));
+        return found == m_pool.end() ? 0 : std::ssize(found->second);
     }
 
     int contentLength() const override;

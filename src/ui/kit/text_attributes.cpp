@@ -64,7 +64,7 @@ AttributedText html2AttributedString(const TextAttributes &source)
         for (auto piece = block.begin(); !piece.atEnd(); ++piece) {
             TextAttributes run = styled(source, piece.fragment().charFormat());
             // An entity may stand for a character that reorders the text, which the plain text never holds.
-            run.text = withoutReorderingControls(
+            run.text = withoutHiddenCharacters(
                 piece.fragment().text().remove(QChar::ObjectReplacementCharacter).replace(QChar::LineSeparator, '\n'));
             if (std::exchange(startsParagraph, false))
                 runs.last().text += '\n';

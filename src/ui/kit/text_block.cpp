@@ -1,5 +1,7 @@
 #include "ui/kit/text_block.h"
 
+#include "base/text.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QRegularExpression>
@@ -20,13 +22,17 @@ constexpr double unlimitedWidth = 1'000'000;
 /// How far below the middle of a line its baseline lies, in ems: ideographs then sit centred.
 constexpr double baselineDrop = 0.38;
 
+/// The layout of the text, drawn in the order it was written. What `inWrittenOrder` puts in front of the text is the
+/// layout's lead: the runs begin after it.
 std::unique_ptr<QTextLayout> makeLayout(const AttributedText &runs)
 {
     QString text = plainText(runs);
     text.replace(u"\r\n"_qs, u"\u200B\n"_qs).replace('\n', QChar::LineSeparator).replace('\r', QChar::LineSeparator);
+    const qsizetype length = text.size();
+    text = inWrittenOrder(text);
 
     QList<QTextLayout::FormatRange> formats;
-    int start = 0;
+    auto start = static_cast<int>(text.size() - length);
     for (const TextAttributes &run : runs) {
         QTextCharFormat format;
         if (run.font != runs.first().font)
@@ -49,10 +55,10 @@ std::unique_ptr<QTextLayout> makeLayout(const AttributedText &runs)
 }
 
 /// The run with the largest font among those that a line shows.
-const TextAttributes &tallestRun(const AttributedText &runs, const QTextLine &line)
+const TextAttributes &tallestRun(const AttributedText &runs, const QTextLine &line, qsizetype lead)
 {
     const TextAttributes *tallest = nullptr;
-    qsizetype start = 0;
+    qsizetype start = lead;
     for (const TextAttributes &run : runs) {
         const qsizetype end = start + run.text.size();
         const bool isOnLine = end > line.textStart() && start < line.textStart() + line.textLength();
@@ -122,19 +128,20 @@ bool isOrphan(const QString &text, const QTextLine &line)
 
 /// Where the figure that ends a line begins, when the next line begins with its unit, count word or currency: the
 /// two are read as one, "5,000 元" or "3,250.00 USD", and belong on one line.
-std::optional<int> figureBeforeUnit(const QString &text, const QTextLine &previous, const QTextLine &line)
+std::optional<int> figureBeforeUnit(const QString &text, const QTextLine &previous, const QTextLine &line, int lead)
 {
     static const QRegularExpression unit(QStringLiteral(R"(^\s*(?:[元人萬億股張筆次]|[A-Z]{3}(?![A-Za-z])))"));
+    const int lineStart = std::max(previous.textStart(), lead);
     int end = previous.textStart() + previous.textLength();
-    while (end > previous.textStart() && text.at(end - 1).isSpace())
+    while (end > lineStart && text.at(end - 1).isSpace())
         --end;
-    if (end == previous.textStart() || !text.at(end - 1).isDigit())
+    if (end == lineStart || !text.at(end - 1).isDigit())
         return std::nullopt;
     int start = end;
-    while (start > previous.textStart() &&
+    while (start > lineStart &&
            (text.at(start - 1).isDigit() || text.at(start - 1) == ',' || text.at(start - 1) == '.'))
         --start;
-    if (start == previous.textStart())
+    if (start == lineStart)
         return std::nullopt;  // The line holds the figure alone: moving it would leave the line empty.
     if (!unit.match(QStringView(text).sliced(line.textStart(), std::min(line.textLength(), 8))).hasMatch())
         return std::nullopt;
@@ -189,11 +196,12 @@ void TextBlock::mendBreaks(const AttributedText &runs, const TextLimits &limits)
         const QTextLine previous = m_layout->lineAt(index - 1);
         if (endsParagraph(text, previous))
             continue;  // A break that the text asks for.
-        std::optional<int> keepFrom = figureBeforeUnit(text, previous, line);
+        const int previousStart = std::max(previous.textStart(), m_lead);
+        std::optional<int> keepFrom = figureBeforeUnit(text, previous, line, m_lead);
         if (!keepFrom && (isOrphan(text, line) || isSplitWordTail(text, line)) && endsParagraph(text, line) &&
-            previous.textLength() >= 3) {
+            line.textStart() - previousStart >= 3) {
             int end = line.textStart();
-            while (end > previous.textStart() && text.at(end - 1).isSpace())
+            while (end > previousStart && text.at(end - 1).isSpace())
                 --end;
             keepFrom = m_layout->previousCursorPosition(end);
         }
@@ -218,6 +226,9 @@ TextBlock::~TextBlock() = default;
 std::optional<qsizetype> TextBlock::breakLines(const AttributedText &runs, const TextLimits &limits)
 {
     m_layout = makeLayout(runs);
+    m_lead = static_cast<int>(m_layout->text().size() -
+                              std::accumulate(runs.begin(), runs.end(), qsizetype(0),
+                                              [](qsizetype sum, const auto &run) { return sum + run.text.size(); }));
     m_lines.clear();
     m_height = 0;
     const QString text = m_layout->text();
@@ -238,7 +249,7 @@ std::optional<qsizetype> TextBlock::breakLines(const AttributedText &runs, const
         line.setLineWidth(isNarrowed ? std::min(width - indent, m_narrowed[index]) : width - indent);
         if (line.textLength() == 0)
             break;  // A line break at the very end starts no line.
-        const TextAttributes &tallest = tallestRun(runs, line);
+        const TextAttributes &tallest = tallestRun(runs, line, m_lead);
         const int height = heightOf(tallest);
         overflows =
             !m_lines.empty() && (lineCount() == limits.lines || (limits.height && m_height + height > *limits.height));
@@ -253,8 +264,8 @@ std::optional<qsizetype> TextBlock::breakLines(const AttributedText &runs, const
         return std::nullopt;
 
     const QTextLine last = m_layout->lineAt(lineCount() - 1);
-    const double ellipsisWidth = QFontMetricsF(tallestRun(runs, last).font).horizontalAdvance(ellipsis);
-    return cutPosition(*m_layout, last, width - m_lines.back().indent - ellipsisWidth);
+    const double ellipsisWidth = QFontMetricsF(tallestRun(runs, last, m_lead).font).horizontalAdvance(ellipsis);
+    return std::max<qsizetype>(cutPosition(*m_layout, last, width - m_lines.back().indent - ellipsisWidth) - m_lead, 0);
 }
 
 QStringList TextBlock::lineTexts() const
@@ -262,7 +273,8 @@ QStringList TextBlock::lineTexts() const
     QStringList texts;
     for (int index = 0; index < lineCount(); ++index) {
         const QTextLine line = m_layout->lineAt(index);
-        texts << m_layout->text().mid(line.textStart(), line.textLength());
+        const int start = std::max(line.textStart(), m_lead);
+        texts << m_layout->text().mid(start, line.textStart() + line.textLength() - start);
     }
     return texts;
 }

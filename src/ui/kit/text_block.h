@@ -60,6 +60,7 @@ private:
     void mendBreaks(const AttributedText &runs, const TextLimits &limits);
 
     std::unique_ptr<QTextLayout> m_layout;
+    int m_lead = 0;  ///< The characters in front of the text that keep it in the order it was written.
     std::vector<Line> m_lines;
     int m_height = 0;
     bool m_isElided = false;

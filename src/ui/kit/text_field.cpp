@@ -1,5 +1,7 @@
 #include "ui/kit/text_field.h"
 
+#include "base/text.h"
+
 #include "ui/kit/text_block.h"
 
 #include <QPaintEvent>
@@ -78,6 +80,21 @@ TextField::TextField(const QString &placeholder, QWidget *parent) : WithSurface(
     setCornerRadius(8);
     setFramed(true);
     setFixedHeight(standardHeight);
+}
+
+QString TextField::text() const
+{
+    return withoutHiddenCharacters(QLineEdit::text());
+}
+
+void TextField::setText(const QString &text)
+{
+    QLineEdit::setText(inWrittenOrder(text));
+}
+
+void TextField::setPlaceholderText(const QString &placeholder)
+{
+    QLineEdit::setPlaceholderText(inWrittenOrder(placeholder));
 }
 
 void TextField::setDigitsOnly(int maximumLength)

@@ -16,6 +16,14 @@ public:
 
     explicit TextField(const QString &placeholder = {}, QWidget *parent = nullptr);
 
+    /// What the field holds, as the customer reads it: without the marks that keep the bank's text in the order it
+    /// was written, or any other character that reorders or hides what is drawn. These three stand in for those of
+    /// QLineEdit, which lays a text out as right-to-left letters turn it.
+    QString text() const;
+    /// A text from the bank, shown in the order it was written, whatever right-to-left letters stand in it.
+    void setText(const QString &text);
+    void setPlaceholderText(const QString &placeholder);
+
     /// A number pad: what is typed or pasted loses everything but its digits, and those beyond the limit.
     void setDigitsOnly(int maximumLength = 32767);
 

@@ -23,7 +23,7 @@ void ClickedWebViewController::viewDidLoad()
 void ClickedWebViewController::viewDidAppear()
 {
     // The page's own words, drawn by the chat: read as the bank's texts are.
-    m_title = m_webView ? withoutReorderingControls(m_webView->title()) : QString();
+    m_title = m_webView ? withoutHiddenCharacters(m_webView->title()) : QString();
 }
 
 void ClickedWebViewController::resizeEvent(QResizeEvent *)

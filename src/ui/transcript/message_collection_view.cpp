@@ -74,6 +74,17 @@ void MessageCollectionView::removeMessage(RowId row)
     m_list->removeRow(row);
 }
 
+void MessageCollectionView::removeFirstMessages(qsizetype count)
+{
+    count = std::clamp<qsizetype>(count, 0, m_order.size());
+    for (const RowId row : std::span(m_order.constData(), count)) {
+        m_entries.remove(row);
+        m_layouts.remove(row);
+    }
+    m_order.remove(0, count);
+    m_list->removeFirstRows(count);
+}
+
 void MessageCollectionView::clear()
 {
     setMessages({});
@@ -243,6 +254,9 @@ void MessageCollectionView::didEndDisplaying(QWidget *cell)
     // What a cell lends from its row goes back as it leaves the screen.
     if (auto *row = dynamic_cast<BaseChatViewCell *>(cell))
         row->prepareForReuse();
+    if (auto *web = dynamic_cast<WebMessageCell *>(cell);
+        web && m_list->waitingCount<WebMessageCell>() >= waitingWebViews)
+        web->giveBackWebView();
 }
 
 }  // namespace kivra

@@ -41,6 +41,8 @@ public:
     /// Measures and draws the row anew, in place.
     void replaceMessage(RowId row, const MockMessage &message);
     void removeMessage(RowId row);
+    /// Forgets the first `count` rows at once; what the customer reads stays in place.
+    void removeFirstMessages(qsizetype count);
     void clear();
 
     const MockMessage *message(RowId row) const;
@@ -66,6 +68,10 @@ public:
 
     /// The id that the typing dots have among the rows.
     static constexpr RowId typingRow = std::numeric_limits<RowId>::max();
+
+    /// The most cells of web rows that keep their views while they wait to be reused: the others give theirs back,
+    /// so that the views of the transcript are those of the rows near the screen, and these few.
+    static constexpr qsizetype waitingWebViews = 6;
 
 signals:
     void cellTapped(kivra::RowId row, kivra::CellPart part);

@@ -45,7 +45,7 @@ bool mayAct(PageActions &actions, const QString &handler, bool isTapped)
 void serveWebMessages(WebView &view, const std::function<WebMessageDelegate *()> &delegate, const MayAct &mayAct)
 {
     // What a page posts may be drawn in the chat, as the customer's words: it is read as the bank's texts are.
-    const auto text = [](const QJsonValue &value) { return withoutReorderingControls(value.toString()); };
+    const auto text = [](const QJsonValue &value) { return withoutHiddenCharacters(value.toString()); };
     view.addScriptMessageHandler("FAQ", [delegate, mayAct, text](const QJsonValue &body, bool isTapped) {
         const QJsonObject object = body.toObject();
         const std::optional<qint64> id = wholeNumber(object.value("id"));
@@ -58,17 +58,17 @@ void serveWebMessages(WebView &view, const std::function<WebMessageDelegate *()>
             target->onClickFAQ(question, *id);
     });
     view.addScriptMessageHandler("Msg", [delegate, mayAct, text](const QJsonValue &body, bool isTapped) {
-        if (body.isString() && !mayAct("Msg", isTapped))
-            return;  // Not written either: a page may post thousands.
-        console::log(body.toVariant().toString());
-        if (WebMessageDelegate *target = delegate(); target && body.isString())
+        if (!body.isString() || !mayAct("Msg", isTapped))
+            return;  // Not written either: a page may post thousands, and of any type.
+        console::log(body.toString());
+        if (WebMessageDelegate *target = delegate())
             target->onClickSendMsgToChat(text(body));
     });
     view.addScriptMessageHandler("PXW", [delegate, mayAct, text](const QJsonValue &body, bool isTapped) {
-        if (body.isString() && !mayAct("PXW", isTapped))
-            return;  // Not written either: a page may post thousands.
-        console::log(body.toVariant().toString());
-        if (WebMessageDelegate *target = delegate(); target && body.isString())
+        if (!body.isString() || !mayAct("PXW", isTapped))
+            return;  // Not written either: a page may post thousands, and of any type.
+        console::log(body.toString());
+        if (WebMessageDelegate *target = delegate())
             target->onClickGoToPXW(text(body));
     });
     view.addScriptMessageHandler("SendMsg", [delegate, mayAct, text](const QJsonValue &body, bool isTapped) {
@@ -93,9 +93,7 @@ void serveWebMessages(WebView &view, const std::function<WebMessageDelegate *()>
 
 void openOutside(const QUrl &url)
 {
-    const QString scheme = url.scheme().toLower();
-    if (scheme == "http" || scheme == "https")
-        platform().opener->open(url);
+    platform().opener->open(url);
 }
 
 WebMessageCell::WebMessageCell(QWidget *parent) : BaseChatViewCell(parent) {}

@@ -27,7 +27,7 @@ using MayAct = std::function<bool(const QString &handler, bool isTapped)>;
 /// Serves the six names of the page script to one view, for a delegate that may be gone by the time a page posts.
 void serveWebMessages(WebView &view, const std::function<WebMessageDelegate *()> &delegate, const MayAct &mayAct);
 
-/// Hands a link that the customer followed in a page to the system, when it is exactly http or https.
+/// Hands a link that the customer tapped in a page to the one opener, which lets out only what any road may open.
 void openOutside(const QUrl &url);
 
 /// An HTML page inside the assistant's bubble, at the size that it was measured to.
@@ -48,13 +48,16 @@ public:
     /// more work.
     void prepareForReuse() override;
 
+    /// Lets the view go, for a cell that waits among many: the next row that the cell shows gets one again, and its
+    /// page; its bubble keeps its measured size meanwhile.
+    void giveBackWebView();
+
 protected:
     void configure(const MockMessage &message) override;
     void apply(const BaseMessageAttributes &attributes) override;
 
 private:
     void makeWebView();
-    void giveBackWebView();
 
     /// Kept while the cell waits to be reused: the next row loads its own page into it, or nothing when its page is
     /// the same. Making a view and giving one back would cost a frame a millisecond each.

@@ -33,6 +33,20 @@ void chooseSoftwareRendering()
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 }
 
+/// Left to itself, the engine gives each view a renderer process of its own, at tens of megabytes each: the pages
+/// of the chat share at most `rendererProcessLimit`, whatever the number of views. A host that chose its own
+/// process model keeps it.
+void limitRendererProcesses()
+{
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    for (const char *chosen : {"--single-process", "--process-per-site", "--renderer-process-limit"}) {
+        if (flags.contains(chosen))
+            return;
+    }
+    flags += " --renderer-process-limit=" + QByteArray::number(WebEngine::rendererProcessLimit);
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
+}
+
 void registerPageScheme()
 {
     if (QWebEngineUrlScheme::schemeByName(WebEngine::pageScheme).name() == WebEngine::pageScheme)
@@ -118,6 +132,7 @@ void WebEngine::warmUp()
 WebEngine::WebEngine() : QObject(QCoreApplication::instance()), m_shelf(new QWidget)
 {
     chooseSoftwareRendering();
+    limitRendererProcesses();
     registerPageScheme();
 
     m_profile = new QWebEngineProfile(this);  // Without a name: off the record.

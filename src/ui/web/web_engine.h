@@ -25,6 +25,9 @@ public:
     /// Pages are served under this scheme, from memory: a page of any size loads.
     static constexpr char pageScheme[] = "kivra-page";
 
+    /// The most processes that render pages, however many rows show one.
+    static constexpr int rendererProcessLimit = 2;
+
     static WebEngine &shared();
 
     /// Null until the first page, and after the application is gone.

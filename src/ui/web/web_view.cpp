@@ -6,7 +6,10 @@
 #include <QWebEngineSettings>
 
 #include "base/address.h"
+#include "base/console.h"
+#include "content/text_bounds.h"
 #include "platform/platform.h"
+#include "ui/kit/drag_tracker.h"
 #include "ui/web/script_bridge.h"
 #include "ui/web/web_engine.h"
 
@@ -16,8 +19,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QTouchEvent>
 #include <QWebChannel>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineScript>
@@ -54,16 +59,53 @@ const QString &channelLibrary()
 
 /// Defines the handlers before the page's own scripts run. What is posted before the channel opens waits, in order.
 /// The engine answers through `window.qt`, so that stays; what arrives for a name that is not served is dropped.
+///
+/// The door of the page: a name that has posted `postsBetweenTaps` times since the page loaded or since the customer
+/// last pressed or typed in it posts nothing more, and every text is cut as the chat would cut it, so that a page that
+/// posts in a loop, or posts megabytes, costs the chat nothing. The view keeps the same rules for a page that talks to
+/// the channel itself.
 QString bridgeScript(const QStringList &names)
 {
     static const QString script = uR"JS((function () {
 'use strict';
 const transport = window.qt && window.qt.webChannelTransport;
 %1
+const stringify = JSON.stringify;
+const slice = Function.prototype.call.bind(String.prototype.slice);
+const longestText = %4;
+const longestPost = %5;
+const postsBetweenTaps = %6;
+function cut(text) {
+    if (text.length <= longestText)
+        return text;
+    const code = text.charCodeAt(longestText - 1);
+    const end = code >= 0xd800 && code < 0xdc00 ? longestText - 1 : longestText;
+    return slice(text, 0, end) + '\u2026';
+}
+function bounded(key, value) {
+    return typeof value === 'string' ? cut(value) : value;
+}
+let posted = Object.create(null);
+for (const type of ['mousedown', 'mouseup', 'keydown', 'touchend']) {
+    window.addEventListener(type, function (event) {
+        if (event.isTrusted)
+            posted = Object.create(null);
+    }, true);
+}
 let bridge = null;
 const waiting = [];
 function post(name, body) {
-    const text = JSON.stringify(body === undefined ? null : body);
+    if ((posted[name] || 0) >= postsBetweenTaps)
+        return;
+    let text;
+    try {
+        text = stringify(body === undefined ? null : body, bounded);
+    } catch (error) {
+        return;
+    }
+    if (typeof text !== 'string' || text.length > longestPost)
+        return;
+    posted[name] = (posted[name] || 0) + 1;
     if (bridge)
         bridge.post(name, text);
     else
@@ -88,7 +130,8 @@ Object.defineProperty(window, 'webkit', {
 )JS"_qs;
     const QString list =
         QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(names)).toJson(QJsonDocument::Compact));
-    return script.arg(channelLibrary(), bridgeObjectName, list);
+    return script.arg(channelLibrary(), bridgeObjectName, list, QString::number(maximumContentTextLength),
+                      QString::number(WebView::maximumPostLength), QString::number(WebView::postsBetweenTaps));
 }
 
 QWebEngineScript makeScript(const QString &name, const QString &source, QWebEngineScript::InjectionPoint point)
@@ -186,7 +229,7 @@ WebView::~WebView()
 
 bool WebView::addScriptMessageHandler(const QString &name, const MessageHandler &handler)
 {
-    static const QRegularExpression allowed("^[A-Za-z_][A-Za-z0-9_]*$");
+    static const QRegularExpression allowed(QRegularExpression::anchoredPattern("[A-Za-z_][A-Za-z0-9_]*"));
     if (!allowed.match(name).hasMatch() || !handler)
         return false;
     m_handlers.insert(name, handler);
@@ -318,25 +361,71 @@ bool WebView::mayNavigate(const QUrl &url, bool isUserAction, bool isMainFrame) 
 
 void WebView::noteInput(const QEvent &event)
 {
-    // Nothing that a page's script does reaches the view as a Qt event: these come from the customer's hands.
-    const bool isTap = [&] {
-        switch (event.type()) {
-        case QEvent::MouseButtonRelease:
-        case QEvent::TouchEnd:
-            return true;
-        case QEvent::KeyPress: {
-            const int key = static_cast<const QKeyEvent &>(event).key();
-            return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+    // Nothing that a page's script does reaches the view as a Qt event. What the chat itself sends, such as the
+    // release that cancels a press when the list is dragged, is not spontaneous: only the customer's hands are.
+    const auto isNear = [this](QPointF point) {
+        return m_press && (point - *m_press).manhattanLength() < DragTracker::threshold;
+    };
+    switch (event.type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        const auto &press = static_cast<const QMouseEvent &>(event);
+        if (event.spontaneous() && press.button() == Qt::LeftButton)
+            m_press = press.globalPosition();
+        else
+            m_press.reset();
+        break;
+    }
+    case QEvent::MouseMove:
+        // Qt itself sends moves when the views under the pointer change; only the hand's own end a tap.
+        if (event.spontaneous() && !isNear(static_cast<const QMouseEvent &>(event).globalPosition()))
+            m_press.reset();
+        break;
+    case QEvent::MouseButtonRelease: {
+        const bool isTap = event.spontaneous() && isNear(static_cast<const QMouseEvent &>(event).globalPosition());
+        m_press.reset();
+        if (isTap)
+            noteTap();
+        break;
+    }
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd: {
+        const auto &touch = static_cast<const QTouchEvent &>(event);
+        const std::optional<QPointF> point =
+            touch.points().isEmpty() ? std::nullopt : std::optional(touch.points().first().globalPosition());
+        const bool isOneFinger = event.spontaneous() && point && touch.points().size() == 1;
+        if (isOneFinger && event.type() == QEvent::TouchBegin) {
+            m_press = point;
+        } else if (!isOneFinger || !isNear(*point)) {
+            m_press.reset();
+        } else if (event.type() == QEvent::TouchEnd) {
+            m_press.reset();
+            noteTap();
         }
-        default:
-            return false;
-        }
-    }();
-    if (!isTap)
-        return;
+        break;
+    }
+    case QEvent::TouchCancel:
+        m_press.reset();
+        break;
+    case QEvent::KeyPress: {
+        const auto &key = static_cast<const QKeyEvent &>(event);
+        if (event.spontaneous() && !key.isAutoRepeat() &&
+            (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter || key.key() == Qt::Key_Space))
+            noteTap();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void WebView::noteTap()
+{
     m_lastTap = platform().scheduler->elapsed();
     m_tapFollowed = false;
     m_tapAnswered.clear();
+    m_untappedPosts.clear();
 }
 
 bool WebView::isTapRecent() const
@@ -351,16 +440,28 @@ bool WebView::takeTapForLink()
 
 void WebView::receive(const QString &name, const QString &body)
 {
-    const std::optional<QJsonValue> message = ScriptBridge::decode(body);
-    if (!message || !m_handlers.contains(name))
+    // The page's own door holds a page that uses it; this one holds one that talks to the channel itself, before a
+    // message is decoded or queued.
+    if (!m_handlers.contains(name))
         return;
-    bool isTapped = false;
-    if (isTapRecent() && !m_tapAnswered.contains(name)) {
-        m_tapAnswered.insert(name);
-        isTapped = true;
+    const bool isTapped = isTapRecent() && !m_tapAnswered.contains(name);
+    if (!isTapped && m_untappedPosts.value(name) >= postsBetweenTaps)
+        return;  // Its owner has heard it, and said whether it heeds it, often enough.
+    if (body.size() > maximumPostLength) {
+        if (!std::exchange(m_isToldRefused, true))
+            console::log(u"A page posted %1 characters to \"%2\", more than a message holds; it is not heard."_qs.arg(
+                QString::number(body.size()), name));
+        return;
     }
+    const std::optional<QJsonValue> message = ScriptBridge::decode(body);
+    if (!message)
+        return;
+    if (isTapped)
+        m_tapAnswered.insert(name);
+    else
+        ++m_untappedPosts[name];
     // Handlers may replace or delete the view, which they may not do inside the engine's call.
-    defer(this, [this, name, message = *message, isTapped] {
+    defer(this, [this, name, message = boundedTexts(*message), isTapped] {
         if (const auto handler = m_handlers.find(name); handler != m_handlers.end())
             (*handler)(message, isTapped);
     });
@@ -384,7 +485,11 @@ void WebView::forgetPage()
         engine->withdrawPage(m_pageUrl);
     m_pageUrl.clear();
     m_requestedUrl.clear();
-    m_lastTap.reset();  // A tap on one page is not one on the next.
+    // A tap on one page is not one on the next, and each page comes in by its own door.
+    m_press.reset();
+    m_lastTap.reset();
+    m_untappedPosts.clear();
+    m_isToldRefused = false;
 }
 
 }  // namespace kivra

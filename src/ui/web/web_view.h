@@ -20,8 +20,15 @@ class ScriptBridge;
 /// It navigates only to what it was asked to load. A link that the customer taps, or a form that they send, becomes
 /// linkActivated() for the owner to decide on; what a script navigates to, submits or opens by itself becomes nothing.
 ///
-/// A tap is real input delivered to the view: a click, or Enter or Space pressed in the page. What a page does within
-/// `tapSpan` after it is the customer's doing, once: one link, and one message to each handler.
+/// A tap is the customer's own input on the page that the view shows: a press and a release on it that moved less
+/// than a drag does, or Enter or Space pressed in it. A press that turns into a drag, a release that the chat sends to
+/// cancel a press, and any other event that the chat itself sends the page are not. What a page does within `tapSpan`
+/// after a tap is the customer's doing, once: one link, and one message to each handler.
+///
+/// What a page posts is bounded at its door, in the page before it is sent and again here before it is decoded: each
+/// name is heard at most `postsBetweenTaps` times between the page's load and a tap or between two taps, every text in
+/// a message is cut to `maximumContentTextLength` as the bank's are, and a message whose JSON is longer than
+/// `maximumPostLength` is refused. What is not heard is dropped before it is queued or decoded.
 class WebView : public QWebEngineView {
     Q_OBJECT
 
@@ -31,6 +38,14 @@ public:
 
     /// As long as a browser lets a page act on the customer's behalf after a tap.
     static constexpr Duration tapSpan = 5s;
+
+    /// The longest JSON text of one message: room for a text at its cut with every character escaped, and a little
+    /// more.
+    static constexpr qsizetype maximumPostLength = 128 * 1024;
+
+    /// How often a page may post to one name without a tap: room for a message posted again in a better form, never
+    /// for a loop. The owner decides which of them it heeds.
+    static constexpr int postsBetweenTaps = 10;
 
     /// Starts the web engine if it has not started yet.
     explicit WebView(QWidget *parent = nullptr);
@@ -75,6 +90,7 @@ private:
 
     bool mayNavigate(const QUrl &url, bool isUserAction, bool isMainFrame) const;
     void noteInput(const QEvent &event);
+    void noteTap();
     bool isTapRecent() const;
     /// Whether the link or form answers a tap that no other link has answered yet.
     bool takeTapForLink();
@@ -89,9 +105,12 @@ private:
     QUrl m_pageUrl;       ///< Of the HTML that it shows, served from memory.
     QUrl m_requestedUrl;  ///< Of the address that it was asked to load.
     bool m_scrollEnabled = true;
-    std::optional<Duration> m_lastTap;  ///< On the scheduler's steady clock.
-    bool m_tapFollowed = false;         ///< A link has answered the last tap.
-    QSet<QString> m_tapAnswered;        ///< The handlers that have answered the last tap.
+    std::optional<QPointF> m_press;       ///< Where the customer pressed on this page, while it may still be a tap.
+    std::optional<Duration> m_lastTap;    ///< On the scheduler's steady clock.
+    bool m_tapFollowed = false;           ///< A link has answered the last tap.
+    QSet<QString> m_tapAnswered;          ///< The handlers that have answered the last tap.
+    QHash<QString, int> m_untappedPosts;  ///< How often this page has reached each handler without a tap.
+    bool m_isToldRefused = false;         ///< The console has said that this page posted more than a message holds.
 };
 
 }  // namespace kivra

@@ -1,6 +1,7 @@
 #include "base/json.h"
 #include "content/dorvel_content.h"
 #include "content/dorvel_content_type.h"
+#include "sample_cards.h"
 #include "support/paths.h"
 #include "support/window.h"
 #include "ui/cards/card_bodies.h"
@@ -13,15 +14,6 @@
 
 namespace kivra::test {
 namespace {
-
-/// The content items of a sample reply.
-QList<DorvelContent> contentsOf(const QString &file)
-{
-    QFile source(file);
-    EXPECT_TRUE(source.open(QIODevice::ReadOnly)) << file.toStdString();
-    const QJsonValue envelope = json::parse(source.readAll());
-    return json::decode<QList<DorvelContent>>(envelope.toObject().value("content"));
-}
 
 /// A strip as wide as all its cards, so that the picture shows every one.
 std::unique_ptr<CardStrip> stripOf(const DorvelContentType::Cards &cards)

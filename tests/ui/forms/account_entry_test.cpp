@@ -53,7 +53,7 @@ TEST_F(AccountEntry, BankBranchAndNumberAreChosenAndSentAsShown)
     click(sheet->bottomBtn());
     EXPECT_EQ(onlyWire(),
               R"j({"channel":"app","parameter":{"account":"12345678901","bankCode":"822","branchCode":"0022",)j"
-              R"j("branchInfo":"0022 城東分行","intent":"transfer","passing":"T-20261228-01",)j"
+              R"j("branchInfo":"0022 城東分行","intent":"transfer","passing":"T-20240520-01",)j"
               R"j("secondBotIntent":"enterAccount"},"sessionId":"S1","textMessage":"(已輸入轉入帳號)","type":"1"})j");
 }
 

@@ -51,7 +51,7 @@ const QList<Case> &cases()
     static const QList<Case> all{
         {"AccountListSubmit", Kind::AccountList, "account_list", pickThenSubmit("薪轉帳戶 0123-456-334455 NT$ 36,020"),
          Road::send, ParamKind::accountOut,
-         R"j({"channel":"app","parameter":{"account":"0123-456-334455","intent":"transfer","passing":"T-20261228-01",)j"
+         R"j({"channel":"app","parameter":{"account":"0123-456-334455","intent":"transfer","passing":"T-20240520-01",)j"
          R"j("secondBotIntent":"chooseOutAccount"},"sessionId":"S1","textMessage":"(送出轉出帳號)","type":"1"})j"},
         {"AccountListClose", Kind::AccountList, "account_list", tapClose, Road::send, ParamKind::accountOut,
          R"j({"channel":"app","parameter":{"account":"","intent":"transfer","secondBotIntent":"cancelOutAccount"},)j"
@@ -76,7 +76,7 @@ const QList<Case> &cases()
          R"j("textMessage":"不查了","type":"1"})j"},
         {"TransactionSubmit", Kind::Transaction, "transaction", typeThenSubmit("204816"), Road::checkCode,
          ParamKind::checkCode,
-         R"j({"channel":"app","parameter":{"intent":"transfer","passing":"T-20261228-01","pushOtp0018MessageId":"M1",)j"
+         R"j({"channel":"app","parameter":{"intent":"transfer","passing":"T-20240520-01","pushOtp0018MessageId":"M1",)j"
          R"j("pushOtp0018TransId":"TX-88210","secondBotIntent":"doCheckCode","txMsgId":"TM-5521","validSuccess":"Y"},)j"
          R"j("sessionId":"S1","textMessage":"(已輸入交易認證碼)","type":"1"})j"},
         {"TransactionClose", Kind::Transaction, "transaction", tapClose, Road::send, ParamKind::checkCode,
@@ -101,16 +101,16 @@ const QList<Case> &cases()
         {"AgreedAccountSubmit", Kind::AgreedAccount, "agreed_account", pickThenSubmit("媽媽 0001234-5678901"),
          Road::send, ParamKind::availableBalance,
          R"j({"channel":"app","parameter":{"account":"0001234-5678901","intent":"transfer",)j"
-         R"j("passing":"T-20261228-02","secondBotIntent":"choosePayee"},"sessionId":"S1",)j"
+         R"j("passing":"T-20240520-02","secondBotIntent":"choosePayee"},"sessionId":"S1",)j"
          R"j("textMessage":"(已選擇收款人)","type":"1"})j"},
         {"AgreedAccountClose", Kind::AgreedAccount, "agreed_account", tapClose, Road::send, ParamKind::availableBalance,
          R"j({"channel":"app","parameter":{"intent":"transfer","secondBotIntent":"cancelPayee"},"sessionId":"S1",)j"
          R"j("textMessage":"先不轉帳","type":"1"})j"},
-        {"InstallmentSubmit", Kind::Installment, "installment", pickThenSubmit("6期 0.41% 6,134"), Road::send,
+        {"InstallmentSubmit", Kind::Installment, "installment", pickThenSubmit("6期 0.41% 2,141"), Road::send,
          ParamKind::installment,
-         R"j({"channel":"app","parameter":{"CEPPPlan":"P06","amount":"6,134","groupId":"G1","instNum":"6",)j"
+         R"j({"channel":"app","parameter":{"CEPPPlan":"P06","amount":"2,141","groupId":"G1","instNum":"6",)j"
          R"j("intent":"installment","passing":"I-3","rate":"0.41%","secondBotIntent":"choosePlan",)j"
-         R"j("totalAmt":"37,700"},"sessionId":"S1","textMessage":"(已選擇分期方案)","type":"1"})j"},
+         R"j("totalAmt":"13,161"},"sessionId":"S1","textMessage":"(已選擇分期方案)","type":"1"})j"},
         {"InstallmentClose", Kind::Installment, "installment", tapClose, Road::send, ParamKind::installment,
          R"j({"channel":"app","parameter":{"intent":"installment","secondBotIntent":"cancelPlan"},"sessionId":"S1",)j"
          R"j("textMessage":"不分期了","type":"1"})j"},
@@ -175,7 +175,7 @@ const QList<Case> &cases()
          R"j("sessionId":"S1","textMessage":"先不開戶","type":"1"})j"},
         {"EmbeddedWebpageClose", Kind::EmbeddedWebpage, "embedded_page", tapClose, Road::send, ParamKind::common,
          R"j({"channel":"app","parameter":{"intent":"applyCard","secondBotIntent":"closeApplyPage"},)j"
-         R"j("sessionId":"S1","textMessage":"先不申辦","type":"1"})j"},
+         R"j("sessionId":"S1","textMessage":"離開申辦頁面","type":"1"})j"},
         {"SelectQXVBranchClose", Kind::SelectQXVBranch, "card_branch", tapClose, Road::send, ParamKind::common,
          R"j({"channel":"app","parameter":{"intent":"cardPickup","secondBotIntent":"cancelBranch"},)j"
          R"j("sessionId":"S1","textMessage":"之後再選","type":"1"})j"},

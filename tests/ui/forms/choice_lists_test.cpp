@@ -93,7 +93,7 @@ TEST_F(ChoiceLists, LookWellInTheGallery)
     expectWellDrawn(*this, window.get(), "form_agreed_account");
     sheet->deleteLater();
     open(Kind::Installment, "installment");
-    click(sheet, "12期 0.62% 3,067");
+    click(sheet, "12期 0.62% 1,070");
     expectWellDrawn(*this, window.get(), "form_installment");
     sheet->deleteLater();
     open(ViewType{Kind::SimilarAccount, {}});
@@ -113,7 +113,7 @@ TEST_F(ChoiceLists, EachInstallmentHeadingStandsOverItsValues)
     // Centred counts under a centred heading; rates and amounts start where their headings start.
     EXPECT_NEAR(ink("期數").center().x(), ink("3期").center().x(), 2);
     EXPECT_NEAR(ink("每期分期利率").left(), ink("0%").left(), 2);
-    EXPECT_NEAR(ink("每期本金(不含利息)").left(), ink("12,267").left(), 2);
+    EXPECT_NEAR(ink("每期本金(不含利息)").left(), ink("4,282").left(), 2);
 }
 
 TEST_F(ChoiceLists, ThePopoverOffersAllFirstAndReportsAfterItsRowLightsUp)

@@ -71,7 +71,7 @@ TEST_F(Document, TheEmbeddedPageClosesWithItsCloseIntents)
     EXPECT_FALSE(sheet->bottomBtn()->isVisible());
     click(sheet->closeBtn());
     EXPECT_EQ(onlyWire(), R"j({"channel":"app","parameter":{"intent":"applyCard","secondBotIntent":"closeApplyPage"},)j"
-                          R"j("sessionId":"S1","textMessage":"先不申辦","type":"1"})j");
+                          R"j("sessionId":"S1","textMessage":"離開申辦頁面","type":"1"})j");
 }
 
 }  // namespace

@@ -10,6 +10,9 @@
 
 #include <QSignalSpy>
 
+#include <stdexcept>
+#include <string>
+
 namespace kivra::test {
 
 /// The form record of a sample reply: its content item that names a widget.
@@ -23,17 +26,24 @@ ViewType noticeBoard(const QString &sample);
 /// What would go on the wire for an answer: the body of the typed message, in session "S1".
 QString wire(const FormAnswer &answer);
 
+/// Ends a test whose sheet is missing, as a failure that names what is missing: the steps after it would reach
+/// into the sheet. Google Test reports it as a failure of the test, and the other tests go on.
+struct MissingSheet : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 /// A chat-sized window with one form sheet open over it, and the answers that it gave.
 template <class World>
 class FormSheetIn : public World {
 public:
+    /// Ends the test when no sheet opens.
     CustomTableView *open(ViewType viewType, FormServices *services = nullptr)
     {
+        const std::string kind(formKindName(viewType.kind));
         sheet = CustomTableView::open(window.get(), std::move(viewType), services);
-        EXPECT_NE(sheet, nullptr);
-        if (sheet)
-            QObject::connect(sheet, &CustomTableView::answered,
-                             [this](const FormAnswer &answer) { answers << answer; });
+        if (!sheet)
+            throw MissingSheet("no sheet opens for the form kind " + kind + ": no family of forms shows it");
+        QObject::connect(sheet, &CustomTableView::answered, [this](const FormAnswer &answer) { answers << answer; });
         this->advance(std::chrono::seconds(1));
         return sheet;
     }
@@ -71,11 +81,13 @@ public:
 template <class Form, class Sheet = FormSheet>
 class FormSheetOf : public Sheet {
 public:
-    /// Fails when the sheet shows a form of another family.
+    /// Ends the test when the sheet shows no form of this family.
     Form *form() const
     {
         auto *form = qobject_cast<Form *>(this->sheet ? this->sheet->controller() : nullptr);
-        EXPECT_NE(form, nullptr) << "the sheet shows no form of this family";
+        if (!form)
+            throw MissingSheet(std::string("the sheet shows no form of the family of ") +
+                               Form::staticMetaObject.className());
         return form;
     }
 };

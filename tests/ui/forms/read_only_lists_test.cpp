@@ -34,8 +34,8 @@ TEST_F(ReadOnlyLists, TheBillShowsItsBalanceDaysAndLines)
     EXPECT_EQ(formatBalance("NT$12,845"), "NT$ 12,845");
     EXPECT_EQ(formatBalance("12,845"), "12,845");
     open(Kind::CreditCardBill, "credit_bill");
-    EXPECT_EQ(sheet->titleLabel()->text(), "2026年11月消費明細");
-    EXPECT_THAT(visibleTexts(sheet), Contains("結帳日11/25，繳款截止日12/10"));
+    EXPECT_EQ(sheet->titleLabel()->text(), "2024年5月消費明細");
+    EXPECT_THAT(visibleTexts(sheet), Contains("結帳日05/08，繳款截止日05/25"));
     EXPECT_THAT(visibleTexts(sheet), Contains("台灣高鐵 台北－台中"));
     press(Qt::Key_Escape);
     ASSERT_EQ(answers.size(), 1);

@@ -21,7 +21,7 @@ TEST_F(StockList, AColumnTapSortsAndTheListIsLeftByClosing)
     EXPECT_THAT(form()->shownNames(), ElementsAre("3", "1", "2", "4", "5"));
     click(sheet, "現價");
     EXPECT_THAT(form()->shownNames(), ElementsAre("5", "4", "2", "1", "3"));
-    click(sheet, "2 鴻海 2317 212.5");
+    click(sheet, "2 鴻海 2317 201.5");
     expectWellDrawn(*this, window.get(), "form_popular_stock");
     click(sheet->bottomBtn());
     EXPECT_THAT(answers, IsEmpty());

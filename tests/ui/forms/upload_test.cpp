@@ -146,7 +146,7 @@ TEST_F(Upload, FilesArePickedPreparedRefusedAndUploadedTogether)
     EXPECT_EQ(files[1].fileName, "IMG_0042.jpg");
     EXPECT_TRUE(QImage::fromData(files[1].data, "JPEG").width() == 400);
     ASSERT_EQ(answers.size(), 1);
-    EXPECT_THAT(wire(answers[0]), HasText(R"j("pathD":"/uploads/CL-20261228-0007")j"));
+    EXPECT_THAT(wire(answers[0]), HasText(R"j("pathD":"/uploads/CL-20240520-0007")j"));
     EXPECT_THAT(wire(answers[0]), HasText(R"j("textMessage":"(已上傳財力證明文件)")j"));
 }
 

@@ -1,9 +1,12 @@
 #include "bank/gif/gif_writer.h"
+#include "settings/settings.h"
 #include "support/paths.h"
+#include "support/picture_check.h"
 #include "support/window.h"
 #include "ui/kit/animation.h"
 #include "ui/kit/box.h"
 #include "ui/kit/fonts.h"
+#include "ui/kit/gif_frames.h"
 #include "ui/kit/image_download.h"
 #include "ui/kit/image_view.h"
 #include "ui/kit/keyboard.h"
@@ -13,11 +16,13 @@
 #include "ui/kit/stack.h"
 #include "ui/kit/text_attributes.h"
 #include "ui/kit/text_block.h"
+#include "ui/kit/text_field.h"
 
 #include <QBuffer>
 #include <QDirIterator>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QInputMethod>
 #include <QPainter>
 #include <QRegularExpression>
@@ -26,6 +31,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+
+#include <ctime>
 
 namespace kivra::test {
 namespace {
@@ -272,7 +279,8 @@ TEST_F(Kit, ATranslucentFillIsBlendedOnThisThreadAndLeavesNoSeam)
     EXPECT_EQ(banded, whole);
 }
 
-/// A web server of the test's own, on the loopback address, that answers each path as it is told.
+/// A web server of the test's own, on the loopback address, that answers each path as it is told. It stands for the
+/// bank's own server, the only one on a local address that pictures may come from.
 class ImageServer : public QTcpServer {
 public:
     struct Answer {
@@ -285,6 +293,7 @@ public:
     ImageServer()
     {
         EXPECT_TRUE(listen(QHostAddress::LocalHost));
+        storeSettings({.flowApiUrl = address("/flow")});
         connect(this, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket *socket = nextPendingConnection())
                 connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(*socket); });
@@ -396,20 +405,26 @@ QByteArray oneColourGif(quint16 side, int frames)
     return bank::gif::animation({side, side}, {qRgb(0x2a, 0x9d, 0x8f), qRgb(0xe9, 0xc4, 0x6a)}, shown);
 }
 
-TEST_F(Kit, AnAnimationOfTheLargestSizePlaysAtTheSizeShownWithoutHoldingTheWindow)
+/// A view of 134 points in the window that plays the GIF, once the server has served it at `path`.
+ImageView *playing(QWidget &window, ImageServer &server, const QString &path, const QByteArray &gif)
 {
-    ImageServer server;
-    const QByteArray gif = oneColourGif(Image::largestSide, 4);
-    ASSERT_LT(gif.size(), ImageDownload::maximumBytes);
-    server.answers["/largest.gif"] = {"200 OK\r\nContent-Type: image/gif", gif};
-    auto window = makeWindow();
-    auto *view = new ImageView(window.get());
+    EXPECT_LT(gif.size(), ImageDownload::maximumBytes);
+    server.answers[path] = {"200 OK\r\nContent-Type: image/gif", gif};
+    auto *view = new ImageView(&window);
     view->setGeometry(0, 0, 134, 134);
     view->show();
     const QSignalSpy finished(view, &ImageView::downloadFinished);
-    view->downloaded(PhotoType::gifUrl(server.address("/largest.gif")), ContentMode::scaleAspectFit);
-    ASSERT_TRUE(waitUntil([&] { return !finished.isEmpty(); }, 20s));
-    ASSERT_EQ(finished.first().first(), true);
+    view->downloaded(PhotoType::gifUrl(server.address(path)), ContentMode::scaleAspectFit);
+    EXPECT_TRUE(waitUntil([&] { return !finished.isEmpty(); }, 20s));
+    EXPECT_TRUE(!finished.isEmpty() && finished.first().first().toBool()) << "It arrives";
+    return view;
+}
+
+TEST_F(Kit, AnAnimationOfTheLargestSizePlaysAtTheSizeShownWithoutHoldingTheWindow)
+{
+    ImageServer server;
+    auto window = makeWindow();
+    ImageView *view = playing(*window, server, "/largest.gif", oneColourGif(Image::largestSide, 4));
     ASSERT_TRUE(view->isPlaying());
     const std::optional<CachedImage> held = CacheManager::shared().imageCache.value(server.address("/largest.gif"));
     ASSERT_TRUE(held);
@@ -426,6 +441,131 @@ TEST_F(Kit, AnAnimationOfTheLargestSizePlaysAtTheSizeShownWithoutHoldingTheWindo
     }
     EXPECT_GE(shown.size(), 3) << "The frames take turns";
     EXPECT_LT(probe.longestWork(), workBound());
+}
+
+/// Indices that differ from each neighbour, so that a pixel drawn one place off, or a row out of turn, shows.
+QByteArray pattern(QSize size, int colours, int seed)
+{
+    QByteArray indices;
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x)
+            indices += static_cast<char>((3 * x + 5 * y + seed) % colours);
+    }
+    return indices;
+}
+
+TEST_F(Kit, AnAnimationsFramesLayOverOneAnotherAsTheGifSays)
+{
+    using bank::gif::Frame;
+    const QSize screen(23, 17);
+    const QList<QRgb> colours{qRgb(200, 40, 40), qRgb(40, 160, 60), qRgb(30, 60, 200), qRgb(230, 200, 40),
+                              qRgb(250, 250, 250)};
+    const QRect patch(5, 3, 9, 7);
+    const struct {
+        const char *name = "";
+        QList<Frame> frames;
+    } cases[] = {
+        {"whole frames", {{pattern(screen, 5, 0)}, {pattern(screen, 5, 2)}}},
+        {"a patch over the last, with holes",
+         {{pattern(screen, 4, 0)},
+          {pattern(patch.size(), 5, 1), 10, patch, 4},
+          {pattern({4, 4}, 5, 3), 10, {1, 1, 4, 4}}}},
+        {"a patch that clears itself",  // On a screen that may show through, as the patch's area then does.
+         {{pattern(screen, 4, 0), 10, {}, 4},
+          {pattern(patch.size(), 5, 1), 10, patch, 4, 2},
+          {pattern({4, 4}, 4, 2), 10, {0, 0, 4, 4}}}},
+        {"a patch that puts back what it covered",
+         {{pattern(screen, 4, 0)},
+          {pattern(patch.size(), 4, 1), 10, patch, -1, 3},
+          {pattern({6, 5}, 4, 2), 10, {3, 2, 6, 5}}}},
+        {"interlaced rows",
+         {{pattern(screen, 5, 0), 10, {}, -1, 0, true}, {pattern({9, 13}, 5, 4), 10, {2, 1, 9, 13}, -1, 0, true}}},
+        {"a frame of its own colours",
+         {{pattern(screen, 5, 0)},
+          {pattern(patch.size(), 3, 1), 10, patch, -1, 0, false, {qRgb(1, 2, 3), qRgb(90, 0, 90), qRgb(0, 90, 90)}}}},
+        {"a frame past the screen's edge", {{pattern(screen, 5, 0)}, {pattern({12, 10}, 5, 1), 10, {17, 12, 12, 10}}}},
+    };
+    QList<std::pair<QString, QByteArray>> gifs;
+    for (const auto &each : cases)
+        gifs.append({each.name, bank::gif::animation(screen, colours, each.frames)});
+    for (const QString name : {"talk_loading", "kivra_loading"}) {  // The chat's own, as an artist drew them.
+        QFile file(u":/kivra/images/animations/%1.gif"_qs.arg(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        gifs.append({name, file.readAll()});
+    }
+    for (const auto &[name, gif] : gifs) {
+        QBuffer buffer;
+        buffer.setData(gif);
+        QImageReader reference(&buffer, "gif");
+        GifFrames frames(gif, {});
+        const int count = reference.imageCount();
+        ASSERT_GT(count, 1) << name.toStdString();
+        for (int loop = 0; loop < 2; ++loop) {
+            for (int index = 0; index < count; ++index) {
+                QImage expected;
+                if (loop == 0) {
+                    ASSERT_TRUE(reference.read(&expected)) << name.toStdString();
+                }
+                const GifFrames::Frame frame = frames.next();
+                ASSERT_EQ(frame.image.size(), GifFrames::screenOf(gif)) << name.toStdString();
+                EXPECT_TRUE(frame.moves);
+                if (loop == 0) {
+                    EXPECT_EQ(frame.image.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                              expected.convertToFormat(QImage::Format_ARGB32_Premultiplied))
+                        << name.toStdString() << ", frame " << index;
+                }
+            }
+        }
+    }
+}
+
+Duration processorTime()
+{
+    timespec spent{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &spent);
+    return std::chrono::duration_cast<Duration>(std::chrono::seconds(spent.tv_sec) +
+                                                std::chrono::nanoseconds(spent.tv_nsec));
+}
+
+TEST_F(Kit, AnAnimationOfManyTinyFramesOnTheLargestScreenCostsWhatItShowsAndNothingOffTheScreen)
+{
+    ImageServer server;
+    const QByteArray gif = bank::gif::fromOnePixel({Image::largestSide, Image::largestSide}, 5'000, 64);
+    auto window = makeWindow();
+    ImageView *view = playing(*window, server, "/tiny.gif", gif);
+    ASSERT_TRUE(view->isPlaying());
+    GifFrames frames(gif, {134, 134});
+    for (int frame = 0; frame < 3; ++frame)
+        EXPECT_EQ(frames.next().image.size(), QSize(134, 134)) << "Whatever the first frame says";
+
+    // Frames that ask for no time at all show for a tenth of a second, as in a browser.
+    pumpFor(100ms);
+    const QImage first = view->grab().toImage();
+    advance(50ms);
+    pumpFor(100ms);
+    EXPECT_EQ(view->grab().toImage(), first);
+    const Duration before = processorTime();
+    int changes = 0;
+    QImage last = first;
+    for (int tick = 0; tick < 30; ++tick) {
+        advance(100ms);
+        if (waitUntil([&] { return view->grab().toImage() != last; }, 2s))
+            ++changes;
+        last = view->grab().toImage();
+    }
+    EXPECT_GE(changes, 25) << "The frames take turns";
+    const Duration playing = processorTime() - before;
+    EXPECT_LT(playing, 30 * 10ms * machineSlowdown()) << "Each frame costs what it shows";
+
+    // Off the screen, within a window that is still shown, it decodes nothing.
+    view->move(0, 2'000);
+    pumpFor(100ms);
+    const Duration hidden = processorTime();
+    for (int tick = 0; tick < 30; ++tick) {
+        advance(100ms);
+        pumpFor(10ms);
+    }
+    EXPECT_LT(processorTime() - hidden, 30 * 2ms * machineSlowdown() + 50ms);
 }
 
 TEST_F(Kit, APictureLargerThanAPhoneCanShowIsRefusedLikeAFailedOne)
@@ -580,8 +720,9 @@ bool partsAFigure(const QStringList &lines)
 
 TEST(TextLines, AFigureKeepsItsUnitAndALoneEmojiOrIdeographGetsCompanyAtEveryPhoneWidth)
 {
-    const QStringList phrases{"轉帳金額 5,000 元", "目前等候 1 人，請稍候", "新臺幣 500 元。", "折合 3,250.00 USD",
-                              "買進 1,000 股",     "共 3 筆交易",           "累計 2 億"};
+    const QStringList phrases{"轉帳金額 5,000 元", "目前等候 1 人，請稍候",   "新臺幣 500 元。",
+                              "折合 3,250.00 USD", "買進 1,000 股",           "共 3 筆交易",
+                              "累計 2 億",         "\u05D7 轉帳金額 5,000 元"};
     for (const int screen : {320, 375, 430}) {
         // The text of the widest bubble on that screen.
         const int width = std::min(MessageLayout::labelMaxmumWidth, screen - 2 * MessageLayout::avatarInset -
@@ -616,6 +757,34 @@ TEST(TextLines, ANumberTooLongForItsLineLeavesMoreThanItsLastDigitBelow)
             }
         }
     }
+}
+
+TEST_F(Kit, AFieldAndALabelShowTheBanksTextInTheOrderItWasWrittenAndGiveItBackAsItWas)
+{
+    const QString account = u"1111 \u0640 2222 3333"_qs;
+    const QString hint = u"\u05D7 12 34"_qs;  // Led by a Hebrew letter, it would be laid out from the right.
+    auto window = makeWindow();
+    auto *prefilled = new TextField({}, window.get());
+    prefilled->setText(account);
+    auto *empty = new TextField(hint, window.get());
+    const QString words = u"A 1111 \u05D7 2222 3333 轉帳金額 5,000 元"_qs;
+    auto *label = new Label(words, fonts::bodyR(), palette::Text::primary, window.get());
+    for (QWidget *view : std::initializer_list<QWidget *>{prefilled, empty, label}) {
+        view->setFixedWidth(140);
+        view->show();
+    }
+    empty->move(0, 60);
+    label->move(0, 120);
+
+    const QStringList drawn = drawnLines(window.get());
+    EXPECT_THAT(drawn, testing::IsSupersetOf({u"1111\u064022223333"_qs, u"\u05D71234"_qs}));
+    EXPECT_TRUE(std::ranges::any_of(drawn, [](const QString &line) { return line.startsWith(u"A1111\u05D72222"_qs); }));
+    EXPECT_EQ(prefilled->text(), account);
+    // A text cut to its room keeps what it shows and ends in an ellipsis, like any other.
+    const QStringList lines = TextBlock({{words, fonts::bodyR()}}, {.width = 140, .lines = 1}).lineTexts();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines.first().startsWith(u"A 1111 \u05D7 2222"_qs) && lines.first().endsWith(u'\u2026'))
+        << lines.first();
 }
 
 TEST_F(Kit, TheGalleryCheckSeesAnElidedTextAndATextLeftWithoutRoom)

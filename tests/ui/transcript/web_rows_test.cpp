@@ -168,6 +168,33 @@ TEST_F(WebRows, WebViewsAreOnlyThoseOfTheCellsNearTheScreen)
     EXPECT_EQ(transcript->findChildren<WebView *>().size(), cells);
 }
 
+TEST_F(WebRows, WebRowsFarFromTheScreenGiveTheirViewsBackAndGetThemAgainWhenTheyComeBack)
+{
+    QList<RowId> pages;
+    for (int index = 0; index < 30; ++index)
+        pages << append(webRow("<p>" + QString::number(index) + "</p>"));
+    for (int index = 0; index < 60; ++index)
+        append(textRow(u"第%1列"_qs.arg(index)));
+    const auto showsItsPages = [&] {
+        const QList<WebMessageCell *> shown = visibleViews<WebMessageCell>(transcript);
+        return !shown.isEmpty() && std::ranges::all_of(shown, &WebMessageCell::isShowingPage);
+    };
+    transcript->scrollToRow(pages.first());
+    settle();
+    ASSERT_TRUE(waitUntil(showsItsPages));
+    ASSERT_GT(transcript->findChildren<WebView *>().size(), MessageCollectionView::waitingWebViews);
+
+    // Among the texts, only a few waiting cells keep their views.
+    transcript->scrollToBottom();
+    settle();
+    EXPECT_TRUE(visibleViews<WebMessageCell>(transcript).isEmpty());
+    EXPECT_EQ(transcript->findChildren<WebView *>().size(), MessageCollectionView::waitingWebViews);
+
+    transcript->scrollToRow(pages.first());
+    settle();
+    EXPECT_TRUE(waitUntil(showsItsPages));
+}
+
 TEST_F(WebRows, AWaitingCellFreezesItsPageAndNeverShowsItForTheNextRow)
 {
     WebMessageCell cell(window.get());

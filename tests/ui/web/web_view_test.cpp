@@ -1,5 +1,6 @@
 #include "bank/tls/certificate_authority.h"
 #include "bank/tls/https_server.h"
+#include "content/text_bounds.h"
 #include "support/window.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/palette.h"
@@ -277,6 +278,60 @@ TEST_F(Web, AHostilePageReachesNoOtherPageSchemeOrObjectThanItsHandlers)
 
 namespace kivra::test {
 namespace {
+
+TEST_F(Web, APagesPostsAreBoundedAtItsDoorAndATapOpensItAgain)
+{
+    view->setParent(window.get());
+    view->setGeometry(0, 0, 240, 200);
+    view->show();
+    QFile channelScript(":/qtwebchannel/qwebchannel.js");
+    ASSERT_TRUE(channelScript.open(QIODevice::ReadOnly));
+    serve({"Msg", "FAQ", "AA", "PXW"});
+    // Through the handlers, and through a channel of the page's own that goes round the page's door.
+    std::vector<Message> expected;
+    expected.reserve(2 * WebView::postsBetweenTaps + 4);
+    for (int index = 0; index < WebView::postsBetweenTaps; ++index)
+        expected.emplace_back("Msg", index);
+    expected.emplace_back("FAQ", QJsonObject{{"id", 1},
+                                             {"param", QJsonObject{}},
+                                             {"text", QString(maximumContentTextLength, u'長') + QChar(0x2026)}});
+    expected.emplace_back("FAQ", QJsonObject{{"id", 2}, {"param", QJsonObject{}}, {"text", u"短"_qs}});
+    expected.emplace_back("AA", u"窄"_qs);
+    for (int index = 0; index < WebView::postsBetweenTaps; ++index)
+        expected.emplace_back("PXW", index);
+    expected.emplace_back("AA", "again");
+    const bool shown = show(uR"html(<button style="width:200px;height:60px"
+        onclick="for (let i = 0; i < 1000; ++i) window.webkit.messageHandlers.Msg.postMessage('tapped')">按</button>
+        <script>%1</script>
+        <script>
+        const handlers = window.webkit.messageHandlers;
+        for (let index = 0; index < 100000; ++index)
+            handlers.Msg.postMessage(index);
+        handlers.FAQ.postMessage({id: 1, param: {}, text: '長'.repeat(3e7)});
+        handlers.FAQ.postMessage({id: 2, param: {}, text: '短'});
+        // Once the handlers have spoken: a channel of its own takes the transport's answers for itself.
+        setTimeout(() => new QWebChannel(qt.webChannelTransport, channel => {
+            const bridge = channel.objects.kivraBridge;
+            bridge.post('AA', JSON.stringify('寬'.repeat(3e6)));
+            bridge.post('AA', JSON.stringify('窄'));
+            for (let index = 0; index < 10000; ++index)
+                bridge.post('PXW', JSON.stringify(index));
+            bridge.post('AA', JSON.stringify('again'));
+        }), 1000);
+        </script>)html"_qs.arg(QString::fromUtf8(channelScript.readAll())),
+                            expected.size());
+    pumpFor(1s);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(received, expected);
+    EXPECT_EQ(std::ranges::count_if(consoleLog, [](const QString &line) { return line.contains("is not heard"); }), 1);
+
+    // A tap lets the page post again, as often as before.
+    received.clear();
+    click(view->focusProxy(), QPoint(20, 20));
+    ASSERT_TRUE(waitUntil([&] { return !received.empty(); }));
+    pumpFor(500ms);
+    EXPECT_EQ(received, std::vector<Message>(WebView::postsBetweenTaps, Message("Msg", "tapped")));
+}
 
 TEST_F(Web, APageLeavesOnlyOnATapOnALinkAndOnlyOnceForIt)
 {

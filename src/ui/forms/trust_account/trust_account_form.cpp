@@ -261,12 +261,12 @@ void TrustAccountForm::buildRows(QVBoxLayout *rows, QWidget *table)
     rows->addWidget(m_infoPage);
 
     // Each field writes only its own answer, so typing goes on whatever else is chosen meanwhile.
-    connect(m_company, &QLineEdit::textChanged, this, [this](const QString &text) {
-        m_param.company = text;
+    connect(m_company, &QLineEdit::textChanged, this, [this] {
+        m_param.company = m_company->text();
         emit chromeChanged();
     });
-    connect(m_other, &QLineEdit::textChanged, this, [this](const QString &text) {
-        m_param.otherValue = text;
+    connect(m_other, &QLineEdit::textChanged, this, [this] {
+        m_param.otherValue = m_other->text();
         emit chromeChanged();
     });
     for (TextField *field : {m_company, m_other})

@@ -1,0 +1,23 @@
+/// The memory of the whole process tree: the test's own process, the web engine's and any other that it started.
+#pragma once
+
+#include <QList>
+
+namespace kivra::test {
+
+/// The test's process and every process that it started, the web engine's among them.
+QList<qint64> processTree();
+
+/// Starts counting each process's highest memory afresh, from what it holds now.
+void forgetPeakMemory();
+
+/// The most memory that the processes of the tree have held since forgetPeakMemory(), added up, in bytes.
+qint64 peakMemory();
+
+/// The memory that the processes of the tree hold now, added up, in bytes.
+qint64 residentMemory();
+
+/// How many processes of the tree belong to the web engine.
+qsizetype webEngineProcesses();
+
+}  // namespace kivra::test
