@@ -11,11 +11,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <unistd.h>
 
@@ -319,6 +321,42 @@ Line restoreMixedLine(Runner &runner)
     return restoreLine(runner, "mixed", 500, 150);
 }
 
+/// The largest of the runs' figures, or -1 when one of them failed: a line judged on every run.
+double worstOf(const std::vector<double> &values)
+{
+    if (values.empty() || std::ranges::any_of(values, [](double value) { return value < 0; }))
+        return -1;
+    return *std::ranges::max_element(values);
+}
+
+Line restorePagesLine(Runner &runner)
+{
+    QStringList parts;
+    QJsonObject figures;
+    bool reached = true;
+    for (const int count : {100, 1000}) {
+        const QList<QJsonObject> runs = runner.runs("restore", restoring(runner, "mixed", count), runner.repeats(2, 5));
+        const std::vector<double> after = samples(runs, "afterSlide");
+        const double worst = worstOf(after);
+        const qsizetype inked = inkedRuns(runs);
+        parts << QString("%1: %2, the slowest run %3 (the slide %4; its pages with their content at %5 from "
+                         "`activeSDK`; still showing it as the clock stopped in %6 of %7 runs)")
+                     .arg(QLocale(QLocale::English).toString(count), describe(figureOf(after)), ms(worst),
+                          ms(measured(samples(runs, "slide"))), ms(measured(samples(runs, "pagesPainted"))))
+                     .arg(inked)
+                     .arg(runs.size());
+        reached = reached && worst >= 0 && worst <= 100 && inked == runs.size();
+        figures.insert(QString::number(count), runsArray(runs));
+    }
+    return {"restore-pages",
+            "restoring 100 / 1,000 mixed rows with the slide: from the slide's end to every row on screen painted, "
+            "web pages with their content",
+            "100 ms in every run",
+            parts.join("; "),
+            reached,
+            figures};
+}
+
 Line restoreUnslidLine(Runner &runner)
 {
     const QStringList arguments = restoring(runner, "mixed", 1000);
@@ -326,23 +364,23 @@ Line restoreUnslidLine(Runner &runner)
     QList<QJsonObject> again, first;
     // Interleaved, so that a busy moment of the machine falls on both alike.
     for (int repeat = 1; repeat <= repeats; ++repeat) {
-        again = runner.runs("restore-unslid-again", arguments, repeat);
         first = runner.runs("restore-unslid", arguments, repeat);
+        again = runner.runs("restore-unslid-again", arguments, repeat);
     }
-    const Figure shown = figureOf(samples(again, "ms"));
-    const qsizetype inked = inkedRuns(again);
+    const Figure shown = figureOf(samples(first, "ms"));
+    const qsizetype inked = inkedRuns(first);
     return {"restore-unslid",
-            "restoring 1,000 mixed rows with the slide turned off, in a process that has shown them before: "
-            "`activeSDK` to every row on screen painted, web pages with their content",
+            "restoring 1,000 mixed rows with the slide turned off, in the process's first chat: `activeSDK` to "
+            "every row on screen painted, web pages with their content",
             "150 ms",
             QString("%1; the pages on screen painted with their content at %2, and still showing it as the clock "
-                    "stopped in %3 of %4 runs (the process's first chat: %5, its pages at %6)")
-                .arg(describe(shown), ms(measured(samples(again, "pagesPainted"))))
+                    "stopped in %3 of %4 runs (in a process that has shown them before: %5, its pages at %6)")
+                .arg(describe(shown), ms(measured(samples(first, "pagesPainted"))))
                 .arg(inked)
-                .arg(again.size())
-                .arg(ms(measured(samples(first, "ms"))), ms(measured(samples(first, "pagesPainted")))),
-            reaches(shown, 150) && inked == again.size(),
-            QJsonObject{{"again", runsArray(again)}, {"first", runsArray(first)}}};
+                .arg(first.size())
+                .arg(ms(measured(samples(again, "ms"))), ms(measured(samples(again, "pagesPainted")))),
+            reaches(shown, 150) && inked == first.size(),
+            QJsonObject{{"first", runsArray(first)}, {"again", runsArray(again)}}};
 }
 
 constexpr std::array growthCounts{100, 1000, 10000};
@@ -427,6 +465,35 @@ Line appendLine(Runner &runner)
                         {"save1000", figures.value("save1000")}}};
 }
 
+Line appendPollLine(Runner &runner)
+{
+    const QJsonObject figures = runner.runs("append-poll", {QString::number(runner.repeats(3, 10))}, 1).value(0);
+    QStringList parts;
+    std::map<int, Figure> own;
+    for (const int present : {100, 10000}) {
+        const std::vector<double> shown = numbers(figures.value(QString("shown%1").arg(present)).toArray());
+        const std::vector<double> dots = numbers(figures.value(QString("dots%1").arg(present)).toArray());
+        // What the chat adds to the dots, run by run.
+        std::vector<double> chat;
+        for (size_t run = 0; run < shown.size(); ++run)
+            chat.push_back(shown[run] >= 0 && run < dots.size() && dots[run] >= 0 ? shown[run] - dots[run] : -1);
+        own[present] = figureOf(chat);
+        parts << QString("%1 present: %2 (the typing dots %3, the rest %4; acknowledged, after its save, at %5)")
+                     .arg(
+                         QLocale(QLocale::English).toString(present), describe(figureOf(shown)),
+                         ms(figureOf(dots).median), ms(own[present].median),
+                         ms(figureOf(numbers(figures.value(QString("acknowledged%1").arg(present)).toArray())).median));
+    }
+    const double ratio = own[10000].median / own[100].median;
+    return {"append-poll",
+            "one more message as the customer meets it, with 100 / 10,000 present: from the bank's reply to the "
+            "chat's poll to its bubble wholly on screen, with its save, the typing dots and the scroll",
+            "beyond the typing dots (700 ms by design), 100 ms with 10,000 present, and within 1.5 × of that with 100",
+            parts.join("; ") + QString("; beyond the dots, 10,000 present over 100 = %1×").arg(ratio, 0, 'f', 2),
+            reaches(own[10000], 100) && own[100].isWhole() && ratio <= 1.5,
+            figures};
+}
+
 Line growthAppendLine(Runner &runner)
 {
     const QJsonObject figures = runner.runs("append", {}, 1).value(0);
@@ -483,6 +550,29 @@ Line scrollLine(Runner &runner)
                 .arg(runs.size()),
             value >= 0 && value <= 16 && stripValue >= 0 && worst >= 0 && worst <= 1000.0 / 60,
             QJsonObject{{"runs", runs}}};
+}
+
+Line readBackLine(Runner &runner)
+{
+    const int count = runner.repeats(10000, 100000);
+    const QJsonObject figures = runner.runJson("read-back", {QString::number(count)}, 1800);
+    const double p99 = figures.value("p99").toDouble(-1);
+    const int blank = figures.value("blankFrames").toInt(-1);
+    const qint64 read = figures.value("rowsRead").toInteger(-1);
+    return {"read-back",
+            QString("scrolling up by the wheel from the newest row to the first of %1 texts, half a screen a step")
+                .arg(QLocale(QLocale::English).toString(count)),
+            "frame p99 within 16 ms; no blank frame; every row of the history read",
+            QString("p99 %1 of %2 frames (processor time of the GUI thread: p99 %3; the worst %4); %5 blank frames; "
+                    "%6 rows read in %7 s")
+                .arg(ms(p99))
+                .arg(figures.value("frames").toInteger())
+                .arg(ms(figures.value("cpuP99").toDouble(-1)), ms(figures.value("max").toDouble(-1)))
+                .arg(blank)
+                .arg(QLocale(QLocale::English).toString(read))
+                .arg(figures.value("seconds").toDouble(), 0, 'f', 0),
+            p99 >= 0 && p99 <= 16 && blank == 0 && read >= count,
+            figures};
 }
 
 Line formsLine(Runner &runner)
@@ -608,16 +698,17 @@ Line roundsLine(Runner &runner)
 {
     const int rounds = runner.repeats(30, 200);
     const QJsonObject figures = runner.runJson("rounds", {QString::number(rounds)}, 1800);
-    const QJsonObject early = figures.value("after10").toObject(), late = figures.value("atEnd").toObject();
+    // From the end of the first round: what the process's first chat starts (fonts, caches) is there by then.
+    const QJsonObject early = figures.value("after1").toObject(), late = figures.value("atEnd").toObject();
+    const QJsonObject tenth = figures.value("after10").toObject();
     // Threads and descriptors once the idle threads of the application's shared pool, where Qt draws large images,
     // have ended.
-    const QJsonObject earlySettled = figures.value("after10Settled").toObject();
+    const QJsonObject earlySettled = figures.value("after1Settled").toObject();
     const QJsonObject lateSettled = figures.value("atEndSettled").toObject();
-    const double growth = late.value("private").toDouble() - early.value("private").toDouble();
-    const double cleanGrowth = late.value("privateClean").toDouble() - early.value("privateClean").toDouble();
-    const double pssGrowth = late.value("pss").toDouble() - early.value("pss").toDouble();
-    const double ownGrowth = late.value("ownPrivate").toDouble() - early.value("ownPrivate").toDouble();
-    const double heapGrowth = late.value("heapInUse").toDouble() - early.value("heapInUse").toDouble();
+    const auto grown = [&](const char *key, const QJsonObject &from = {}) {
+        return late.value(key).toDouble() - (from.isEmpty() ? early : from).value(key).toDouble();
+    };
+    const double growth = grown("private");
     const int unpainted = figures.value("unpainted").toInt(-1);
     const auto level = [&](const char *key, int slack) {
         return lateSettled.value(key).toInt() <= earlySettled.value(key).toInt() + slack;
@@ -632,17 +723,19 @@ Line roundsLine(Runner &runner)
     return {
         "rounds",
         QString("%1 rounds of open, texts and cards, close").arg(rounds),
-        "under 5 MB of growth after the tenth; threads and descriptors within 2 of the tenth once idle threads have "
+        "under 5 MB of growth from the first; threads and descriptors within 2 of the first once idle threads have "
         "ended, processes level",
         QString(
-            "%1 MB private written (the chat's process %7 MB, of which its heap in use %8 MB; file pages %2 MB, PSS "
-            "%3 MB); threads %4, descriptors %5, processes %6")
+            "%1 MB private written (the chat's process %2 MB, of which its heap in use %3 MB; file pages %4 MB, PSS "
+            "%5 MB; from the tenth: %6 MB, the chat's process %7 MB); threads %8, descriptors %9, processes %10")
                 .arg(growth, 0, 'f', 1)
-                .arg(cleanGrowth, 0, 'f', 1)
-                .arg(pssGrowth, 0, 'f', 1)
-                .arg(pair("threads"), pair("descriptors"), pair("processes"))
-                .arg(ownGrowth, 0, 'f', 1)
-                .arg(heapGrowth, 0, 'f', 1) +
+                .arg(grown("ownPrivate"), 0, 'f', 1)
+                .arg(grown("heapInUse"), 0, 'f', 1)
+                .arg(grown("privateClean"), 0, 'f', 1)
+                .arg(grown("pss"), 0, 'f', 1)
+                .arg(grown("private", tenth), 0, 'f', 1)
+                .arg(grown("ownPrivate", tenth), 0, 'f', 1)
+                .arg(pair("threads"), pair("descriptors"), pair("processes")) +
             (unpainted > 0 ? QString("; %1 rounds never painted their last row").arg(unpainted) : QString()),
         !earlySettled.isEmpty() && !lateSettled.isEmpty() && growth < 5 && level("threads", 2) &&
             level("descriptors", 2) && level("processes", 0) && unpainted == 0,
@@ -658,11 +751,14 @@ const QList<std::pair<QString, LineMaker>> &lines()
         {"start", startLine},
         {"restore-texts", restoreTextsLine},
         {"restore-mixed", restoreMixedLine},
+        {"restore-pages", restorePagesLine},
         {"restore-unslid", restoreUnslidLine},
         {"growth-restore", growthRestoreLine},
         {"append", appendLine},
         {"growth-append", growthAppendLine},
+        {"append-poll", appendPollLine},
         {"scroll", scrollLine},
+        {"read-back", readBackLine},
         {"forms", formsLine},
         {"memory", memoryLine},
         {"growth-memory", growthMemoryLine},

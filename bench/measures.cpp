@@ -26,6 +26,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <mutex>
 
 namespace kivra::bench {
 
@@ -61,8 +62,8 @@ QList<RowId> rowsOnScreen(const Host &host)
 /// over, every row on screen painted, and each web page on screen painted with its content, which a grab of the page
 /// in the frame that painted it shows. Answers, in milliseconds from `activeSDK`, that frame ("withSlide"), the
 /// slide's own span in this run ("slide", from `activeSDK`'s return, where it starts, to the turn of the event loop
-/// that ends it), and the first less the second ("ms"); nothing when it never comes. Without the slide, the chat is in
-/// its place from its first frame on, and the slide's span is zero.
+/// that ends it), the first less the second ("ms"), and from the slide's end to that frame ("afterSlide"); nothing when
+/// it never comes. Without the slide, the chat is in its place from its first frame on, and the slide's span is zero.
 std::optional<QJsonObject> openUntilShown(Host &host, bool slides = true)
 {
     QSet<RowId> painted;
@@ -141,6 +142,7 @@ std::optional<QJsonObject> openUntilShown(Host &host, bool slides = true)
     return QJsonObject{{"ms", withSlide - slide},
                        {"withSlide", withSlide},
                        {"slide", slide},
+                       {"afterSlide", Milliseconds(*done - *slideEnd).count()},
                        {"untilShown", opened},
                        {"rowsOnScreen", rowsOnScreen(host).size()},
                        {"inkAtStop", inkAtStop},
@@ -292,6 +294,121 @@ QJsonObject measureAppend(Host &host)
     return result;
 }
 
+/// What the stand-in bank hands the chat, and when: the poll's reply that carries a message, and the acknowledgement
+/// that follows its save. The bank answers on its own threads.
+class BankClock {
+public:
+    explicit BankClock(bank::StandInBank &bank) : m_bank(bank)
+    {
+        // The latest registration of a path wins: these answer as the bank does, and note the time.
+        for (const char *path : {"/flow/getMsg", "/flow/checkGetMsg"})
+            bank.server().on({}, path, [this](const bank::ReceivedRequest &request) { return answer(request); });
+    }
+
+    /// From now on, watches for the message of that id.
+    void await(const QString &msgId)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_msgId = msgId.toUtf8();
+        m_handed.reset();
+        m_acknowledged.reset();
+    }
+
+    std::optional<Clock::time_point> handed() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_handed;
+    }
+
+    std::optional<Clock::time_point> acknowledged() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_acknowledged;
+    }
+
+private:
+    bank::Reply answer(const bank::ReceivedRequest &request)
+    {
+        bank::BankRequest read{request.method, request.path, request.query, {}, request.body};
+        for (const auto &[name, value] : request.headers)
+            read.headers.append({name, value});
+        const bank::BankReply reply = m_bank->handle(read);
+        const Clock::time_point now = Clock::now();
+        {
+            const std::lock_guard lock(m_mutex);
+            if (!m_msgId.isEmpty() && request.path.endsWith("/getMsg") && reply.body.contains(m_msgId) && !m_handed)
+                m_handed = now;
+            if (!m_msgId.isEmpty() && request.path.endsWith("/checkGetMsg") && request.query.contains(m_msgId))
+                m_acknowledged = now;
+        }
+        return {.status = reply.status, .body = reply.body, .contentType = reply.contentType, .delay = reply.delay};
+    }
+
+    bank::StandInBank &m_bank;
+    mutable std::mutex m_mutex;
+    QByteArray m_msgId;
+    std::optional<Clock::time_point> m_handed, m_acknowledged;
+};
+
+// One more message as the customer meets it: from the bank handing it to the chat's poll to the frame in which its
+// bubble is wholly on screen, the save, the designed typing dots and the chat's own scroll all inside. The dots and
+// the acknowledgement, which the chat sends once the save is done, are timed beside it.
+QJsonObject measureAppendFromPoll(Host &host, int repeats)
+{
+    BankClock bank(*host.bank());
+    std::mt19937 random(35);
+    QJsonObject result;
+    for (const int present : {100, 10000}) {
+        host.saveHistory(texts(present, random));
+        if (!openUntilShown(host))
+            qFatal("The history was not shown");
+        awaitGreeting(host);
+        std::vector<double> shown, dots, saved;
+        for (int repeat = 0; repeat < repeats; ++repeat) {
+            const QString msgId = QString("poll-%1-%2").arg(present).arg(repeat);
+            const QString text = chineseText(random);
+            std::optional<Clock::time_point> dotsFrom, dotsTo, wholly;
+            const auto bubble = [&]() -> QWidget * {
+                const MessageCollectionView &rows = transcriptOf(host);
+                const RowId row = rows.rows().value(rows.rows().size() - 1);
+                const MockMessage *message = rows.message(row);
+                const auto *shownText = message ? message->kind.as<kinds::Text>() : nullptr;
+                return shownText && shownText->text == text ? rows.cellOf(row) : nullptr;
+            };
+            app().afterEvent = [&](Clock::time_point) {
+                const bool typing = transcriptOf(host).isShowingTypingIndicator();
+                if (typing && !dotsFrom)
+                    dotsFrom = Clock::now();
+                if (!typing && dotsFrom && !dotsTo)
+                    dotsTo = Clock::now();
+            };
+            app().onFrame = [&](const std::vector<QWidget *> &) {
+                const QWidget *cell = bubble();
+                if (!wholly && cell && isWhollyShown(cell))
+                    wholly = Clock::now();
+            };
+            bank.await(msgId);
+            (*host.bank())->deliver(json::encode(textEnvelope(text)).toObject(), {.msgId = msgId});
+            waitUntil([&] { return wholly && bank.acknowledged(); }, std::chrono::seconds(20));
+            app().afterEvent = {};
+            app().onFrame = {};
+            const std::optional<Clock::time_point> handed = bank.handed(), acknowledged = bank.acknowledged();
+            const auto since = [&](std::optional<Clock::time_point> time) {
+                return handed && time ? Milliseconds(*time - *handed).count() : -1;
+            };
+            shown.push_back(since(wholly));
+            saved.push_back(since(acknowledged));
+            dots.push_back(dotsFrom && dotsTo ? Milliseconds(*dotsTo - *dotsFrom).count() : -1);
+            pumpFor(std::chrono::milliseconds(500));
+        }
+        result.insert(QString("shown%1").arg(present), toArray(shown));
+        result.insert(QString("dots%1").arg(present), toArray(dots));
+        result.insert(QString("acknowledged%1").arg(present), toArray(saved));
+        host.close();
+    }
+    return result;
+}
+
 bool isInCardStrip(const QWidget *widget)
 {
     for (const QWidget *each = widget; each; each = each->parentWidget()) {
@@ -378,6 +495,83 @@ QJsonObject measureScroll(Host &host, const QString &htmlFile)
             {"paintP99", percentile(everyFrame, 0.99)},
             {"cpuP50", median(cpuCosts)},
             {"cpuP99", percentile(cpuCosts, 0.99)}};
+}
+
+/// Whether the rows on screen cover it, as a customer reading sees them: nothing left blank at the top, the bottom or
+/// between two rows but the gaps that the list itself leaves.
+bool coversScreen(RecyclingList &list)
+{
+    constexpr int ownGap = 40;  // The list's inset, and the space between two rows.
+    std::vector<std::pair<int, int>> shown;
+    for (const RowId row : list.displayedRows()) {
+        const QWidget *cell = list.cellOf(row);
+        if (!cell || !cell->isVisible())
+            continue;
+        const int top = cell->mapTo(&list, QPoint()).y();
+        if (top + cell->height() > 0 && top < list.viewportLength())
+            shown.emplace_back(top, top + cell->height());
+    }
+    if (shown.empty())
+        return false;
+    std::ranges::sort(shown);
+    int reached = shown.front().first > ownGap ? -1 : shown.front().second;
+    for (const auto &[top, bottom] : shown) {
+        if (reached < 0 || top - reached > ownGap)
+            return false;
+        reached = std::max(reached, bottom);
+    }
+    return reached >= list.viewportLength() - ownGap;
+}
+
+// A customer reading back the whole of a long history: from the newest row up to the first, by the wheel, half a
+// screen a step. The chat reads older rows from the history as the top comes near.
+QJsonObject measureReadBack(Host &host, int count)
+{
+    std::mt19937 random(count);
+    host.saveHistory(texts(count, random));
+    if (!openUntilShown(host))
+        qFatal("The history was not shown");
+    awaitGreeting(host);
+    RecyclingList &list = transcriptOf(host).list();
+    const QPointF centre = QRectF(list.rect()).center();
+    const int step = list.viewportLength() / 2;
+    std::vector<double> costs, cpuCosts;
+    int blank = 0;
+    const Clock::time_point start = Clock::now();
+    for (qsizetype rows = -1, calm = 0; calm < 25;) {
+        std::optional<Clock::time_point> painted;
+        double cpuAtPaint = 0;
+        app().onFrame = [&](const std::vector<QWidget *> &) {
+            if (!painted) {
+                painted = Clock::now();
+                cpuAtPaint = threadCpuMs();
+            }
+        };
+        const Clock::time_point began = Clock::now();
+        const double cpuAtStart = threadCpuMs();
+        QWheelEvent wheel(centre, list.mapToGlobal(centre), QPoint(0, step), QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&list, &wheel);
+        waitUntil([&] { return painted.has_value(); }, std::chrono::milliseconds(200));
+        app().onFrame = {};
+        if (painted) {
+            costs.push_back(Milliseconds(*painted - began).count());
+            cpuCosts.push_back(cpuAtPaint - cpuAtStart);
+            blank += coversScreen(list) ? 0 : 1;
+        }
+        calm = list.rowCount() == rows && list.offset() == 0 ? calm + 1 : 0;
+        rows = list.rowCount();
+    }
+    const double seconds = msSince(start) / 1000;
+    return {{"frames", static_cast<qint64>(costs.size())},
+            {"p50", median(costs)},
+            {"p99", percentile(costs, 0.99)},
+            {"max", percentile(costs, 1.0)},
+            {"cpuP99", percentile(cpuCosts, 0.99)},
+            {"blankFrames", blank},
+            {"rowsRead", static_cast<qint64>(list.rowCount())},  // With this conversation's greeting below them.
+            {"history", count},
+            {"seconds", seconds}};
 }
 
 QJsonObject measureMemory(Host &host, const QString &kind, int count, const QString &htmlFile)
@@ -536,13 +730,16 @@ QJsonObject measureRounds(Host &host, int rounds)
                           std::chrono::seconds(5)))
             ++unpainted;
         host.close();
-        if (round == 10 || round == rounds) {
+        const QString name = round == rounds             ? QString("atEnd")
+                             : round == 1 || round == 10 ? QString("after%1").arg(round)
+                                                         : QString();
+        if (!name.isEmpty()) {
             pumpFor(std::chrono::seconds(1));
-            result.insert(round == 10 ? "after10" : "atEnd", snapshot());
+            result.insert(name, snapshot());
             // Qt draws large images on the threads of the application's shared pool, which keeps each of them for
             // half a minute once it is idle: what is left after that stays.
             pumpFor(idleThreadLifetime);
-            result.insert(round == 10 ? "after10Settled" : "atEndSettled", snapshot());
+            result.insert(name + "Settled", snapshot());
         }
     }
     result.insert("rounds", rounds);
@@ -554,8 +751,12 @@ QJsonObject measureRounds(Host &host, int rounds)
 
 QJsonObject runChild(const QString &name, const QStringList &arguments, const QString &bank, const QByteArray &rootPem)
 {
-    Host host({.bankUrl = bank, .rootPem = rootPem, .showsText = name != "open-plain"});
     const QString argument = arguments.value(0);
+    if (name == "append-poll") {
+        Host own;  // With a bank of its own, whose answers this process times.
+        return measureAppendFromPoll(own, argument.toInt());
+    }
+    Host host({.bankUrl = bank, .rootPem = rootPem, .showsText = name != "open-plain"});
     if (name == "open" || name == "open-plain")
         return measureOpen(host);
     if (name == "restore" || name == "restore-unslid" || name == "restore-unslid-again") {
@@ -568,8 +769,11 @@ QJsonObject runChild(const QString &name, const QStringList &arguments, const QS
         return prepareHtml(host, argument);
     if (name == "append")
         return measureAppend(host);
+
     if (name == "scroll")
         return measureScroll(host, argument);
+    if (name == "read-back")
+        return measureReadBack(host, argument.toInt());
     if (name == "memory")
         return measureMemory(host, argument, arguments.value(1).toInt(), arguments.value(2));
     if (name == "rest")

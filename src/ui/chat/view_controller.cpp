@@ -25,8 +25,10 @@
 #include "ui/kit/layout_tables.h"
 #include "ui/kit/tap_gesture.h"
 #include "ui/overlays/overlay_presenter.h"
+#include "ui/transcript/calculators.h"
 #include "ui/voice/location_consent.h"
 #include "ui/voice/voice_controller.h"
+#include "ui/web/web_engine.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -56,6 +58,34 @@ TransferGetMsg::Content withMeasuredPages(TransferGetMsg::Content envelope, cons
                 record.htmlString = rows.messagePage(text->message);
     }
     return envelope;
+}
+
+/// No more than the row's height: a text counts as one line, which spares laying it out.
+int leastHeightOf(const MockMessage &message, const CustomSizer &custom)
+{
+    if (!message.kind.is<kinds::Text>())
+        return qCeil(layoutMessage(message, custom).rowHeight());
+    const QMargins bubble =
+        message.isFromUser() ? MessageLayout::bubbleOutgoingInsets : MessageLayout::bubbleIncomingInsets;
+    return TextMessageLayout::lineHeightOfOne + vertical(bubble) + vertical(MessageLayout::shadowEdgeInsets);
+}
+
+/// Whether a page may show among the newest rows, as many as a screen of that height holds at most: what the restored
+/// history shows first.
+bool firstScreenShowsPage(const MessageCollectionView &transcript, int screenHeight, CardRows &cards)
+{
+    const CustomSizer custom = [&cards](const MockMessage &message) { return cards.containerSize(message); };
+    const QList<RowId> &rows = transcript.rows();
+    for (auto row = rows.crbegin(); row != rows.crend() && screenHeight > 0; ++row) {
+        const MockMessage *message = transcript.message(*row);
+        if (!message)
+            continue;
+        const auto *note = message->kind.as<kinds::Annotation>();
+        if (message->kind.is<kinds::Web>() || (note && note->model.isOpen))
+            return true;
+        screenHeight -= leastHeightOf(*message, custom);
+    }
+    return false;
 }
 
 }  // namespace
@@ -488,6 +518,18 @@ void ViewController::viewDidLoad()
     // The newest of the history, a few screens of it: older rows come in as the customer scrolls up.
     for (const TransferGetMsg::Content &envelope : m_history.checkHadHistory())
         handleResponse(withMeasuredPages(envelope, *m_htmlRows), false);
+    // The newest rows show from the slide's first frame on, not the oldest of those restored until the slide has
+    // ended; a page among them starts the engine beside the slide, and not at the frame that lays it out. On the next
+    // turn, so that the slide begins first. A chat of text alone still starts no engine.
+    const MessageCollectionView &rows = *m_transcript->messageCollectionView();
+    const bool showsPage = firstScreenShowsPage(rows, std::max(rows.height(), window()->height()), *m_cardRows);
+    defer(this, [this, showsPage, conversation = m_conversation] {
+        if (m_session.isClosed() || conversation != m_conversation)
+            return;
+        if (showsPage)
+            WebEngine::warmUp();
+        m_transcript->scrollToBottom(false);
+    });
     // Once for the whole history, whose pages may have been measured on a screen of another width: each look is a
     // walk over every row.
     m_htmlRows->followWidth();

@@ -120,6 +120,15 @@ WebEngine *WebEngine::ifStarted()
     return started;
 }
 
+void WebEngine::warmUp()
+{
+    if (started)
+        return;
+    WebEngine &engine = shared();
+    // No page: a load that the first page would cut short costs it more than it saves.
+    engine.m_pool.push_back(new WebView(engine.m_shelf));
+}
+
 WebEngine::WebEngine() : QObject(QCoreApplication::instance()), m_shelf(new QWidget)
 {
     chooseSoftwareRendering();

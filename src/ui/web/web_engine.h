@@ -14,8 +14,9 @@ namespace kivra {
 
 class WebView;
 
-/// The one web engine of the library. It starts with the first page that is shown, and not before: it costs
-/// processes and tens of megabytes, which a chat of text alone never needs.
+/// The one web engine of the library. It starts with the first page that is shown, or as a restored history that
+/// shows one on its first screen opens, and not before: it costs processes and tens of megabytes, which a chat of
+/// text alone never needs.
 ///
 /// Unless the host has chosen otherwise, it renders in software, which spares a GPU context and keeps the first
 /// view from recreating the host's window. Its profile is off the record: nothing reaches the disk, and nothing of a
@@ -32,6 +33,11 @@ public:
 
     /// Null until the first page, and after the application is gone.
     static WebEngine *ifStarted();
+
+    /// Starts the engine ahead of a page that is about to show, as when the history being restored holds one on its
+    /// first screen, and puts a view in the pool: the engine's start and its first view are most of what the first
+    /// page waits for. Does nothing once the engine has started.
+    static void warmUp();
 
     ~WebEngine() override;
 
