@@ -84,6 +84,22 @@ public:
         ASSERT_TRUE(chat());
     }
 
+    /// Delivers the rows of pictures and has the customer `look` at them, then again at the next start, where they
+    /// come from the saved history and are fetched anew. Each look begins with the peak memory forgotten.
+    void lookHereAndAtTheNextStart(const QJsonArray &rows, const std::function<void()> &look)
+    {
+        forgetPeakMemory();
+        bank->deliver(botRecords(rows));
+        polls(1);
+        advance(1s);
+        look();
+        bank.server().clear();
+        CacheManager::shared().clearCache();
+        forgetPeakMemory();
+        restart();
+        look();
+    }
+
     /// The web rows of the transcript, by their rows.
     std::vector<std::pair<RowId, MockWebInfo>> webRows() const
     {
@@ -733,23 +749,13 @@ TEST_F(HostileServer, FortyPicturesOfTheLargestSizeAreHeldAtTheSizeThatARowShows
         EXPECT_LE(held, CacheManager::maximumImageBytes);
     };
 
-    forgetPeakMemory();
-    bank->deliver(botRecords(pictures));
-    polls(1);
-    advance(1s);
-    StallProbe probe;
-    showEachPicture();
-    expectHeldSmall();
-    EXPECT_LT(probe.longest(), stallBound());
-    EXPECT_LT(peakMemory(), memoryBound);
-
-    bank.server().clear();
-    CacheManager::shared().clearCache();
-    forgetPeakMemory();
-    restart();
-    showEachPicture();
-    expectHeldSmall();
-    EXPECT_LT(peakMemory(), memoryBound);
+    lookHereAndAtTheNextStart(pictures, [&] {
+        StallProbe probe;
+        showEachPicture();
+        expectHeldSmall();
+        EXPECT_LT(probe.longest(), stallBound());
+        EXPECT_LT(peakMemory(), memoryBound);
+    });
     const QList<qint64> polled = pollsInRealTime(stretched(4s));
     EXPECT_LE(longestGap(polled), rhythmBound());
 }
@@ -785,19 +791,10 @@ TEST_F(HostileServer, FortyAnimationsWhoseFirstFrameIsOnePixelOnTheLargestScreen
         EXPECT_TRUE(std::ranges::any_of(chat()->findChildren<ImageView *>(), &ImageView::isPlaying));
     };
 
-    forgetPeakMemory();
-    bank->deliver(botRecords(pictures));
-    polls(1);
-    advance(1s);
-    playEachAnimation();
-    EXPECT_LT(peakMemory(), animationsBound);
-
-    bank.server().clear();
-    CacheManager::shared().clearCache();
-    forgetPeakMemory();
-    restart();
-    playEachAnimation();
-    EXPECT_LT(peakMemory(), animationsBound);
+    lookHereAndAtTheNextStart(pictures, [&] {
+        playEachAnimation();
+        EXPECT_LT(peakMemory(), animationsBound);
+    });
 }
 
 TEST_F(HostileServer, APictureOnThisMachineOrItsNetworkIsNeverFetchedWhileTheBanksOwnStillIs)

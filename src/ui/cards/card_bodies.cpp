@@ -422,54 +422,32 @@ CountdownView::CountdownView(const DorvelCountdownCard &countdown, QWidget *pare
           palette::Text::primary);
 }
 
+// The view that draws each body of CustomType from the card's size and the body, one line a body. Only declared: the
+// type is all that is read. A body with none, and no bodyView() of its own below, stops the build at the call of
+// viewOf(), which names the body's type.
+namespace views {
+StockInfoView *viewOf(const StockInfo &);
+ForeignExchangeView *viewOf(const ConversionRate &);
+ForeignExchangeView *viewOf(const ExchangeRate &);
+ForeignExchangeView *viewOf(const CardOffer &);
+AccountInfoView *viewOf(const AccountInfo &);
+ForeignCurrencyTransferView *viewOf(const ForeignCurrencyTransfer &);
+CreditCardDiscountView *viewOf(const CreditCardDiscount &);
+}  // namespace views
+
 namespace {
 
-// One view for each body of CustomType. A body without one stops the build here, naming the body's type.
 template <class Body>
-QWidget *bodyView(const Body &, QSize, QWidget *)
+QWidget *bodyView(const Body &body, QSize size, QWidget *parent)
 {
-    static_assert(sizeof(Body) == 0, "This card body has no view: give it a bodyView() overload in card_bodies.cpp");
-    return nullptr;
+    using View = std::remove_pointer_t<decltype(views::viewOf(body))>;
+    return new View(size, body, parent);
 }
 
+// The two bodies whose views take something else than the card's size and the body.
 QWidget *bodyView(const TrendBody &trend, QSize size, QWidget *parent)
 {
     return new TrendView(QSize(size.width(), int(size.width() * TrendLayout::scaleOfHeight)), trend, parent);
-}
-
-QWidget *bodyView(const StockInfo &stock, QSize size, QWidget *parent)
-{
-    return new StockInfoView(size, stock, parent);
-}
-
-QWidget *bodyView(const ConversionRate &rate, QSize size, QWidget *parent)
-{
-    return new ForeignExchangeView(size, rate, parent);
-}
-
-QWidget *bodyView(const ExchangeRate &rate, QSize size, QWidget *parent)
-{
-    return new ForeignExchangeView(size, rate, parent);
-}
-
-QWidget *bodyView(const CardOffer &offer, QSize size, QWidget *parent)
-{
-    return new ForeignExchangeView(size, offer, parent);
-}
-
-QWidget *bodyView(const AccountInfo &account, QSize size, QWidget *parent)
-{
-    return new AccountInfoView(size, account, parent);
-}
-
-QWidget *bodyView(const ForeignCurrencyTransfer &transfer, QSize size, QWidget *parent)
-{
-    return new ForeignCurrencyTransferView(size, transfer, parent);
-}
-
-QWidget *bodyView(const CreditCardDiscount &discount, QSize size, QWidget *parent)
-{
-    return new CreditCardDiscountView(size, discount, parent);
 }
 
 QWidget *bodyView(const FundBody &fund, QSize size, QWidget *parent)
