@@ -13,6 +13,10 @@ namespace kivra {
 /// host's.
 QThreadPool &backgroundThreads();
 
+/// One thread for writes that must reach the disk one after another, in the order they were handed to it: a sync to
+/// a busy disk may take seconds, which the window does not wait for.
+QThreadPool &diskWrites();
+
 /// Does pure work on another thread, and hands its result to `done` on the GUI thread unless the receiver has died.
 /// Work that takes much memory while it runs goes to a pool of its own, of few threads.
 template <class Work, class Done>

@@ -465,6 +465,7 @@ ChatHistory::~ChatHistory() = default;
 QList<ChatHistory::Envelope> ChatHistory::checkHadHistory(qsizetype count)
 {
     reset();
+    waitForWrites();  // What an earlier chat handed to the disk is read with the rest.
     const SDKObjects settings;
     SettingsStore &store = *platform().settings;
     const CredentialLookup owner = platform().credentials->lookUp(loginTokenKey);
@@ -609,7 +610,8 @@ bool ChatHistory::append(const Envelope &envelope)
         m_pendingIds.insert(msgId);
     }
     m_pending += SavedLines::Line{.key = key, .msgId = msgId, .envelope = encoded}.written();
-    return saveMessages();
+    saveMessages();
+    return true;
 }
 
 void ChatHistory::keepPageSize(const QString &identifierKey, QSizeF size)
@@ -635,38 +637,91 @@ void ChatHistory::keepPageSize(const QString &identifierKey, QSizeF size)
     saveMessages();
 }
 
-bool ChatHistory::saveMessages()
+void ChatHistory::saveMessages()
 {
     if (m_pending.isEmpty())
-        return true;
+        return;
     if (m_isInMemoryOnly) {
         SettingsStore &store = *platform().settings;
         store.keepForThisRun(m_thisRunKey, store.keptForThisRun(m_thisRunKey).value_or(QByteArray()) + m_pending);
-    } else if (const std::optional<QString> failure = platform().settings->appendLines(
-                   historyKey, m_pending,
-                   m_pendingIds.isEmpty() ? SettingsStore::Unseen()
-                                          : [this](QByteArrayView recent) { return unseenLines(recent); })) {
-        // Another chat on this home holds the history for a moment: it is not waited for.
-        if (*failure == SettingsStore::heldElsewhere)
-            m_saveRetry.start(saveRetryDelay, [this] { saveMessages(); });
-        if (!std::exchange(m_isSaveFailing, true)) {
-            // A disk that refuses is the host's to know of; a lock held for a moment is only a delay.
-            const QString line = QString("The conversation could not be saved (%1): what it holds since is shown, and "
-                                         "acknowledged to the bank once it is on disk.")
-                                     .arg(*failure);
-            *failure == SettingsStore::heldElsewhere ? console::log(line) : console::warn(line);
-        }
-        return false;
+        m_pending.clear();
+        m_pendingIds.clear();
+        return;
     }
-    m_isSaveFailing = false;
-    m_saveRetry.stop();
-    m_pending.clear();
-    m_pendingIds.clear();
-    compactNowAndThen();
-    return true;
+    if (*m_hasWriteFailed)
+        return;  // What it holds follows what comes back.
+    Handed handed{.lines = std::exchange(m_pending, {}), .msgIds = std::exchange(m_pendingIds, {})};
+    m_writingIds.unite(handed.msgIds);
+    ++m_writesOnTheWay;
+    auto write = [store = platform().settings, hasFailed = m_hasWriteFailed, lines = handed.lines,
+                  msgIds = handed.msgIds] {
+        if (*hasFailed)
+            return Written{.isPassedOver = true};
+        const SettingsStore::Unseen unseen = msgIds.isEmpty() ? SettingsStore::Unseen() : [&](QByteArrayView recent) {
+            return unseenLines(lines, msgIds, recent);
+        };
+        Written answer{.failure = store->appendLines(historyKey, lines, unseen)};
+        if (answer.failure)
+            *hasFailed = true;
+        return answer;
+    };
+    runInBackground(
+        &m_writes, std::move(write),
+        [this, generation = m_generation, handed = std::move(handed)](const Written &answer) mutable {
+            written(generation, std::move(handed), answer);
+        },
+        &diskWrites());
 }
 
-QByteArray ChatHistory::unseenLines(QByteArrayView recent) const
+void ChatHistory::written(quint64 generation, Handed handed, const Written &answer)
+{
+    if (generation != m_generation)
+        return;  // What it was written for has been forgotten since.
+    --m_writesOnTheWay;
+    m_writingIds.subtract(handed.msgIds);
+    if (answer.failure || answer.isPassedOver) {
+        m_returned += handed.lines;
+        m_returnedIds.unite(handed.msgIds);
+        if (answer.failure && !m_failure)
+            m_failure = answer.failure;
+    } else {
+        m_isSaveFailing = false;
+        m_saveRetry.stop();
+        compactNowAndThen();
+        if (!handed.msgIds.isEmpty() && m_savedContext && m_whenSaved)
+            m_whenSaved(handed.msgIds);
+    }
+    if (m_writesOnTheWay > 0 || !*m_hasWriteFailed)
+        return;
+    // All that followed the failure is back: it is written again in its order, before what came since.
+    m_pending.prepend(std::exchange(m_returned, {}));
+    m_pendingIds.unite(std::exchange(m_returnedIds, {}));
+    *m_hasWriteFailed = false;
+    const QString failure = std::exchange(m_failure, std::nullopt).value_or(QString());
+    // Another chat on this home holds the history for a moment: it is not waited for.
+    if (failure == SettingsStore::heldElsewhere)
+        m_saveRetry.start(saveRetryDelay, [this] { saveMessages(); });
+    if (!std::exchange(m_isSaveFailing, true)) {
+        // A disk that refuses is the host's to know of; a lock held for a moment is only a delay.
+        const QString line = QString("The conversation could not be saved (%1): what it holds since is shown, and "
+                                     "acknowledged to the bank once it is on disk.")
+                                 .arg(failure);
+        failure == SettingsStore::heldElsewhere ? console::log(line) : console::warn(line);
+    }
+}
+
+void ChatHistory::whenSaved(QObject *context, std::function<void(const QSet<QString> &)> saved)
+{
+    m_savedContext = context;
+    m_whenSaved = std::move(saved);
+}
+
+void ChatHistory::waitForWrites()
+{
+    diskWrites().waitForDone();
+}
+
+QByteArray ChatHistory::unseenLines(const QByteArray &lines, const QSet<QString> &msgIds, QByteArrayView recent)
 {
     const auto addedId = [](QByteArrayView line) {
         const std::optional<SavedLines::Line> read = SavedLines::Line::parse(line);
@@ -675,13 +730,13 @@ QByteArray ChatHistory::unseenLines(QByteArrayView recent) const
     // Another chat on this home that polled the same message before either acknowledged it has just kept it.
     QSet<QString> kept;
     forEachLine(recent, [&](QByteArrayView line) {
-        if (const QString msgId = addedId(line); m_pendingIds.contains(msgId))
+        if (const QString msgId = addedId(line); msgIds.contains(msgId))
             kept.insert(msgId);
     });
     if (kept.isEmpty())
-        return m_pending;
+        return lines;
     QByteArray unseen;
-    forEachLine(m_pending, [&](QByteArrayView line) {
+    forEachLine(lines, [&](QByteArrayView line) {
         if (!kept.contains(addedId(line)))
             unseen += line.toByteArray() + '\n';
     });
@@ -716,6 +771,7 @@ void ChatHistory::compactNowAndThen()
 
 std::optional<QList<ChatHistory::Envelope>> ChatHistory::getMessages() const
 {
+    waitForWrites();
     SettingsStore &store = *platform().settings;
     QByteArray lines;
     if (const std::optional<QByteArray> old = store.data(historyKey))
@@ -732,6 +788,7 @@ std::optional<QList<ChatHistory::Envelope>> ChatHistory::getMessages() const
 
 bool ChatHistory::write(SettingsStore &store, const QList<Envelope> &envelopes)
 {
+    waitForWrites();
     const QByteArray lines = linesOf(envelopes);
     return store.rewriteLines(
         historyKey, [&](const std::optional<QByteArray> &) { return std::optional(lines); },
@@ -760,6 +817,15 @@ void ChatHistory::reset()
     m_hasForgotten = false;
     m_pending.clear();
     m_pendingIds.clear();
+    m_writingIds.clear();
+    m_writesOnTheWay = 0;
+    m_returned.clear();
+    m_returnedIds.clear();
+    m_failure.reset();
+    // The writes on their way go on, in their order; a failure among them no longer holds this chat's.
+    m_hasWriteFailed = std::make_shared<std::atomic<bool>>(false);
+    ++m_generation;
+    m_saveRetry.stop();
     m_ids.clear();
     m_savedIds = {};
 }
@@ -770,6 +836,7 @@ void ChatHistory::deleteMessage()
     if (m_isInMemoryOnly) {
         platform().settings->keepForThisRun(m_thisRunKey, std::nullopt);
     } else {
+        waitForWrites();  // A line on its way would otherwise come after the removal.
         platform().settings->removeLines(historyKey);
         platform().settings->removeData(historyKey);
     }
@@ -809,7 +876,7 @@ void ChatHistory::discard(bool removesSaved)
 bool ChatHistory::forgetBefore(const QString &identifierKey)
 {
     const auto place = m_places.constFind(identifierKey);
-    if (place == m_places.cend() || !m_pending.isEmpty())
+    if (place == m_places.cend() || !m_pending.isEmpty() || m_writesOnTheWay > 0 || !m_returned.isEmpty())
         return false;
     const qsizetype count =
         std::distance(m_kept.cbegin(), std::ranges::find(std::as_const(m_kept), place->key, &Kept::key));

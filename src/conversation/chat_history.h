@@ -4,12 +4,15 @@
 #include "platform/scheduler.h"
 #include "services/transfer/get_msg.h"
 
+#include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QSizeF>
 
 #include <limits>
 
 #include <atomic>
+#include <functional>
 #include <future>
 
 class QFile;
@@ -183,8 +186,9 @@ public:
     QList<Envelope> older(qsizetype count);
     bool hasOlder() const { return m_saved && !m_saved->isAtStart(); }
 
-    /// Appends and saves at once, writing that envelope alone. Answers whether it is on disk; when it is not, it is
-    /// still held and the next save writes it.
+    /// Appends it and hands it to the disk, which writes it on another thread: `isWaitingForDisk()` tells whether a
+    /// message of the bank's is there yet, and `whenSaved()` hears when it is. A save that fails keeps it in memory,
+    /// and the next save writes it. Answers whether it could be kept at all.
     bool append(const Envelope &envelope);
 
     /// Keeps the size that the page of the record of `allContents` whose `identifierKey` that is was measured at, and
@@ -192,12 +196,26 @@ public:
     /// identifier it was given when it was read.
     void keepPageSize(const QString &identifierKey, QSizeF size);
 
-    /// Writes what is not yet on disk, unless the chat is kept in memory only. Answers whether all is on disk. While
-    /// another chat on this home writes the history, nothing is waited for: the save is tried again a moment later.
-    bool saveMessages();
+    /// Hands what is not yet on disk to the disk, unless the chat is kept in memory only, where it is kept at once.
+    /// The disk writes what it is handed in order; after a write that fails, what follows it comes back with it and
+    /// is handed again by the next save. While another chat on this home writes the history, nothing is waited for:
+    /// the save is tried again a moment later.
+    void saveMessages();
 
     /// Whether the bank's message of that id is held but not yet on disk.
-    bool isWaitingForDisk(const QString &msgId) const { return m_pendingIds.contains(msgId); }
+    bool isWaitingForDisk(const QString &msgId) const
+    {
+        return m_pendingIds.contains(msgId) || m_writingIds.contains(msgId) || m_returnedIds.contains(msgId);
+    }
+
+    /// `saved` hears, on the GUI thread while `context` lives, the ids of the bank's messages that have just reached
+    /// the disk, of those that were waiting for it.
+    void whenSaved(QObject *context, std::function<void(const QSet<QString> &msgIds)> saved);
+
+    /// Waits until what any chat of this process has handed to the disk is on it, or has failed: before the history is
+    /// read whole or removed. Only a start, a deletion or the benchmark's setting up waits, and only for a write that
+    /// an earlier chat left on its way.
+    static void waitForWrites();
 
     /// The whole saved conversation, or nothing when there is none. An entry that does not decode is left out, with a
     /// line on the console; the others are kept.
@@ -241,7 +259,16 @@ private:
     std::unique_ptr<SavedLines> migrated();
     void reset();
     void compactNowAndThen();
-    QByteArray unseenLines(QByteArrayView recent) const;
+    struct Written {
+        std::optional<QString> failure;
+        bool isPassedOver = false;  ///< Not tried: a write before it failed.
+    };
+    struct Handed {
+        QByteArray lines;
+        QSet<QString> msgIds;
+    };
+    void written(quint64 generation, Handed handed, const Written &answer);
+    static QByteArray unseenLines(const QByteArray &lines, const QSet<QString> &msgIds, QByteArrayView recent);
 
     bool m_isInMemoryOnly = false;
     QString m_thisRunKey;  ///< Where a chat kept in memory only lies, for its customer alone.
@@ -260,8 +287,21 @@ private:
     };
     QHash<QString, Place> m_places;
     std::unique_ptr<SavedLines> m_saved;  ///< What lies before the first of `allContents`.
-    QByteArray m_pending;                 ///< Lines not yet on disk.
+    QByteArray m_pending;                 ///< Lines not yet handed to the disk.
     QSet<QString> m_pendingIds;
+    QSet<QString> m_writingIds;  ///< Of the lines on their way to the disk.
+    int m_writesOnTheWay = 0;
+    /// What came back from the disk, in order, until every write on the way has.
+    QByteArray m_returned;
+    QSet<QString> m_returnedIds;
+    std::optional<QString> m_failure;  ///< Why the first of them failed.
+    /// Whether a write on the way has failed, so that those after it are passed over: the lines stay in order.
+    std::shared_ptr<std::atomic<bool>> m_hasWriteFailed = std::make_shared<std::atomic<bool>>(false);
+    /// Tells an answer of the disk to what is held now from one to what a reset has since forgotten.
+    quint64 m_generation = 0;
+    QObject m_writes;  ///< Hears the disk's answers while the history lives.
+    QPointer<QObject> m_savedContext;
+    std::function<void(const QSet<QString> &)> m_whenSaved;
     QSet<QString> m_ids;  ///< The bank's ids that the conversation holds, of those read so far.
     std::shared_future<QSet<QString>> m_savedIds;  ///< Those of the whole saved history, read on another thread.
     bool m_isSaveFailing = false;

@@ -13,7 +13,15 @@ TransferChannel::TransferChannel(ChatSession &session, ChatHistory &history, QOb
       m_session(session),
       m_history(history),
       m_transGetMsg(std::make_unique<Router<TransferGetMsgRequest, TransferGetMsgResponse>>())
-{}
+{
+    // A message is acknowledged once it is on disk, which may be a moment after it came.
+    m_history.whenSaved(this, [this](const QSet<QString> &msgIds) {
+        if (m_session.isClosed())
+            return;  // Offered again at the next start, which finds it saved.
+        for (const QString &msgId : msgIds)
+            requestTransCheckMsg(msgId);
+    });
+}
 
 void TransferChannel::initTransSession(const std::optional<QString> &experienceCloudId)
 {
@@ -101,8 +109,9 @@ void TransferChannel::receive(const Result<TransferGetMsg::Output> &reply)
     // A message that was saved but not acknowledged before the application stopped is offered again after it starts.
     const bool isRepeat = reply->msgId && hasSeen(*reply->msgId);
     const bool isShown = !isRepeat && reply->msgModel;
-    // On disk before it is acknowledged: once acknowledged, the service never offers it again. One that the disk
-    // refused is shown all the same and offered again, which is the next try to save it.
+    // On disk before it is acknowledged: once acknowledged, the service never offers it again. The disk writes on
+    // another thread, and what it has written is acknowledged then. One that the disk refused is shown all the same
+    // and offered again, which is the next try to save it.
     if (isShown) {
         TransferGetMsg::Content kept = filterUnnecessaryMessage(reply->msgModel->content);
         kept.msgId = reply->msgId;

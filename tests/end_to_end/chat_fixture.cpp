@@ -1,6 +1,7 @@
 #include "end_to_end/chat_fixture.h"
 
 #include "bank/sample_replies.h"
+#include "base/background.h"
 #include "conversation/transfer_channel.h"
 #include "net/exchange.h"
 #include "ui/chat/kivra_navigation_controller.h"
@@ -73,6 +74,9 @@ void ChatFixture::polls(int ticks)
         advance(TransferChannel::pollInterval);
         EXPECT_TRUE(waitUntil([&] { return requestsTo("/flow/getMsg") > before; }));
         EXPECT_TRUE(waitUntil([&] { return !chat() || !chat()->channel().isPollInFlight(); }));
+        // A message is acknowledged once the disk has it, which the disk's thread tells the GUI thread.
+        EXPECT_TRUE(waitUntil([] { return diskWrites().activeThreadCount() == 0; }));
+        QCoreApplication::processEvents();
         // The acknowledgement reaches the bank before the next poll, which it would otherwise answer again.
         EXPECT_TRUE(waitUntil([] {
             return std::ranges::none_of(exchangesInFlight(), [](const Exchange *exchange) {

@@ -16,6 +16,7 @@
 #include <linux/capability.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
+#include <thread>
 #include <unistd.h>
 
 namespace kivra::test {
@@ -99,6 +100,19 @@ public:
     bool rewriteLines(const QString &key, const Rewrite &rewrite, const std::function<void()> &afterwards) override
     {
         return !isFull && SettingsStore::rewriteLines(key, rewrite, afterwards);
+    }
+};
+
+/// A store whose every write of the history takes as long as a sync to a disk that other programs keep busy.
+class StoreOnASlowDisk final : public SettingsStore {
+public:
+    using SettingsStore::SettingsStore;
+    static constexpr Duration writeTime = 1500ms;
+
+    std::optional<QString> appendLines(const QString &key, const QByteArray &lines, const Unseen &unseen) override
+    {
+        std::this_thread::sleep_for(writeTime);
+        return SettingsStore::appendLines(key, lines, unseen);
     }
 };
 
@@ -201,6 +215,31 @@ TEST_P(DiskTrouble, LosesNoAcknowledgedMessageAndTheMessagesComeOnceTheDiskTakes
     close();
     open();
     EXPECT_THAT(bubbles(), ElementsAre("存好了", "第一則", "> 還在嗎", "第二則", "第三則"));
+}
+
+TEST_F(Disk, ADiskThatTakesSecondsForEachWriteNeitherHoldsTheWindowNorLosesOrReordersAMessage)
+{
+    platform().settings = std::make_shared<StoreOnASlowDisk>(folder.filePath("slow"));
+    storeSettings({.flowApiUrl = bank.flowApiUrl().toString(), .sslCertPath = "kivra", .loginToken = "token-1"});
+    open();
+    StallProbe probe;
+    for (const QString msgId : {"s1", "s2", "s3"})
+        bank->deliver(botText(u"第%1則"_qs.arg(msgId.back())), {.msgId = msgId});
+    // The bank offers the next message once the one before is acknowledged: after its write.
+    for (qsizetype acknowledged = 1; acknowledged <= 3; ++acknowledged) {
+        polls(1);
+        EXPECT_TRUE(waitUntil([&] { return bank->acknowledged().size() >= acknowledged; }, 10s));
+        if (acknowledged == 1)
+            say("我也說");
+    }
+    EXPECT_LT(probe.longest(), stallBound());
+    const QStringList shown = bubbles();
+    EXPECT_THAT(shown, testing::UnorderedElementsAre("第1則", "> 我也說", "第2則", "第3則"));
+    // Each acknowledged once, when it is on disk, and shown once though the bank offered it again meanwhile.
+    EXPECT_THAT(bank->acknowledged(), ElementsAre("s1", "s2", "s3"));
+    close();
+    open();
+    EXPECT_EQ(bubbles(), shown);
 }
 
 TEST_F(Disk, AStoreThatCannotBeWrittenDoesNotStopTheChat)

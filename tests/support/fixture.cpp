@@ -1,5 +1,6 @@
 #include "support/fixture.h"
 
+#include "base/background.h"
 #include "base/json.h"
 #include "platform/cache_manager.h"
 #include "settings/settings.h"
@@ -16,11 +17,13 @@ namespace kivra::test {
 
 QString savedHistoryPath()
 {
+    diskWrites().waitForDone();  // What the chat has handed to the disk is there.
     return platform().settings->directory() + "/MessageHistory.lines";
 }
 
 std::optional<QByteArray> savedHistoryFile()
 {
+    diskWrites().waitForDone();
     QFile file(savedHistoryPath());
     return file.open(QIODevice::ReadOnly) ? std::optional(file.readAll()) : std::nullopt;
 }

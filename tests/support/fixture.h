@@ -44,7 +44,8 @@ bool isFreshProcess();
 /// thread running), and fails it here when it does not pass there.
 void runInFreshProcess();
 
-/// The saved history's file in the store, byte for byte, or nothing when there is none.
+/// The saved history's file in the store, byte for byte, or nothing when there is none, once what the chat has handed
+/// to the disk is written. So is the path below.
 std::optional<QByteArray> savedHistoryFile();
 
 /// Where the saved history's file lies in the store.
