@@ -152,5 +152,32 @@ TEST_F(Gallery, ATagAtTheCornerOfAPictureKeepsTheCardsRoundCorner)
     EXPECT_NE(corner.rgb(), inside.rgb()) << corner.name().toStdString();
 }
 
+/// Accounts side by side line up row for row, whether or not one of them has a notice under its amount.
+TEST_F(Gallery, AccountCardsInARowLineUpTheirRows)
+{
+    const QList<DorvelContent> contents = contentsOf(sourcePath("demo/replies/mock_card_account_balance.json"));
+    ASSERT_FALSE(contents.isEmpty());
+    const std::optional<DorvelContentType> type = contents.last().contentOfType();
+    const auto *cards = type ? type->as<DorvelContentType::Cards>() : nullptr;
+    ASSERT_TRUE(cards);
+    const std::unique_ptr<CardStrip> strip = stripOf(*cards);
+    pumpEvents();
+    QMap<QString, QList<int>> tops;  // Of each kind of row, one a card.
+    for (qsizetype index = 0; index < cards->cards.size(); ++index) {
+        const CardCell *cell = strip->cellOf(index);
+        ASSERT_TRUE(cell);
+        for (const QWidget *view : cell->findChildren<QWidget *>()) {
+            const auto *label = dynamic_cast<const Label *>(view);
+            if (label && label->isVisible() && QStringList{"可用餘額", "TWD", "USD"}.contains(label->text()))
+                tops[label->text() == u"可用餘額"_qs ? "label" : "code"] << label->mapTo(cell, QPoint()).y();
+        }
+    }
+    ASSERT_EQ(tops.size(), 2);
+    for (const QList<int> &values : std::as_const(tops)) {
+        ASSERT_EQ(values.size(), cards->cards.size());
+        EXPECT_THAT(values, testing::Each(values.first()));
+    }
+}
+
 }  // namespace
 }  // namespace kivra::test
