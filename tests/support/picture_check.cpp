@@ -1,5 +1,6 @@
 #include "support/picture_check.h"
 
+#include "ui/kit/button.h"
 #include "ui/kit/image_view.h"
 #include "ui/kit/label.h"
 #include "ui/kit/scroll_view.h"
@@ -445,6 +446,39 @@ void findBadBreaks(const QList<PaintedItem> &texts, QStringList &faults)
     }
 }
 
+/// Whether a line leaves a parenthesis open: "每期本金(不含".
+bool leavesAParenthesisOpen(const QString &line)
+{
+    return line.count('(') + line.count(u'（') > line.count(')') + line.count(u'）');
+}
+
+/// Headings that a narrow column breaks where a person would not: a title beside its picture (a sort arrow) that the
+/// text does not ask to break, and a short text of one line broken inside its parenthesis.
+void findBrokenHeadings(const QList<PaintedItem> &texts, QStringList &faults)
+{
+    QList<const QWidget *> views;
+    for (const PaintedItem &text : texts) {
+        if (!views.contains(text.view))
+            views << text.view;
+    }
+    constexpr qsizetype headingLength = 16;
+    for (const QWidget *view : std::as_const(views)) {
+        const auto *button = dynamic_cast<const Button *>(view);
+        const auto *label = dynamic_cast<const Label *>(view);
+        if ((!button || button->layout()) && !label)
+            continue;
+        const QString source = button ? button->title() : label->text();
+        const QList<QString> lines = linesOf(view, texts);
+        if (lines.size() < 2 || source.contains('\n'))
+            continue;
+        if (button && !button->look().image.isNull())
+            faults << QString("this heading breaks beside its picture \"%1\": %2").arg(lines.join('|'), source);
+        else if (source.size() <= headingLength &&
+                 std::ranges::any_of(lines.first(lines.size() - 1), leavesAParenthesisOpen))
+            faults << QString("this heading breaks inside its parenthesis \"%1\"").arg(lines.join('|'));
+    }
+}
+
 void findOverlaps(const QList<PaintedItem> &items, const QList<PaintedItem> &texts, QStringList &faults)
 {
     for (qsizetype first = 0; first < texts.size(); ++first) {
@@ -504,6 +538,41 @@ bool hasInk(const QImage &picture, const QRect &area)
         }
     }
     return false;
+}
+
+/// Views with round corners whose artwork draws them square: a picture that fills the view and runs past its curve,
+/// as decorative circles at the edge of a card's picture would.
+void findSquaredCorners(QWidget *root, QStringList &faults)
+{
+    for (QWidget *view : root->findChildren<QWidget *>()) {
+        const auto *surface = dynamic_cast<const Surface *>(view);
+        if (!surface || !view->isVisible() || view->testAttribute(Qt::WA_DontShowOnScreen))
+            continue;
+        const int radius = std::min({surface->cornerRadius(), view->width() / 2, view->height() / 2});
+        if (radius < 8)
+            continue;
+        const QRect inside = view->rect().adjusted(1, 1, -1, -1);
+        const std::pair<Corner, QPoint> corners[] = {{Corner::topLeft, inside.topLeft()},
+                                                     {Corner::topRight, inside.topRight()},
+                                                     {Corner::bottomLeft, inside.bottomLeft()},
+                                                     {Corner::bottomRight, inside.bottomRight()}};
+        for (ImageView *art : view->findChildren<ImageView *>(Qt::FindDirectChildrenOnly)) {
+            if (!art->isVisible() || art->image().name().isEmpty())
+                continue;
+            QImage picture(art->size(), QImage::Format_ARGB32_Premultiplied);
+            picture.fill(Qt::transparent);
+            art->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+            for (const auto &[corner, point] : corners) {
+                const QPoint there = art->mapFrom(view, point);
+                if (surface->roundCorners().testFlag(corner) && picture.rect().contains(there) &&
+                    qAlpha(picture.pixel(there)) > 64)
+                    faults << QString("this artwork draws a round corner square: \"%1\" at %2,%3")
+                                  .arg(art->image().name())
+                                  .arg(view->mapTo(root, point).x())
+                                  .arg(view->mapTo(root, point).y());
+            }
+        }
+    }
 }
 
 /// The bodies that must show something: a sheet's table, a card, a page.
@@ -595,9 +664,11 @@ QStringList pictureFaults(QWidget *root, const QImage &picture)
     QStringList faults;
     findCutItems(items, root, faults);
     findBadBreaks(texts, faults);
+    findBrokenHeadings(texts, faults);
     findOverlaps(items, texts, faults);
     findTextsOverArtwork(items, texts, root, faults);
     findEmptyBodies(root, picture, items, faults);
+    findSquaredCorners(root, faults);
     faults.removeDuplicates();
     return faults;
 }

@@ -258,9 +258,12 @@ AccountInfoView::AccountInfoView(QSize size, const AccountInfo &account, QWidget
     const int width = size.width() - 2 * side;
     const int tagHeight = account.type.isEmpty() ? 0 : 28;
     const int infoHeight = account.info ? line(fonts::body2R()) : 0;
-    const QList<int> tops = stack(
-        {tagHeight, line(fonts::bodyL()), line(fonts::bodyM()), line(fonts::bodyL()), line(fonts::h1()), infoHeight},
-        {side, 10, 0, 12, 0, 0}, size.height() - side);
+    // The rows stand where they stand on a card without the notice, so that they line up with its neighbours; the
+    // notice takes the room below the amount, and the card's bottom margin where that is short.
+    const QList<int> tops =
+        stack({tagHeight, line(fonts::bodyL()), line(fonts::bodyM()), line(fonts::bodyL()), line(fonts::h1())},
+              {side, 10, 0, 12, 0}, size.height() - side);
+    const int infoTop = std::min(tops[4] + line(fonts::h1()), size.height() - infoHeight - 4);
     if (!account.type.isEmpty()) {
         const int tagWidth = std::min(width, textWidth(account.type, fonts::bodyM()) + 24);
         pill(this, QRect(side, tops[0], tagWidth, tagHeight), palette::Contents::green1, 12);
@@ -279,7 +282,7 @@ AccountInfoView::AccountInfoView(QSize size, const AccountInfo &account, QWidget
     amount(this, QRect(side + codeWidth, tops[4], width - codeWidth, line(fonts::h1())), account.amount, fonts::h1(),
            Qt::AlignRight);
     if (account.info)
-        place(this, QRect(side, tops[5], width, infoHeight), *account.info, fonts::body2R(), palette::Text::error);
+        place(this, QRect(side, infoTop, width, infoHeight), *account.info, fonts::body2R(), palette::Text::error);
 }
 
 ForeignCurrencyTransferView::ForeignCurrencyTransferView(QSize size, const ForeignCurrencyTransfer &transfer,
@@ -408,6 +411,7 @@ CountdownView::CountdownView(const DorvelCountdownCard &countdown, QWidget *pare
     auto *background = new ImageView(Image::named(isDate ? Layout::Image::date : Layout::Image::overdue), this);
     background->setContentMode(ContentMode::scaleToFill);
     background->setGeometry(rect());
+    background->setCornerRadius(12);  // Its decorative circles run to the artwork's edge: the card's corners cut them.
     const int width = Layout::size.width() - 2 * side;
     place(this, QRect(side, 18, width, 2 * line(fonts::bodyR())), countdown.cdcTitle.value_or(QString()),
           fonts::bodyR(), isDate ? palette::Text::primary : palette::Text::error, Qt::AlignHCenter, 2);

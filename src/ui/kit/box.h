@@ -45,6 +45,8 @@ public:
     void setCarriesShadows(bool carries) { m_carriesShadows = carries; }
 
     QColor backgroundColor() const { return m_backgroundColor; }
+    int cornerRadius() const { return m_cornerRadius; }
+    Corners roundCorners() const { return m_corners; }
 
     /// The shape of the view, or of a line that runs `inset` inside its edge.
     QPainterPath outline(double inset = 0) const;

@@ -10,7 +10,6 @@ namespace kivra {
 
 namespace {
 
-constexpr int imageSpacing = 8;
 constexpr int unlimited = QWIDGETSIZE_MAX;
 constexpr QColor pressedShade = palette::rgb(0x000000, 0.08);
 constexpr QColor hoverShade = palette::rgb(0x000000, 0.03);
@@ -135,6 +134,12 @@ void Button::setImage(const Image &image)
     lookChanged();
 }
 
+void Button::setImageSpacing(int spacing)
+{
+    m_imageSpacing = spacing;
+    lookChanged();
+}
+
 void Button::setLook(const ButtonLook &look)
 {
     m_look = look;
@@ -247,7 +252,7 @@ const ButtonLook &Button::currentLook() const
 int Button::widthBeforeTitle() const
 {
     const Image &image = currentLook().image;
-    return image.isNull() ? 0 : image.size().width() + (m_title.isEmpty() ? 0 : imageSpacing);
+    return image.isNull() ? 0 : image.size().width() + (m_title.isEmpty() ? 0 : m_imageSpacing);
 }
 
 TextBlock Button::titleBlock(QSize room) const

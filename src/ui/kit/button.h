@@ -39,6 +39,8 @@ public:
     void setTitleColor(const QColor &color);
     void setAlignment(Qt::Alignment alignment);
     void setImage(const Image &image);
+    /// The room between the image and the title; for artwork whose own margin already parts it from the title.
+    void setImageSpacing(int spacing);
 
     const ButtonLook &look() const { return m_look; }
     void setLook(const ButtonLook &look);
@@ -71,6 +73,7 @@ private:
     QString m_title;
     QFont m_font = fonts::bodyM();
     int m_lines = 1;
+    int m_imageSpacing = 8;
     Qt::Alignment m_alignment = Qt::AlignHCenter;
     ButtonLook m_look;
     std::optional<ButtonLook> m_checkedLook;

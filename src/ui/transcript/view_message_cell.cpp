@@ -49,7 +49,13 @@ void ViewMessageCell::configure(const MockMessage &message)
         view->setGeometry(frame);
         view->show();
     }
-    m_cellContentView->setShadow(row->isMenu ? std::nullopt : std::optional(bubbleShadow));
+    // A view of the kit casts the shadow itself, in its own size and round corners; the cell's frame may be wider
+    // than it and is square.
+    const std::optional<Shadow> shadow = row->isMenu ? std::nullopt : std::optional(bubbleShadow);
+    auto *surface = dynamic_cast<Surface *>(widgetOf(m_hosted));
+    if (surface)
+        surface->setShadow(shadow);
+    m_cellContentView->setShadow(surface ? std::nullopt : shadow);
 }
 
 void ViewMessageCell::apply(const BaseMessageAttributes &attributes)

@@ -29,6 +29,19 @@ std::unique_ptr<CardStrip> stripOf(const DorvelContentType::Cards &cards)
     return strip;
 }
 
+/// The strip of the last item of a sample reply, shown; null when that item holds no cards.
+std::unique_ptr<CardStrip> lastStripOf(const QString &sample)
+{
+    const QList<DorvelContent> contents = contentsOf(sourcePath("demo/replies/mock_" + sample + ".json"));
+    const std::optional<DorvelContentType> type = contents.isEmpty() ? std::nullopt : contents.last().contentOfType();
+    const auto *cards = type ? type->as<DorvelContentType::Cards>() : nullptr;
+    if (!cards)
+        return nullptr;
+    std::unique_ptr<CardStrip> strip = stripOf(*cards);
+    pumpEvents();
+    return strip;
+}
+
 class Gallery : public Fixture {};
 
 TEST_F(Gallery, EverySampleReplyDrawsWellCutsNothingAndNamesOnlyImagesThatExist)
@@ -131,13 +144,8 @@ TEST_F(Gallery, EveryBulletOfAListStandsAtOneIndent)
 /// A tag at the picture's corner keeps the card's round corner: it never squares it off.
 TEST_F(Gallery, ATagAtTheCornerOfAPictureKeepsTheCardsRoundCorner)
 {
-    const QList<DorvelContent> contents = contentsOf(sourcePath("demo/replies/mock_header_promo.json"));
-    ASSERT_FALSE(contents.isEmpty());
-    const std::optional<DorvelContentType> type = contents.last().contentOfType();
-    const auto *cards = type ? type->as<DorvelContentType::Cards>() : nullptr;
-    ASSERT_TRUE(cards);
-    const std::unique_ptr<CardStrip> strip = stripOf(*cards);
-    pumpEvents();
+    const std::unique_ptr<CardStrip> strip = lastStripOf("header_promo");
+    ASSERT_TRUE(strip);
     const QWidget *tag = nullptr;
     for (const QWidget *view : strip->findChildren<QWidget *>()) {
         const auto *label = dynamic_cast<const Label *>(view);
@@ -150,6 +158,29 @@ TEST_F(Gallery, ATagAtTheCornerOfAPictureKeepsTheCardsRoundCorner)
     const QColor corner = picture.pixelColor(area.right() - 1, area.top() + 1);
     const QColor inside = picture.pixelColor(area.center().x(), area.top() + 2);
     EXPECT_NE(corner.rgb(), inside.rgb()) << corner.name().toStdString();
+}
+
+/// Accounts side by side line up row for row, whether or not one of them has a notice under its amount.
+TEST_F(Gallery, AccountCardsInARowLineUpTheirRows)
+{
+    const std::unique_ptr<CardStrip> strip = lastStripOf("card_account_balance");
+    ASSERT_TRUE(strip);
+    constexpr int cardCount = 3;
+    QMap<QString, QList<int>> tops;  // Of each kind of row, one a card.
+    for (int index = 0; index < cardCount; ++index) {
+        const CardCell *cell = strip->cellOf(index);
+        ASSERT_TRUE(cell);
+        for (const QWidget *view : cell->findChildren<QWidget *>()) {
+            const auto *label = dynamic_cast<const Label *>(view);
+            if (label && label->isVisible() && QStringList{"可用餘額", "TWD", "USD"}.contains(label->text()))
+                tops[label->text() == u"可用餘額"_qs ? "label" : "code"] << label->mapTo(cell, QPoint()).y();
+        }
+    }
+    ASSERT_EQ(tops.size(), 2);
+    for (const QList<int> &values : std::as_const(tops)) {
+        ASSERT_EQ(values.size(), cardCount);
+        EXPECT_THAT(values, testing::Each(values.first()));
+    }
 }
 
 }  // namespace

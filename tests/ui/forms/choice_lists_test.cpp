@@ -128,6 +128,17 @@ TEST_F(ChoiceLists, LookWellInTheGallery)
     expectWellDrawn(*this, window.get(), "form_similar_account");
 }
 
+TEST_F(ChoiceLists, TheInstallmentHeadingsKeepTheirParenthesisWholeOnEveryPhone)
+{
+    for (const int width : {320, 330, 375, 430}) {
+        window->resize(width, 812);
+        open(Kind::Installment, "installment");
+        expectWellDrawn(*this, window.get(), QString("form_installment_%1").arg(width));
+        sheet->deleteLater();
+        pumpEvents();
+    }
+}
+
 TEST_F(ChoiceLists, EachInstallmentHeadingStandsOverItsValues)
 {
     open(Kind::Installment, "installment");

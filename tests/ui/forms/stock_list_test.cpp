@@ -40,6 +40,18 @@ TEST_F(StockList, AListWithoutQuantitiesSortsByNamePriceAndChange)
     expectWellDrawn(*this, window.get(), "form_regular_query");
 }
 
+TEST_F(StockList, EachHeadingStaysOnOneLineBesideItsArrowOnEveryPhone)
+{
+    for (const int width : {320, 375, 430}) {
+        window->resize(width, 812);
+        open(Kind::PopularStock, "regular_query");
+        click(sheet, "價格");
+        expectWellDrawn(*this, window.get(), QString("form_regular_query_%1").arg(width));
+        sheet->deleteLater();
+        pumpEvents();
+    }
+}
+
 TEST_F(StockList, ColumnTextsFollowTheWidget)
 {
     DorvelDataList row;

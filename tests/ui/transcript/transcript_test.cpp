@@ -170,6 +170,29 @@ TEST_F(Transcript, AViewRowLendsItsViewToTheCellOnlyWhileItIsShown)
     EXPECT_TRUE(countdown);
 }
 
+/// A hosted card with round corners casts a shadow of its own shape and size, not one of the cell's square frame,
+/// which is wider than the card: beside the card the shadow is the same on either side.
+TEST_F(Transcript, AViewRowsShadowFollowsTheRoundCornersOfItsView)
+{
+    auto *card = new Box(palette::white, 12);
+    card->resize(200, 170);
+    const RowId row = append(rowOf(kinds::View{std::make_shared<HostedView>(card), false}));
+    auto *cell = cellOf<ViewMessageCell>(row);
+    ASSERT_TRUE(cell);
+    ASSERT_GT(cell->cellContentView()->width(), card->width());
+    const QImage picture = window->grab().toImage();
+    const QRect frame(card->mapTo(window.get(), QPoint()), card->size());
+    const auto grey = [&](QPoint point) { return qGray(picture.pixel(point)); };
+    for (const int y : {frame.top() + 20, frame.center().y(), frame.bottom() - 20})
+        EXPECT_NEAR(grey({frame.left() - 6, y}), grey({frame.right() + 6, y}), 2) << y;
+    // Just outside each round corner the shadow is no darker than as far beyond the card's side.
+    for (const QPoint corner : {frame.bottomLeft(), frame.bottomRight()}) {
+        const int inward = corner.x() == frame.left() ? 1 : -1;
+        EXPECT_LE(grey({corner.x() - 4 * inward, corner.y() - 12}) - grey({corner.x() + inward, corner.y()}), 2)
+            << corner.x();
+    }
+}
+
 TEST_F(Transcript, FaqOptionsAskForTheListAndThenForTheReplyToTheChosenOne)
 {
     DorvelContent content;

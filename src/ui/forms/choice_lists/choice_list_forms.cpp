@@ -95,9 +95,20 @@ QWidget *sectionTitle(const QString &text)
 }
 
 /// The plan table's columns: the count is short, and the amount's heading is the longest.
+const QStringList &planTitles()
+{
+    static const QStringList titles{"期數", "每期分期利率", "每期本金(不含利息)"};
+    return titles;
+}
+
+/// The amount's heading keeps its whole line on every phone, as the account list's numbers do: its column, and the
+/// amounts below it, take that room from the others.
 const QList<ListColumn> &planColumns()
 {
-    static const QList<ListColumn> columns{{2, Qt::AlignHCenter}, {3, Qt::AlignLeft}, {4, Qt::AlignLeft}};
+    static const QList<ListColumn> columns{
+        {2, Qt::AlignHCenter},
+        {3, Qt::AlignLeft},
+        {4, Qt::AlignLeft, Label(planTitles()[2], fonts::body2L()).sizeHint().width()}};
     return columns;
 }
 
@@ -108,9 +119,12 @@ ChoiceRow *planRow(const InstallmentPlan &plan)
     columns->setSpacing(listColumnGap);
     const QString count = plan.instNum.value_or(QString()) + "期";
     const QStringList values{count, plan.rate.value_or(QString()), plan.amount.value_or(QString())};
-    for (qsizetype index = 0; index < values.size(); ++index)
-        columns->addWidget((new Label(values[index], fonts::bodyL()))->setAlignment(planColumns()[index].alignment),
-                           planColumns()[index].stretch);
+    for (qsizetype index = 0; index < values.size(); ++index) {
+        auto *value = new Label(values[index], fonts::bodyL());
+        value->setAlignment(planColumns()[index].alignment);
+        value->setMinimumWidth(planColumns()[index].minimumWidth);
+        columns->addWidget(value, planColumns()[index].stretch);
+    }
     row->body()->addLayout(columns);
     row->setAccessibleName(
         QStringList{count, plan.rate.value_or(QString()), plan.amount.value_or(QString())}.join(" "));
@@ -218,7 +232,7 @@ void ChoiceListForm::buildRows(QVBoxLayout *rows, QWidget *)
         if (!content().dataList)
             return;
         rows->addWidget(installmentHeader(content()));
-        rows->addWidget(listTitleRow({"期數", "每期分期利率", "每期本金(不含利息)"}, planColumns()));
+        rows->addWidget(listTitleRow(planTitles(), planColumns()));
         for (const DorvelDataList &row : *content().dataList)
             m_rows << planRow(row.plan);
         break;

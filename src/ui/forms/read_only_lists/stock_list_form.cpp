@@ -18,11 +18,14 @@ bool isPopularShare(const DorvelContent &content)
     return orEmpty(content.widget).contains("PopularShare");
 }
 
-/// Sets columns side by side at their shares of the width.
-void addColumns(QHBoxLayout *line, const QList<QWidget *> &columns, const QList<double> &shares)
+/// Sets columns side by side at their shares of the width, each at least as wide as its heading needs.
+void addColumns(QHBoxLayout *line, const QList<QWidget *> &columns, const QList<double> &shares,
+                const QList<int> &least)
 {
-    for (qsizetype index = 0; index < columns.size(); ++index)
+    for (qsizetype index = 0; index < columns.size(); ++index) {
+        columns[index]->setMinimumWidth(least.value(index));
         line->addWidget(columns[index], qRound(shares.value(index, 0.3) * 1000));
+    }
 }
 }  // namespace
 
@@ -82,11 +85,13 @@ void StockListForm::rebuild()
     auto *headerLine = new QHBoxLayout(header);
     headerLine->setContentsMargins(60, 0, 16, 0);
     QList<QWidget *> titleViews;
+    QList<int> least;
     for (int index = 0; index < titles.size(); ++index) {
         auto *title = new Button(titles[index]);
         title->setTitleFont(fonts::kivraFont(fonts::KivraFont::regular, 13));
         title->setLook({palette::white});
         title->setTitleLines(0);
+        title->setImageSpacing(0);  // The arrow's artwork keeps a margin of its own beside the heading.
         title->setFocusPolicy(Qt::StrongFocus);
         const bool sorted = index == m_sortColumn;
         // Only the sorted column shows its arrow, turned over while the order runs downwards.
@@ -94,9 +99,12 @@ void StockListForm::rebuild()
             title->setImage(Image::named(m_isIncrease ? "chevron_up" : "chevron_down").tinted(palette::white));
         title->setAccessibleDescription(sorted ? (m_isIncrease ? "由小到大" : "由大到小") : "排序");
         title->addTouchUpInside([this, index] { sortBy(index); });
+        // A heading stays on one line beside its arrow on the narrowest phone: its column, and the values below
+        // it, take the room that it needs from the other columns.
+        least << title->sizeHint().width();
         titleViews << title;
     }
-    addColumns(headerLine, titleViews, shares);
+    addColumns(headerLine, titleViews, shares, least);
     m_layout->addWidget(header);
 
     for (const DorvelDataList &stock : m_rows) {
@@ -113,7 +121,7 @@ void StockListForm::rebuild()
             columns << label;
             spoken << mode.text().simplified();
         }
-        addColumns(line, columns, shares);
+        addColumns(line, columns, shares, least);
         row->body()->addLayout(line);
         row->setAccessibleName(spoken.join(" "));
         row->setChosen(stock.identifierKey.value == m_chosenKey);
