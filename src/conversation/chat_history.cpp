@@ -667,13 +667,13 @@ void ChatHistory::saveMessages()
     };
     runInBackground(
         &m_writes, std::move(write),
-        [this, generation = m_generation, handed = std::move(handed)](const Written &answer) mutable {
-            written(generation, std::move(handed), answer);
+        [this, generation = m_generation, handed = std::move(handed)](const Written &answer) {
+            written(generation, handed, answer);
         },
         &diskWrites());
 }
 
-void ChatHistory::written(quint64 generation, Handed handed, const Written &answer)
+void ChatHistory::written(quint64 generation, const Handed &handed, const Written &answer)
 {
     if (generation != m_generation)
         return;  // What it was written for has been forgotten since.

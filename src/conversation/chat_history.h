@@ -267,7 +267,7 @@ private:
         QByteArray lines;
         QSet<QString> msgIds;
     };
-    void written(quint64 generation, Handed handed, const Written &answer);
+    void written(quint64 generation, const Handed &handed, const Written &answer);
     static QByteArray unseenLines(const QByteArray &lines, const QSet<QString> &msgIds, QByteArrayView recent);
 
     bool m_isInMemoryOnly = false;
