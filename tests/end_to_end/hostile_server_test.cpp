@@ -232,6 +232,19 @@ TEST_F(HostileServer, APageTallerThanAnyScreenOrASizeOfMillionsLeavesTheChatAndI
     EXPECT_EQ(bubbles().last(), "還在");
 }
 
+/// A span of real time, longer on a machine or a build that does the chat's work more slowly: the bank, in this
+/// process, writes and reads its large replies as slowly as the chat does.
+Duration stretched(Duration span)
+{
+    return Duration(qRound64(double(span.count()) * machineSlowdown()));
+}
+
+/// The longest gap between two polls: their rhythm is 3 s.
+qint64 rhythmBound()
+{
+    return stretched(4'500ms).count();
+}
+
 TEST_F(HostileServer, TextsOfMegabytesNeitherHoldTheWindowNorThePollsNorTheNextStart)
 {
     open();
@@ -247,7 +260,8 @@ TEST_F(HostileServer, TextsOfMegabytesNeitherHoldTheWindowNorThePollsNorTheNextS
     bank->deliver(botText(endless));
     StallProbe probe;  // The chat's own stalls, not the bank's time in writing them.
     const QList<qint64> polled = pollsInRealTime(11s);
-    EXPECT_LE(longestGap(polled), 4'500) << testing::PrintToString(std::vector<qint64>(polled.begin(), polled.end()));
+    EXPECT_LE(longestGap(polled), rhythmBound())
+        << testing::PrintToString(std::vector<qint64>(polled.begin(), polled.end()));
     EXPECT_LT(probe.longestWork(), workBound());
     EXPECT_LT(probe.longest(), stallBound());
 
@@ -267,19 +281,6 @@ TEST_F(HostileServer, TextsOfMegabytesNeitherHoldTheWindowNorThePollsNorTheNextS
     EXPECT_LT(restoring.longestWork(), workBound());
     EXPECT_LT(restoring.longest(), stallBound());
     EXPECT_EQ(bubbles().mid(0, shown.size()), shown);
-}
-
-/// A span of real time, longer on a machine or a build that does the chat's work more slowly: the bank, in this
-/// process, writes and reads its large replies as slowly as the chat does.
-Duration stretched(Duration span)
-{
-    return Duration(qRound64(double(span.count()) * machineSlowdown()));
-}
-
-/// The longest gap between two polls: their rhythm is 3 s.
-qint64 rhythmBound()
-{
-    return stretched(4'500ms).count();
 }
 
 /// Lines of a saved history as a version before this one wrote them, which nothing held to a length or a sum.
@@ -455,8 +456,9 @@ TEST_F(HostileServer, DocumentsWithoutEndFillTheHistoryOnlyToItsBoundTheOldestLe
             botRecords({QJsonObject{{"type", 1}, {"text", u"第 %1 份"_qs.arg(number)}, {"pdfData", document}}}),
             {.msgId = u"d%1"_qs.arg(number)});
     }
-    // A hundred megabytes to decode, save and compact: a build that checks every memory access takes minutes.
-    const Duration patience = std::chrono::duration_cast<Duration>(30s * machineSlowdown());
+    // A hundred megabytes to decode, save and compact: 10 s here, and a build that checks every memory access takes
+    // more than seven times as long, on a machine that other builds keep busy longer still.
+    const Duration patience = std::chrono::duration_cast<Duration>(60s * machineSlowdown());
     // Every document by its id: the greeting is acknowledged too, and a message that waited for the disk twice.
     ASSERT_TRUE(waitUntil(
         [&] {
