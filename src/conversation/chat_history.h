@@ -208,6 +208,9 @@ public:
         return m_pendingIds.contains(msgId) || m_writingIds.contains(msgId) || m_returnedIds.contains(msgId);
     }
 
+    /// Whether a message of the bank's is on its way to the disk now.
+    bool isWritingMessagesOfTheBank() const { return !m_writingIds.isEmpty(); }
+
     /// `saved` hears, on the GUI thread while `context` lives, the ids of the bank's messages that have just reached
     /// the disk, of those that were waiting for it.
     void whenSaved(QObject *context, std::function<void(const QSet<QString> &msgIds)> saved);

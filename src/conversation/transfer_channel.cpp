@@ -18,8 +18,15 @@ TransferChannel::TransferChannel(ChatSession &session, ChatHistory &history, QOb
     m_history.whenSaved(this, [this](const QSet<QString> &msgIds) {
         if (m_session.isClosed())
             return;  // Offered again at the next start, which finds it saved.
-        for (const QString &msgId : msgIds)
-            requestTransCheckMsg(msgId);
+        // A tick that came meanwhile polls once the bank has heard, which it would otherwise answer with these again.
+        for (const QString &msgId : msgIds) {
+            ++m_acknowledgementsOnTheWay;
+            m_transCheckMsg.get(TransferCheckGetMsg::URLInput{m_session.aSessionId(), msgId}, qApp,
+                                [this](const auto & /*answer*/) {
+                                    if (--m_acknowledgementsOnTheWay == 0 && m_pollsOnceWritten)
+                                        poll();
+                                });
+        }
     });
 }
 
@@ -86,7 +93,17 @@ void TransferChannel::unwrapNetwork(const std::optional<NetworkError> &error)
 void TransferChannel::requestTransGetMsg()
 {
     hideTypingDotsLater();
+    poll();
+}
+
+void TransferChannel::poll()
+{
     if (m_isPollInFlight || !m_transGetMsg)
+        return;
+    // Polled before the message on its way to the disk is acknowledged, and the bank has heard it, the bank would
+    // offer it again.
+    m_pollsOnceWritten = m_history.isWritingMessagesOfTheBank() || m_acknowledgementsOnTheWay > 0;
+    if (m_pollsOnceWritten)
         return;
     m_isPollInFlight = true;
     m_transGetMsg->get(TransferGetMsg::URLInput{m_session.aSessionId()}, this,

@@ -82,6 +82,7 @@ signals:
 
 private:
     void requestTransGetMsg();
+    void poll();
     void receive(const Result<TransferGetMsg::Output> &reply);
     void requestTransCheckMsg(const QString &msgId);
     void hideTypingDotsLater();
@@ -95,6 +96,8 @@ private:
 
     Timer m_retryTimer;
     bool m_isPollInFlight = false;
+    bool m_pollsOnceWritten = false;  ///< A tick came while a message of the bank's was on its way to the disk.
+    int m_acknowledgementsOnTheWay = 0;  ///< Of messages just written, which the next poll waits for.
     int m_timeoutCount = 0;
     QStringList m_cacheSendedMsgId;
     QList<TransferInitSession::AutoComplete> m_autoCompleteModels;

@@ -1,6 +1,7 @@
 #include "end_to_end/chat_fixture.h"
 
 #include "conversation/chat_history.h"
+#include "conversation/transfer_channel.h"
 #include "settings/settings.h"
 #include "ui/chat/transcript_controller.h"
 
@@ -225,12 +226,22 @@ TEST_F(Disk, ADiskThatTakesSecondsForEachWriteNeitherHoldsTheWindowNorLosesOrReo
     StallProbe probe;
     for (const QString msgId : {"s1", "s2", "s3"})
         bank->deliver(botText(u"第%1則"_qs.arg(msgId.back())), {.msgId = msgId});
+    // A tick while the first is written lets no poll out, which the bank would answer with it again: the poll goes
+    // once the message is acknowledged.
+    const qsizetype before = requestsTo("/flow/getMsg");
+    advance(TransferChannel::pollInterval);
+    ASSERT_TRUE(waitUntil([&] { return requestsTo("/flow/getMsg") > before && !chat()->channel().isPollInFlight(); }));
+    advance(TransferChannel::pollInterval);
+    pumpFor(StoreOnASlowDisk::writeTime / 2);
+    EXPECT_EQ(requestsTo("/flow/getMsg"), before + 1);
+    EXPECT_THAT(bank->acknowledged(), IsEmpty());
+    EXPECT_TRUE(waitUntil([&] { return requestsTo("/flow/getMsg") == before + 2; }, 10s));
+    EXPECT_THAT(bank->acknowledged(), ElementsAre("s1"));
+    say("我也說");
     // The bank offers the next message once the one before is acknowledged: after its write.
-    for (qsizetype acknowledged = 1; acknowledged <= 3; ++acknowledged) {
+    for (qsizetype acknowledged = 2; acknowledged <= 3; ++acknowledged) {
         polls(1);
         EXPECT_TRUE(waitUntil([&] { return bank->acknowledged().size() >= acknowledged; }, 10s));
-        if (acknowledged == 1)
-            say("我也說");
     }
     EXPECT_LT(probe.longest(), stallBound());
     const QStringList shown = bubbles();
