@@ -622,7 +622,7 @@ TEST(StandInBankDates, NoTimeOfDayThatAReplyShowsIsStillToCome)
     static const QRegularExpression stamp(QStringLiteral(
         R"((?<![\d/])(?:(?<y>20\d\d)/)?(?<m>\d\d)/(?<d>\d\d)(?: \([一二三四五六日]\))? (?<h>\d\d):(?<min>\d\d))"));
     for (const QTime time : {QTime(0, 4), QTime(9, 0), QTime(23, 50)}) {
-        const QDateTime now(QDate(2031, 3, 3), time);
+        QDateTime now(QDate(2031, 3, 3), time);  // Not const: the clock returns it by value.
         const QString text =
             QString::fromUtf8(QJsonDocument(itemsOf(everyReply([&] { return now; }))).toJson(QJsonDocument::Compact));
         int seen = 0;
