@@ -431,7 +431,7 @@ void Bank::enqueueLocked(const QJsonObject &envelope, const DeliveryOptions &opt
 
 QJsonObject Bank::dated(const QJsonObject &envelope) const
 {
-    return QJsonDocument::fromJson(asOfDay(compact(envelope), m_options.clock().date())).object();
+    return QJsonDocument::fromJson(asOfDay(compact(envelope), m_options.clock())).object();
 }
 
 QJsonObject Bank::withOwnAddress(const QJsonObject &envelope) const

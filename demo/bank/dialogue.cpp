@@ -286,8 +286,7 @@ void Dialogue::applicationSent(const QString &kind)
 
 QJsonObject Dialogue::dated(const SampleReply &reply) const
 {
-    return QJsonDocument::fromJson(
-               asOfDay(QJsonDocument(reply.envelope).toJson(QJsonDocument::Compact), m_clock().date()))
+    return QJsonDocument::fromJson(asOfDay(QJsonDocument(reply.envelope).toJson(QJsonDocument::Compact), m_clock()))
         .object();
 }
 

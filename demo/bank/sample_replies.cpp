@@ -47,6 +47,12 @@ QByteArray withBillMonths(const QByteArray &json, qint64 shift)
 
 QByteArray asOfDay(QByteArray json, const QDate &today)
 {
+    return asOfDay(std::move(json), QDateTime(today, QTime(23, 59, 59)));
+}
+
+QByteArray asOfDay(QByteArray json, const QDateTime &now)
+{
+    const QDate today = now.date();
     const QDate written = writtenDay();
     const qint64 shift = written.daysTo(today);
     if (shift == 0 || !today.isValid())
@@ -96,7 +102,15 @@ QByteArray asOfDay(QByteArray json, const QDate &today)
         }
         if (!day.isValid())
             continue;
-        const QDate shifted = day.addDays(shift);
+        QDate shifted = day.addDays(shift);
+        // A time of today that is still to come, such as a rate of 10:30 shown at nine, is of the day before.
+        static const QRegularExpression clockTime(QStringLiteral(R"((?: \([一二三四五六日]\))? (\d\d):(\d\d))"));
+        const QRegularExpressionMatch time =
+            clockTime.match(text, match.capturedEnd(name), QRegularExpression::NormalMatch,
+                            QRegularExpression::AnchorAtOffsetMatchOption);
+        if (shifted == today && time.hasMatch() &&
+            QTime(time.captured(1).toInt(), time.captured(2).toInt()) > now.time())
+            shifted = shifted.addDays(-1);
         moved += QStringView(text).sliced(done, match.capturedStart(name) - done);
         moved += shifted.toString(format);
         done = match.capturedEnd(name);

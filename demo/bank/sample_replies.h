@@ -4,6 +4,7 @@
 // them. A reply may list under "keywords" the words that call it up; the library ignores that key.
 
 #include <QDate>
+#include <QDateTime>
 #include <QJsonObject>
 #include <QMap>
 #include <QString>
@@ -23,6 +24,9 @@ struct SampleReply {
 /// and `today`, so that a reply's rates, bills and serials are of its own day and the days between them stay as they
 /// were: "2024/05/20" with a weekday such as " (六)" after one, "05/20 10:30", a statement day "05/08", the date that
 /// begins a serial (TX20240520001), an offer's last day "至 6/30", "5 月 25 日", and a bill's statement month.
+/// A time of today that has not yet come, such as a rate's "10:30" at nine in the morning, moves with its date to the
+/// day before: nothing that a reply shows as done lies ahead of `now`.
+QByteArray asOfDay(QByteArray json, const QDateTime &now);
 QByteArray asOfDay(QByteArray json, const QDate &today);
 
 class SampleReplies {

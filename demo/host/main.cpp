@@ -31,13 +31,13 @@
 
 namespace {
 
-/// The phone-sized window, lower where a real display has no room for it.
-QSize windowSize()
+/// The phone-sized window, of the width asked for, lower where a real display has no room for it.
+QSize windowSize(std::optional<int> width)
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
     const bool fits =
         !screen || QGuiApplication::platformName() == "offscreen" || screen->availableGeometry().height() >= 812 + 40;
-    return {375, fits ? 812 : 667};
+    return {width.value_or(375), fits ? 812 : 667};
 }
 
 bool trustRoot(const QString &file)
@@ -239,7 +239,7 @@ int main(int argc, char *argv[])
     chat.isFirstUse = options.firstUse;
 
     QWidget window;
-    window.resize(windowSize());
+    window.resize(windowSize(options.width));
     auto *home = new demo::HomeScreen;
     window.setWindowTitle(home->windowTitle());
     (new QVBoxLayout(&window))->addWidget(home);

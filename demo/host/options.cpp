@@ -115,6 +115,15 @@ const QList<Option> &options()
              o.quitAfter = seconds;
              return QString();
          }},
+        {"width", "POINTS", "the window's width, from a narrow phone's 320 to a wide one's 430 (default 375)",
+         [](Options &o, const QString &v) {
+             bool read = false;
+             const int points = v.toInt(&read);
+             if (!read || points < 320 || points > 430)
+                 return QString("is not a width from 320 to 430");
+             o.width = points;
+             return QString();
+         }},
         {"screenshot", "FILE", "a PNG of the window",
          [](Options &o, const QString &v) {
              if (!v.endsWith(".png", Qt::CaseInsensitive))

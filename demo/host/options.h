@@ -24,6 +24,7 @@ struct Options {
     bool open = false;
     QStringList say;
     std::optional<double> quitAfter;
+    std::optional<int> width;
     QString screenshot;
     bool verbose = false;
 };

@@ -106,7 +106,7 @@ QJsonObject sampleEnvelope(const QString &name)
 {
     const QJsonObject written = without(samples().named(name)->envelope, "showTime");
     return QJsonDocument::fromJson(
-               bank::asOfDay(QJsonDocument(written).toJson(QJsonDocument::Compact), QDate::currentDate()))
+               bank::asOfDay(QJsonDocument(written).toJson(QJsonDocument::Compact), QDateTime::currentDateTime()))
         .object();
 }
 
@@ -614,6 +614,29 @@ TEST(StandInBankDates, EveryDateThatARepliesShowsIsMadeFromTheBanksClock)
     EXPECT_THAT(text.toStdString(), testing::HasSubstr("\"cDate\": \"2031/03/03 14:05\""));
     EXPECT_THAT(text.toStdString(), testing::HasSubstr("FX20310303140500"));
     EXPECT_THAT(text.toStdString(), testing::HasSubstr("TX20310303140500"));
+}
+
+TEST(StandInBankDates, NoTimeOfDayThatAReplyShowsIsStillToCome)
+{
+    // A rate of 10:30 shown at nine, or just after midnight, would be a rate from the future.
+    static const QRegularExpression stamp(QStringLiteral(
+        R"((?<![\d/])(?:(?<y>20\d\d)/)?(?<m>\d\d)/(?<d>\d\d)(?: \([一二三四五六日]\))? (?<h>\d\d):(?<min>\d\d))"));
+    for (const QTime time : {QTime(0, 4), QTime(9, 0), QTime(23, 50)}) {
+        QDateTime now(QDate(2031, 3, 3), time);  // Not const: the clock returns it by value.
+        const QString text =
+            QString::fromUtf8(QJsonDocument(itemsOf(everyReply([&] { return now; }))).toJson(QJsonDocument::Compact));
+        int seen = 0;
+        for (const QRegularExpressionMatch &found : stamp.globalMatch(text)) {
+            const int year = found.captured("y").isEmpty() ? now.date().year() : found.captured("y").toInt();
+            const QDateTime shown(QDate(year, found.captured("m").toInt(), found.captured("d").toInt()),
+                                  QTime(found.captured("h").toInt(), found.captured("min").toInt()));
+            if (shown.date() > now.date())
+                continue;  // A coming maintenance, whose day lies ahead.
+            ++seen;
+            EXPECT_LE(shown, now) << found.captured().toStdString() << " shown at " << time.toString().toStdString();
+        }
+        EXPECT_GT(seen, 3) << time.toString().toStdString();
+    }
 }
 
 TEST(StandInBankDates, ABillIsOfTheMonthOfItsStatementAndDueAsTheCountdownSays)

@@ -95,6 +95,7 @@ void TextField::setText(const QString &text)
 void TextField::setPlaceholderText(const QString &placeholder)
 {
     QLineEdit::setPlaceholderText(inWrittenOrder(placeholder));
+    fitPlaceholder();
 }
 
 void TextField::setDigitsOnly(int maximumLength)
@@ -121,6 +122,8 @@ void TextField::setShowsError(bool showsError)
 void TextField::setTextColor(const QColor &color)
 {
     applyColors(*this, color);
+    m_placeholderFont.reset();
+    fitPlaceholder();
 }
 
 void TextField::paintEvent(QPaintEvent *event)
@@ -130,6 +133,62 @@ void TextField::paintEvent(QPaintEvent *event)
         paintSurface(painter, event->rect());
     }
     WithSurface::paintEvent(event);
+    if (m_placeholderFont && QLineEdit::text().isEmpty() && m_composingText.isEmpty()) {
+        QPainter painter(this);
+        drawText(painter, placeholderArea(),
+                 {placeholderText(), *m_placeholderFont, palette::Text::gray2, Qt::AlignLeft | Qt::AlignVCenter, 1});
+    }
+}
+
+void TextField::resizeEvent(QResizeEvent *event)
+{
+    WithSurface::resizeEvent(event);
+    fitPlaceholder();
+}
+
+void TextField::changeEvent(QEvent *event)
+{
+    WithSurface::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fitPlaceholder();
+}
+
+QRect TextField::placeholderArea() const
+{
+    // Where the line edit draws its own text: inside the margins, less the two points that it keeps on each side.
+    return contentsRect().marginsRemoved(textMargins()).adjusted(2, 0, -2, 0);
+}
+
+void TextField::fitPlaceholder()
+{
+    // A placeholder that says what to type (such as how many digits) is no help cut short: where the field is too
+    // narrow for it, as on the narrowest phone, it is drawn smaller, down to four fifths of the field's size, and
+    // only then cut.
+    const QString placeholder = placeholderText();
+    const int room = placeholderArea().width();
+    std::optional<QFont> fitted;
+    if (!placeholder.isEmpty() && room > 0 && textWidth(placeholder, font()) > room) {
+        QFont smaller = font();
+        const bool inPixels = smaller.pixelSize() > 0;
+        const double size = inPixels ? smaller.pixelSize() : smaller.pointSizeF();
+        for (double step = size - 0.5; step >= size * 0.8; step -= 0.5) {
+            if (inPixels)
+                smaller.setPixelSize(qFloor(step));
+            else
+                smaller.setPointSizeF(step);
+            if (textWidth(placeholder, smaller) <= room)
+                break;
+        }
+        fitted = smaller;
+    }
+    if (fitted == m_placeholderFont)
+        return;
+    m_placeholderFont = fitted;
+    // The line edit draws its own placeholder only while it fits.
+    QPalette colors = palette();
+    colors.setColor(QPalette::PlaceholderText, m_placeholderFont ? palette::clear : palette::Text::gray2);
+    setPalette(colors);
+    update();
 }
 
 void TextField::inputMethodEvent(QInputMethodEvent *event)

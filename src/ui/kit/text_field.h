@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QTextEdit>
 
+#include <optional>
+
 namespace kivra {
 
 /// One line of input in a rounded frame, which turns green with the focus and red with an error.
@@ -35,6 +37,9 @@ public:
     /// What an input method has shown but not yet committed. It is no part of text().
     const QString &composingText() const { return m_composingText; }
 
+    /// The font that the placeholder is drawn in: the field's, or a smaller one where the field is too narrow for it.
+    QFont placeholderFont() const { return m_placeholderFont.value_or(font()); }
+
 signals:
     void composingTextChanged();
     void editingBegan();
@@ -44,14 +49,19 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void updateFrame();
+    void fitPlaceholder();
+    QRect placeholderArea() const;
 
     QString m_composingText;
+    std::optional<QFont> m_placeholderFont;  ///< Only while the field's own font is too wide for the placeholder.
     bool m_isFramed = true;
     bool m_showsError = false;
 };

@@ -7,11 +7,14 @@
 #include "ui/kit/layout_tables.h"
 #include "ui/kit/stack.h"
 
+#include <algorithm>
+
 namespace kivra {
 
 namespace {
 
 constexpr QSize pictureSize{260, 180};
+constexpr int sideMargin = 24;  // Both of the screen beside the card and of the card beside what it holds.
 constexpr auto plainCard = "prize_card_plain";
 
 }  // namespace
@@ -70,9 +73,19 @@ PrizeDrawView::PrizeDrawView(qint64 lotteryCount, const QString &lotteryId, cons
                             m_runningLabel,
                             gap(20),
                             m_runButton},
-                           {.margins = edgeInsets(8, 24, 24, 24)}));
-    setLayout(column({stretch(), card, stretch()}, {.margins = edgeInsets(0, 24, 0, 24)}));
+                           {.margins = edgeInsets(8, sideMargin, 24, sideMargin)}));
+    setLayout(column({stretch(), card, stretch()}, {.margins = edgeInsets(0, sideMargin, 0, sideMargin)}));
     showPicture(mainImg);
+}
+
+void PrizeDrawView::resizeEvent(QResizeEvent *event)
+{
+    // On a narrow phone the card is narrower than the prize: the prize shrinks with it, whole and centred, where a
+    // fixed size would stand out of the card on the right.
+    const int room = std::max(1, width() - 4 * sideMargin);
+    m_mainImgView->setFixedSize(
+        pictureSize.scaled(std::min(room, pictureSize.width()), pictureSize.height(), Qt::KeepAspectRatio));
+    CustomView::resizeEvent(event);
 }
 
 void PrizeDrawView::run()

@@ -39,6 +39,9 @@ signals:
     /// Closed without drawing.
     void normalClose();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void showPicture(const QString &address);
 

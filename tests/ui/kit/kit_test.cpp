@@ -824,6 +824,31 @@ TEST_F(Kit, AFieldAndALabelShowTheBanksTextInTheOrderItWasWrittenAndGiveItBackAs
         << lines.first();
 }
 
+/// A hint that says how many digits to type is no hint cut short: on the narrowest phone's sheet it is drawn smaller
+/// and whole, at the usual width as the field draws its text, and it gives way to what is typed.
+TEST_F(Kit, AFieldsHintShowsWholeInANarrowFieldAndGivesWayToWhatIsTyped)
+{
+    const QString hint = u"請輸入銀行帳號/手機號碼 (10-14位數字)"_qs;
+    const QString read = u"請輸入銀行帳號/手機號碼(10-14位數字)"_qs;
+    auto window = makeWindow();
+    auto *field = new TextField(hint, window.get());
+    field->show();
+    for (const int width : {272, 327, 382}) {  // The sheet's field at 320, 375 and 430.
+        field->setFixedWidth(width);
+        pumpEvents();
+        EXPECT_THAT(drawnLines(window.get()), Contains(read)) << width;
+        if (width > 272) {
+            EXPECT_EQ(field->placeholderFont(), field->font()) << width << ": smaller only where it must be";
+        }
+    }
+    field->setFixedWidth(272);
+    pumpEvents();
+    EXPECT_GE(QFontInfo(field->placeholderFont()).pixelSize(), QFontInfo(field->font()).pixelSize() * 4 / 5);
+    field->setText("0123456789");
+    pumpEvents();
+    EXPECT_THAT(drawnLines(window.get()), ElementsAre("0123456789"));
+}
+
 TEST_F(Kit, TheGalleryCheckSeesAnElidedTextAndATextLeftWithoutRoom)
 {
     Box root(palette::white);

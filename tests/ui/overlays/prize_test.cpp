@@ -86,6 +86,28 @@ TEST_F(PrizeDraw, AnItemWithoutAllFiveValuesShowsNothingAndLeavesTheBarAlone)
     EXPECT_THAT(heard, IsEmpty());
 }
 
+/// The prize is the dialog's centre piece: on every phone it stands whole inside the card, as far from either side.
+TEST_F(PrizeDraw, ThePrizeStandsCentredInsideTheCardFromTheNarrowestPhoneToTheWidest)
+{
+    for (const int width : {320, 375, 430}) {
+        window->resize(width, 812);
+        pumpEvents();
+        PrizeDrawView *page = show(draw(2, address("/dev/prize/main.png"), address("/dev/prize/scratch.gif")));
+        ASSERT_TRUE(page);
+        ASSERT_TRUE(waitUntil([&] { return !page->mainImgView()->isDownloading(); }));
+        const QWidget *card = page->mainImgView()->parentWidget();
+        const QRect prize = page->mainImgView()->geometry();
+        EXPECT_GE(prize.left(), 16) << width;
+        EXPECT_LE(prize.right(), card->width() - 1 - 16) << width;
+        EXPECT_NEAR(prize.left(), card->width() - 1 - prize.right(), 1) << width;
+        EXPECT_NEAR(prize.width() * 180.0 / prize.height(), 260, 2) << width << ": the prize keeps its proportions";
+        if (width == 320)
+            expectWellDrawn(*this, screen(), "overlay_prize_draw_320");
+        click(window.get(), "關閉");
+        advance(1s);
+    }
+}
+
 TEST_F(PrizeDraw, PicturesComeOnlyOverTheWebAndOnesThatFailLeaveTheDrawWorking)
 {
     QFile local(folder.filePath("prize.png"));
