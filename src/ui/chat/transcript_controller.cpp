@@ -60,14 +60,15 @@ MockUser TranscriptController::systemSender(bool isFromKivra)
 RowId TranscriptController::insertMessage(const MockMessage &message, bool isLive, const QString &origin)
 {
     const RowId row = m_nextRow++;
-    if (!origin.isEmpty())
-        m_origins.insert(row, origin);
     if (m_insertsAt) {
         m_view->insertMessage((*m_insertsAt)++, row, message);
     } else {
         m_view->appendMessage(row, message);
         forgetFarRowsLater();
     }
+    // Kept with the row itself: a table of its own would cost a history of texts some 50 bytes a row more.
+    if (!origin.isEmpty())
+        m_view->setOrigin(row, origin);
     if (isLive && message.isFromUser())
         m_view->scrollToBottom(true);
     return row;
@@ -100,8 +101,8 @@ void TranscriptController::forgetFarRowsNow()
     // Rows leave with the whole envelope that they were made from: the cut lies before the first row of one that
     // the history still holds, nearest to that point, below it first. Rows of no envelope leave with the next one.
     const auto startsEnvelope = [&](qsizetype index) {
-        const QString origin = m_origins.value(rows[index]);
-        return !origin.isEmpty() && (index == 0 || m_origins.value(rows[index - 1]) != origin);
+        const QString origin = m_view->originOf(rows[index]);
+        return !origin.isEmpty() && (index == 0 || m_view->originOf(rows[index - 1]) != origin);
     };
     QList<qsizetype> cuts;
     for (qsizetype index = half; index < far; ++index)
@@ -109,10 +110,8 @@ void TranscriptController::forgetFarRowsNow()
     for (qsizetype index = half - 1; index > 0; --index)
         cuts << index;
     for (const qsizetype cut : cuts) {
-        if (cut == 0 || !startsEnvelope(cut) || !m_forgetting(m_origins.value(rows[cut])))
+        if (cut == 0 || !startsEnvelope(cut) || !m_forgetting(m_view->originOf(rows[cut])))
             continue;
-        for (const RowId row : std::span(rows.constData(), cut))
-            m_origins.remove(row);
         m_view->removeFirstMessages(cut);
         return;
     }
@@ -234,7 +233,6 @@ void TranscriptController::reveal(RowId first)
 
 void TranscriptController::clear()
 {
-    m_origins.clear();
     m_view->clear();
 }
 

@@ -72,7 +72,6 @@ private:
     MessageCollectionView *m_view;
     RowId m_nextRow = 1;
     std::optional<qsizetype> m_insertsAt;
-    QHash<RowId, QString> m_origins;
     Forgetting m_forgetting;
     bool m_isForgettingLater = false;
 };

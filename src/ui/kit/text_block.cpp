@@ -133,6 +133,10 @@ bool isOrphan(const QString &text, const QTextLine &line)
 /// "3,250.00 USD"), and a serial or account number, whose groups are joined by hyphens or single spaces.
 std::vector<std::pair<int, int>> unbreakableSpans(const QString &text)
 {
+    // Each stretch holds a digit: most texts hold none, and are spared both searches. A surrogate may be half of a
+    // digit beyond the first plane, which the patterns read as one too.
+    if (std::ranges::none_of(text, [](QChar c) { return c.isDigit() || c.isSurrogate(); }))
+        return {};
     static const QRegularExpression figure(
         QStringLiteral(R"((?<![\p{L}\d.,$])(?:(?:(?:[A-Z]{2})?\$|[A-Z]{3}|[¥€£])\s?(?=\d))?\d(?:[\d,.]*\d)?(?:\s?%)?)"
                        R"((?:\s*(?:\p{Han}|[A-Z]{3}(?![A-Za-z])))?)"));
@@ -202,6 +206,8 @@ void TextBlock::mendBreaks(const AttributedText &runs, const TextLimits &limits)
     // belongs to the next. Each mend may add one line to its paragraph, within the limits. Paragraphs are mended side
     // by side, each at its first slip in a round, so a long text (a page of terms from the bank) costs a few layouts,
     // not one for each slip.
+    if (lineCount() < 2)
+        return;  // A line alone has no break to mend.
     const QString text = m_layout->text();
     const std::vector<std::pair<int, int>> spans = unbreakableSpans(text);
     QSet<int> refused;
@@ -221,8 +227,8 @@ void TextBlock::mendBreaks(const AttributedText &runs, const TextLimits &limits)
                 continue;
             const int previousStart = std::max(previous.textStart(), m_lead);
             std::optional<int> keepFrom = splitSpanStart(spans, line.textStart(), previousStart);
-            if (!keepFrom && (isOrphan(text, line) || isSplitWordTail(text, line)) && endsParagraph(text, line) &&
-                line.textStart() - previousStart >= 3) {
+            if (!keepFrom && endsParagraph(text, line) && line.textStart() - previousStart >= 3 &&
+                (isOrphan(text, line) || isSplitWordTail(text, line))) {
                 int end = line.textStart();
                 while (end > previousStart && text.at(end - 1).isSpace())
                     --end;

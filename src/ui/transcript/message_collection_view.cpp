@@ -60,7 +60,7 @@ void MessageCollectionView::replaceMessage(RowId row, const MockMessage &message
     Entry *found = entry(row);
     if (!found)
         return;
-    *found = {message};
+    found->message = message;  // From the same envelope still.
     m_layouts.remove(row);
     m_list->reloadRow(row);
 }
@@ -96,6 +96,18 @@ const MockMessage *MessageCollectionView::message(RowId row) const
         return m_typing ? &m_typing->message : nullptr;
     const auto found = m_entries.constFind(row);
     return found == m_entries.cend() ? nullptr : &found->message;
+}
+
+void MessageCollectionView::setOrigin(RowId row, const QString &origin)
+{
+    if (const auto found = m_entries.find(row); found != m_entries.end())
+        found->origin = origin;
+}
+
+QString MessageCollectionView::originOf(RowId row) const
+{
+    const auto found = m_entries.constFind(row);
+    return found == m_entries.cend() ? QString() : found->origin;
 }
 
 void MessageCollectionView::setTypingIndicator(const std::optional<MockMessage> &indicator)

@@ -46,6 +46,11 @@ public:
     void clear();
 
     const MockMessage *message(RowId row) const;
+    /// Notes the envelope that the row was made from, by the identifier of one of its records: the note is kept with
+    /// the row, and leaves with it.
+    void setOrigin(RowId row, const QString &origin);
+    /// Empty for a row of no envelope.
+    QString originOf(RowId row) const;
     const QList<RowId> &rows() const { return m_order; }
 
     /// Shows the dots below the last row, from that sender, or hides them.
@@ -95,6 +100,7 @@ signals:
 private:
     struct Entry {
         MockMessage message;
+        QString origin;
     };
 
     int lengthOfRow(RowId row) override;
