@@ -96,7 +96,7 @@ private:
 
     Timer m_retryTimer;
     bool m_isPollInFlight = false;
-    bool m_pollsOnceWritten = false;  ///< A tick came while a message of the bank's was on its way to the disk.
+    bool m_pollsOnceWritten = false;     ///< A tick came while a message of the bank's was on its way to the disk.
     int m_acknowledgementsOnTheWay = 0;  ///< Of messages just written, which the next poll waits for.
     int m_timeoutCount = 0;
     QStringList m_cacheSendedMsgId;
