@@ -688,9 +688,9 @@ void ChatHistory::written(quint64 generation, const Handed &handed, const Writte
         m_isSaveFailing = false;
         m_saveRetry.stop();
         compactNowAndThen();
-        if (!handed.msgIds.isEmpty() && m_savedContext && m_whenSaved)
-            m_whenSaved(handed.msgIds);
     }
+    if (!handed.msgIds.isEmpty() && m_savedContext && m_whenSaved)
+        m_whenSaved(answer.failure || answer.isPassedOver ? QSet<QString>() : handed.msgIds);
     if (m_writesOnTheWay > 0 || !*m_hasWriteFailed)
         return;
     // All that followed the failure is back: it is written again in its order, before what came since.

@@ -212,7 +212,7 @@ public:
     bool isWritingMessagesOfTheBank() const { return !m_writingIds.isEmpty(); }
 
     /// `saved` hears, on the GUI thread while `context` lives, the ids of the bank's messages that have just reached
-    /// the disk, of those that were waiting for it.
+    /// the disk, each time a write that holds some of them ends: none when it failed.
     void whenSaved(QObject *context, std::function<void(const QSet<QString> &msgIds)> saved);
 
     /// Waits until what any chat of this process has handed to the disk is on it, or has failed: before the history is

@@ -27,6 +27,9 @@ TransferChannel::TransferChannel(ChatSession &session, ChatHistory &history, QOb
                                         poll();
                                 });
         }
+        // A write that failed is tried again at the bank's next offer.
+        if (m_acknowledgementsOnTheWay == 0 && m_pollsOnceWritten)
+            poll();
     });
 }
 
