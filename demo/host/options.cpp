@@ -3,7 +3,9 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <cmath>
 #include <functional>
+#include <type_traits>
 
 namespace demo {
 
@@ -33,6 +35,19 @@ QString existingFile(const QString &value, QString &target)
         return "names no readable file";
     target = value;
     return {};
+}
+
+/// A number from `least` to `most`, whole when the target is; the failure says what it should have been.
+template <class Number>
+QString numberWithin(const QString &value, std::optional<Number> &target, Number least, Number most,
+                     const QString &failure)
+{
+    bool read = false;
+    const double number = value.toDouble(&read);
+    if (!read || number < least || number > most || (std::is_integral_v<Number> && number != std::floor(number)))
+        return failure;
+    target = static_cast<Number>(number);
+    return QString();
 }
 
 QString text(const QString &value, QString &target)
@@ -108,21 +123,11 @@ const QList<Option> &options()
          }},
         {"quit-after", "SECONDS", "then save the screenshot, close the chat and exit",
          [](Options &o, const QString &v) {
-             bool read = false;
-             const double seconds = v.toDouble(&read);
-             if (!read || seconds < 0 || seconds > 86400)
-                 return QString("is not a number of seconds");
-             o.quitAfter = seconds;
-             return QString();
+             return numberWithin(v, o.quitAfter, 0.0, 86400.0, "is not a number of seconds");
          }},
         {"width", "POINTS", "the window's width, from a narrow phone's 320 to a wide one's 430 (default 375)",
          [](Options &o, const QString &v) {
-             bool read = false;
-             const int points = v.toInt(&read);
-             if (!read || points < 320 || points > 430)
-                 return QString("is not a width from 320 to 430");
-             o.width = points;
-             return QString();
+             return numberWithin(v, o.width, 320, 430, "is not a width from 320 to 430");
          }},
         {"screenshot", "FILE", "a PNG of the window",
          [](Options &o, const QString &v) {
