@@ -981,11 +981,6 @@ TEST_F(HostileServer, APageLinkToATelephoneNumberOpensOnlyAWholeNumber)
 
 TEST_F(HostileServer, ADragOverARestoredPageOpensAndSendsNothingWhileATapStillDoes)
 {
-    // An open fault: on a machine short of processor time, the engine now and then shows this page with its script
-    // calling the chat's handler more than a thousand times while the bridge in the page hears none of it, and
-    // nothing reaches the chat. It fails about a run in four beside other work, in either build, so until that is
-    // mended this test is skipped: the rule that it checks holds in every run that reaches it.
-    GTEST_SKIP() << "open fault: the page's bridge is not always reached on a busy machine";
     open();
     bank->setBot(false);
     // The page acts as often as it can: whatever the chat takes for a tap lets an address and a message out. Rows

@@ -29,6 +29,7 @@
 #include "ui/voice/location_consent.h"
 #include "ui/voice/voice_controller.h"
 #include "ui/web/web_engine.h"
+#include "ui/web/web_view_manager.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -527,7 +528,7 @@ void ViewController::viewDidLoad()
         if (m_session.isClosed() || conversation != m_conversation)
             return;
         if (showsPage)
-            WebEngine::warmUp();
+            WebEngine::warmUp(WebViewManager::pageScripts(WebViewManager::handlerNames));
         m_transcript->scrollToBottom(false);
     });
     // Once for the whole history, whose pages may have been measured on a screen of another width: each look is a

@@ -130,7 +130,7 @@ void WebMessageCell::giveBackWebView()
 
 void WebMessageCell::makeWebView()
 {
-    m_webView = WebViewManager::getWebView(WebMessageLayout::width());
+    m_webView = WebViewManager::getWebView(WebMessageLayout::width(), WebViewManager::handlerNames);
     m_webView->setParent(containerView());
     serveWebMessages(
         *m_webView, [this]() -> WebMessageDelegate * { return m_webDelegate ? m_webDelegate() : nullptr; },

@@ -15,6 +15,8 @@
 #include <QWebEngineUrlSchemeHandler>
 #include <QWidget>
 
+#include <ranges>
+
 namespace kivra {
 
 namespace {
@@ -120,13 +122,13 @@ WebEngine *WebEngine::ifStarted()
     return started;
 }
 
-void WebEngine::warmUp()
+void WebEngine::warmUp(const PageScripts &scripts)
 {
     if (started)
         return;
     WebEngine &engine = shared();
     // No page: a load that the first page would cut short costs it more than it saves.
-    engine.m_pool.push_back(new WebView(engine.m_shelf));
+    engine.m_pool.push_back(new WebView(engine.m_shelf, scripts));
 }
 
 WebEngine::WebEngine() : QObject(QCoreApplication::instance()), m_shelf(new QWidget)
@@ -186,12 +188,14 @@ void WebEngine::withdrawPage(const QUrl &url)
     m_pages->remove(url);
 }
 
-WebView *WebEngine::takeView()
+WebView *WebEngine::takeView(const PageScripts &scripts)
 {
-    if (m_pool.empty())
-        return new WebView;
-    WebView *view = m_pool.back();
-    m_pool.pop_back();
+    const auto kept = std::ranges::find_if(m_pool | std::views::reverse,
+                                           [&](const WebView *view) { return view->isMadeFor(scripts); });
+    if (kept == m_pool.rend())
+        return new WebView(nullptr, scripts);
+    WebView *view = *kept;
+    m_pool.erase(std::next(kept).base());
     view->setParent(nullptr);
     view->setAttribute(Qt::WA_WState_ExplicitShowHide, false);  // So that the next owner's layout shows it.
     return view;
@@ -201,9 +205,10 @@ void WebEngine::giveBack(WebView *view)
 {
     if (!view)
         return;
+    // The oldest goes, so that the pool holds views of the kinds lately used.
     if (pooledCount() >= poolSize) {
-        view->deleteLater();
-        return;
+        m_pool.front()->deleteLater();
+        m_pool.erase(m_pool.begin());
     }
     view->reset();
     view->setParent(m_shelf);

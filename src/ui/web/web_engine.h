@@ -13,6 +13,7 @@ class QWidget;
 namespace kivra {
 
 class WebView;
+struct PageScripts;
 
 /// The one web engine of the library. It starts with the first page that is shown, or as a restored history that
 /// shows one on its first screen opens, and not before: it costs processes and tens of megabytes, which a chat of
@@ -35,9 +36,9 @@ public:
     static WebEngine *ifStarted();
 
     /// Starts the engine ahead of a page that is about to show, as when the history being restored holds one on its
-    /// first screen, and puts a view in the pool: the engine's start and its first view are most of what the first
-    /// page waits for. Does nothing once the engine has started.
-    static void warmUp();
+    /// first screen, and puts a view with the scripts in the pool: the engine's start and its first view are most of
+    /// what the first page waits for. Does nothing once the engine has started.
+    static void warmUp(const PageScripts &scripts);
 
     ~WebEngine() override;
 
@@ -47,10 +48,10 @@ public:
     QUrl addPage(const QByteArray &html);
     void withdrawPage(const QUrl &url);
 
-    /// A view that was given back, or a new one.
-    WebView *takeView();
+    /// A view with those scripts that was given back, or a new one.
+    WebView *takeView(const PageScripts &scripts);
 
-    /// Keeps a view for the next page, or deletes it when enough are kept.
+    /// Keeps a view for the next page, in place of the oldest kept when enough are.
     void giveBack(WebView *view);
 
     qsizetype pooledCount() const { return std::ssize(m_pool); }

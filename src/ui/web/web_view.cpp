@@ -36,6 +36,7 @@ namespace {
 
 constexpr char bridgeScriptName[] = "kivra.bridge";
 constexpr char scrollingScriptName[] = "kivra.scrolling";
+constexpr char readScriptName[] = "kivra.read";
 
 /// A page that scrolls shows the thin bar of the chat's own lists while it moves, not a desktop's bar with arrows.
 const char *const scrollingStyle = R"js((function () {
@@ -68,6 +69,9 @@ QString bridgeScript(const QStringList &names)
 {
     static const QString script = uR"JS((function () {
 'use strict';
+// The engine may hand a page's frame this script twice; the first has made the bridge.
+if (Object.getOwnPropertyDescriptor(window, 'webkit'))
+    return;
 const transport = window.qt && window.qt.webChannelTransport;
 %1
 const stringify = JSON.stringify;
@@ -132,6 +136,18 @@ Object.defineProperty(window, 'webkit', {
         QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(names)).toJson(QJsonDocument::Compact));
     return script.arg(channelLibrary(), bridgeObjectName, list, QString::number(maximumContentTextLength),
                       QString::number(WebView::maximumPostLength), QString::number(WebView::postsBetweenTaps));
+}
+
+QStringList validNames(const QStringList &names)
+{
+    static const QRegularExpression allowed(QRegularExpression::anchoredPattern("[A-Za-z_][A-Za-z0-9_]*"));
+    QStringList valid;
+    for (const QString &name : names) {
+        if (allowed.match(name).hasMatch() && !valid.contains(name))
+            valid << name;
+    }
+    valid.sort();
+    return valid;
 }
 
 QWebEngineScript makeScript(const QString &name, const QString &source, QWebEngineScript::InjectionPoint point)
@@ -205,8 +221,9 @@ private:
     WebView &m_view;
 };
 
-WebView::WebView(QWidget *parent)
+WebView::WebView(QWidget *parent, const PageScripts &scripts)
     : QWebEngineView(parent),
+      m_scripts{validNames(scripts.handlerNames), scripts.whenRead},
       m_page(new Page(*this)),
       m_channel(new QWebChannel(this)),
       m_bridge(new ScriptBridge(this))
@@ -217,7 +234,13 @@ WebView::WebView(QWidget *parent)
     connect(m_bridge, &ScriptBridge::posted, this, &WebView::receive);
     setContextMenuPolicy(Qt::NoContextMenu);
     setAcceptDrops(false);
-    updateBridgeScript();
+    // Set once, before the page has a frame: see PageScripts.
+    QWebEngineScriptCollection &collection = m_page->scripts();
+    collection.insert(
+        makeScript(bridgeScriptName, bridgeScript(m_scripts.handlerNames), QWebEngineScript::DocumentCreation));
+    collection.insert(makeScript(scrollingScriptName, scrollingStyle, QWebEngineScript::DocumentReady));
+    if (!m_scripts.whenRead.isEmpty())
+        collection.insert(makeScript(readScriptName, m_scripts.whenRead, QWebEngineScript::DocumentReady));
     for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         child->installEventFilter(this);
 }
@@ -227,20 +250,22 @@ WebView::~WebView()
     forgetPage();
 }
 
+bool WebView::isMadeFor(const PageScripts &scripts) const
+{
+    return m_scripts == PageScripts{validNames(scripts.handlerNames), scripts.whenRead};
+}
+
 bool WebView::addScriptMessageHandler(const QString &name, const MessageHandler &handler)
 {
-    static const QRegularExpression allowed(QRegularExpression::anchoredPattern("[A-Za-z_][A-Za-z0-9_]*"));
-    if (!allowed.match(name).hasMatch() || !handler)
+    if (!m_scripts.handlerNames.contains(name) || !handler)
         return false;
     m_handlers.insert(name, handler);
-    updateBridgeScript();
     return true;
 }
 
 void WebView::removeAllScriptMessageHandlers()
 {
     m_handlers.clear();
-    updateBridgeScript();
 }
 
 QStringList WebView::scriptMessageHandlerNames() const
@@ -248,11 +273,6 @@ QStringList WebView::scriptMessageHandlerNames() const
     QStringList names = m_handlers.keys();
     names.sort();
     return names;
-}
-
-void WebView::addUserScript(const QString &name, const QString &source)
-{
-    m_page->scripts().insert(makeScript(name, source, QWebEngineScript::DocumentReady));
 }
 
 void WebView::loadHtml(const QString &html)
@@ -300,8 +320,6 @@ void WebView::reset()
     m_page->setUrl(QUrl("about:blank"));
     disconnect(this, &WebView::linkActivated, nullptr, nullptr);
     m_handlers.clear();
-    m_page->scripts().clear();
-    updateBridgeScript();
     setScrollEnabled(true);
     hide();
     setAttribute(Qt::WA_DontShowOnScreen, false);
@@ -465,18 +483,6 @@ void WebView::receive(const QString &name, const QString &body)
         if (const auto handler = m_handlers.find(name); handler != m_handlers.end())
             (*handler)(message, isTapped);
     });
-}
-
-void WebView::updateBridgeScript()
-{
-    QWebEngineScriptCollection &scripts = m_page->scripts();
-    for (const QWebEngineScript &old : scripts.find(bridgeScriptName))
-        scripts.remove(old);
-    scripts.insert(
-        makeScript(bridgeScriptName, bridgeScript(scriptMessageHandlerNames()), QWebEngineScript::DocumentCreation));
-    for (const QWebEngineScript &old : scripts.find(scrollingScriptName))
-        scripts.remove(old);
-    scripts.insert(makeScript(scrollingScriptName, scrollingStyle, QWebEngineScript::DocumentReady));
 }
 
 void WebView::forgetPage()

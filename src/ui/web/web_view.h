@@ -13,9 +13,23 @@ namespace kivra {
 
 class ScriptBridge;
 
-/// A web page in the chat. Its pages reach the native side only through the handlers that its owner registers, as
+/// What each page of a view is given. It is fixed for the view's life: the engine hands a page's frame the scripts
+/// that the view has when the frame is made, and a change made while a page is on its way may reach that page late,
+/// or never.
+struct PageScripts {
+    /// The names that its pages may post to; the owner serves them. A name is made of letters, digits and
+    /// underscores; any other is left out.
+    QStringList handlerNames;
+    /// Runs in each page's main frame once its document has been read.
+    QString whenRead;
+
+    friend bool operator==(const PageScripts &, const PageScripts &) = default;
+};
+
+/// A web page in the chat. Its pages reach the native side only through the handlers that it was made for, as
 /// `window.webkit.messageHandlers.<name>.postMessage(body)`; those exist before any script of the page runs, and
-/// messages arrive in the order posted, each on a later turn of the event loop.
+/// messages arrive in the order posted, each on a later turn of the event loop. What the owner does not serve is
+/// dropped.
 ///
 /// It navigates only to what it was asked to load. A link that the customer taps, or a form that they send, becomes
 /// linkActivated() for the owner to decide on; what a script navigates to, submits or opens by itself becomes nothing.
@@ -48,17 +62,17 @@ public:
     static constexpr int postsBetweenTaps = 10;
 
     /// Starts the web engine if it has not started yet.
-    explicit WebView(QWidget *parent = nullptr);
+    explicit WebView(QWidget *parent = nullptr, const PageScripts &scripts = {});
     ~WebView() override;
 
-    /// Serves the name to the pages loaded from now on, in place of any handler of that name. A name is made of
-    /// letters, digits and underscores; any other is refused.
+    const PageScripts &pageScripts() const { return m_scripts; }
+    /// Whether its pages are given those scripts.
+    bool isMadeFor(const PageScripts &scripts) const;
+
+    /// Serves the name, in place of any handler of that name. A name that the view was not made for is refused.
     bool addScriptMessageHandler(const QString &name, const MessageHandler &handler);
     void removeAllScriptMessageHandlers();
     QStringList scriptMessageHandlerNames() const;
-
-    /// Adds a script that runs when each page's document has been read, in its main frame only.
-    void addUserScript(const QString &name, const QString &source);
 
     /// Shows the HTML as a page without a base address, whatever its size.
     void loadHtml(const QString &html);
@@ -73,7 +87,7 @@ public:
     /// Answers how tall the loaded page is, in points; nothing when the view dies first.
     void measureContentHeight(std::function<void(int height)> done);
 
-    /// Forgets handlers, scripts and page, for another owner.
+    /// Forgets handlers and page, for another owner with the same scripts.
     void reset();
 
 signals:
@@ -95,9 +109,9 @@ private:
     /// Whether the link or form answers a tap that no other link has answered yet.
     bool takeTapForLink();
     void receive(const QString &name, const QString &body);
-    void updateBridgeScript();
     void forgetPage();
 
+    PageScripts m_scripts;
     Page *m_page;
     QWebChannel *m_channel;
     ScriptBridge *m_bridge;

@@ -63,11 +63,14 @@ QString WebViewManager::createHTMLString(const QString &body, const QFont &font,
            m_js + "\n</script>\n</html>";
 }
 
-WebView *WebViewManager::getWebView(int width)
+PageScripts WebViewManager::pageScripts(const QStringList &names)
 {
-    WebView *view = WebEngine::shared().takeView();
-    if (const QString &script = measuringScript(); !script.isEmpty())
-        view->addUserScript("kivra", script);
+    return {names, measuringScript()};
+}
+
+WebView *WebViewManager::getWebView(int width, const QStringList &names)
+{
+    WebView *view = WebEngine::shared().takeView(pageScripts(names));
     view->setScrollEnabled(false);
     view->setGeometry(0, 0, width, 0);
     return view;

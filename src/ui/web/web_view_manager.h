@@ -14,7 +14,7 @@ namespace kivra {
 /// A page carries the script object `App`, whose functions post to the six handlers that the bridge knows:
 /// `handleFAQLink(id, param, text)` to "FAQ", `sendMsgToChatWeb(text)` to "Msg", `goToPXW(resetPW)` to "PXW",
 /// `sendMsg(text)` to "SendMsg", `handleActLink(id, text)` to "Act" and `doAA(text)` to "AA". Whoever shows the page
-/// registers the names that it serves.
+/// asks for a view with the names that it serves, and serves them.
 class WebViewManager {
 public:
     /// Every name that the script object posts to.
@@ -25,9 +25,12 @@ public:
     /// A whole page in the font, colour and line height of the chat. The body is HTML and goes in as it is.
     QString createHTMLString(const QString &body, const QFont &font, const QColor &color, double lineHeight) const;
 
-    /// A view of that width and no height that does not scroll, with the measuring script; from the pool when one
-    /// waits there. Give it back with recycle() when done.
-    static WebView *getWebView(int width);
+    /// The scripts of the views that show and measure the chat's pages: the handlers named and the measuring script.
+    static PageScripts pageScripts(const QStringList &names = {});
+
+    /// A view of that width and no height that does not scroll, whose pages may post to the names, with the
+    /// measuring script; from the pool when one waits there. Give it back with recycle() when done.
+    static WebView *getWebView(int width, const QStringList &names = {});
 
     /// Lets a view serve another page.
     static void recycle(WebView *view);

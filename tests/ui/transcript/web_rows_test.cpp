@@ -8,6 +8,7 @@
 #include "ui/web/web_view_manager.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QWebEnginePage>
 
@@ -119,9 +120,9 @@ TEST_F(WebRows, APageTalksToTheChatWithTheFaqIdApartAndLinksLeaveOnlyForTheWeb)
     EXPECT_EQ(cell->containerView()->size(), QSize(236, 102));
 }
 
-TEST_F(WebRows, APageTakesTapsInAViewThatANoteHadBefore)
+TEST_F(WebRows, AViewThatANoteHadTakesTapsForItsNextOwnerAndPagesGetViewsMadeForTheirHandlers)
 {
-    if (!isFreshProcess()) {  // With no other view in the pool, the page gets the note's.
+    if (!isFreshProcess()) {  // With no other view in the pool.
         runInFreshProcess();
         return;
     }
@@ -132,11 +133,14 @@ TEST_F(WebRows, APageTakesTapsInAViewThatANoteHadBefore)
                                                        .size = {AnnotationLayout::width(), 21}}}));
     settle();
     ASSERT_TRUE(waitUntil([&] { return cellOf<AnnoMessageCell>(note)->annoContentWebView()->isVisible(); }));
+    const QPointer<WebView> noteView = cellOf<AnnoMessageCell>(note)->annoContentWebView();
+    EXPECT_TRUE(noteView->testAttribute(Qt::WA_TransparentForMouseEvents));
     transcript->replaceMessage(note,
                                rowOf(kinds::Annotation{{.title = u"注意事項"_qs, .content = page("<p>說明</p>")}}));
     settle();
     ASSERT_EQ(WebEngine::shared().pooledCount(), 1);
 
+    // A page row serves handlers that the note's view was not made for, so it gets a view of its own.
     const RowId row =
         append(webRow(uR"(<a href="https://bank.example/offer.html" style="display:block;height:30px">優惠</a>
         <script>document.addEventListener('DOMContentLoaded', () => App.doAA("banner"));</script>)"_qs,
@@ -145,11 +149,18 @@ TEST_F(WebRows, APageTakesTapsInAViewThatANoteHadBefore)
     settle();
     auto *cell = cellOf<WebMessageCell>(row);
     ASSERT_TRUE(cell && waitUntil([&] { return cell->isShowingPage(); }));
+    EXPECT_NE(cell->webView(), noteView.data());
     ASSERT_TRUE(waitUntil([&] { return analytics->actions.size() == 1; }));  // The link is laid out.
     pumpFor(500ms);
     click(cell->webView()->focusProxy(), QPoint(20, 10));
     EXPECT_TRUE(waitUntil([&] { return !opener->opened.isEmpty(); }));
     EXPECT_THAT(opener->opened, ElementsAre("https://bank.example/offer.html"));
+
+    // The next view of the note's kind is the note's, and takes the hand's input again.
+    WebView *next = WebViewManager::getWebView(qCeil(AnnotationLayout::width()));
+    EXPECT_EQ(next, noteView.data());
+    EXPECT_FALSE(next->testAttribute(Qt::WA_TransparentForMouseEvents));
+    WebViewManager::recycle(next);
 }
 
 TEST_F(WebRows, WebViewsAreOnlyThoseOfTheCellsNearTheScreen)

@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QSslConfiguration>
 #include <QWebEngineProfile>
+#include <QWebEngineScriptCollection>
 
 #include <unistd.h>
 
@@ -29,12 +30,15 @@ public:
     Web()
     {
         allowWarning("No suitable graphics backend found");  // Said of the software renderer.
-        view = WebViewManager::getWebView(240);
+        view = WebViewManager::getWebView(240, WebViewManager::handlerNames);
     }
     ~Web() override { WebViewManager::recycle(view); }
 
+    /// Serves the names, in a view made for them when it has none.
     void serve(const QStringList &names)
     {
+        if (!view)
+            view = WebViewManager::getWebView(240, names);
         for (const QString &name : names)
             view->addScriptMessageHandler(
                 name, [this, name](const QJsonValue &body, bool) { received.emplace_back(name, body); });
@@ -84,6 +88,7 @@ TEST_F(Web, PagesPostToTheBridgeInOrderAndKeepTheirTypes)
 
 TEST_F(Web, OnlyTheNamesThatTheOwnerServesExist)
 {
+    WebViewManager::recycle(std::exchange(view, nullptr));
     serve({"Msg"});
     ASSERT_TRUE(show(uR"(<script>
         const handlers = window.webkit.messageHandlers;
@@ -149,20 +154,35 @@ TEST_F(Web, TheWheelOverAPageScrollsTheListThatHoldsIt)
 
 TEST_F(Web, AViewGivenBackServesItsNextOwnerAfresh)
 {
+    WebViewManager::recycle(std::exchange(view, nullptr));
     serve({"Msg"});
+    // The engine hands a page's frame the scripts as they are when the frame is made, and a change after that can
+    // reach it late or never: a view's scripts stay as they were made, whoever owns it.
+    const QList<QWebEngineScript> scripts = view->page()->scripts().toList();
     ASSERT_TRUE(show("<script>window.webkit.messageHandlers.Msg.postMessage(1)</script>", 1));
     WebView *used = std::exchange(view, nullptr);
     WebViewManager::recycle(used);
-    view = WebViewManager::getWebView(240);
-    EXPECT_EQ(view, used);
-    EXPECT_THAT(view->scriptMessageHandlerNames(), IsEmpty());
 
+    // An owner of other names gets a view of its own, whose pages know only those names.
     received.clear();
     serve({"AA"});
+    EXPECT_NE(view, used);
     ASSERT_TRUE(show("<script>window.webkit.messageHandlers.AA.postMessage(typeof window.webkit.messageHandlers.Msg)"
                      "</script>",
                      1));
     EXPECT_THAT(received, ElementsAre(Message("AA", "undefined")));
+    WebViewManager::recycle(std::exchange(view, nullptr));
+
+    // One of the same names gets the view back, with none of the last owner's handlers.
+    view = WebViewManager::getWebView(240, {"Msg"});
+    EXPECT_EQ(view, used);
+    EXPECT_THAT(view->scriptMessageHandlerNames(), IsEmpty());
+    EXPECT_FALSE(view->addScriptMessageHandler("AA", [](const QJsonValue &, bool) {}));
+    received.clear();
+    serve({"Msg"});
+    ASSERT_TRUE(show("<script>window.webkit.messageHandlers.Msg.postMessage(2)</script>", 1));
+    EXPECT_THAT(received, ElementsAre(Message("Msg", 2)));
+    EXPECT_EQ(view->page()->scripts().toList(), scripts);
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ FormChrome EmbeddedPageForm::chrome() const
 
 void EmbeddedPageForm::buildRows(QVBoxLayout *rows, QWidget *)
 {
-    m_page = new WebView;
+    m_page = new WebView(nullptr, {.handlerNames = {"closeWebView"}});
     m_page->setAccessibleName(orEmpty(content().title));
     screenChanged();
     rows->addWidget(m_page);
