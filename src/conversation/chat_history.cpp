@@ -564,7 +564,9 @@ QList<ChatHistory::Envelope> ChatHistory::older(qsizetype count)
     for (auto entry = entries.crbegin(); entry != entries.crend(); ++entry) {
         if (!entry->msgId.isEmpty())
             m_ids.insert(entry->msgId);
-        m_kept.prepend({entry->key, entry->state, entry->sizes});
+        m_kept.prepend({entry->key, entry->state});
+        if (!entry->sizes.isEmpty())
+            m_measured.insert(entry->key, entry->sizes);
         place(entry->key, entry->envelope);
     }
     for (const SavedLines::Entry &entry : entries)
@@ -585,7 +587,8 @@ QList<ChatHistory::Envelope> ChatHistory::allContents() const
     for (const Kept &kept : m_kept) {
         try {
             envelopes.append(decodeState(kept.state));
-            SavedLines::applySizes(envelopes.last(), kept.sizes);
+            if (const auto sizes = m_measured.constFind(kept.key); sizes != m_measured.cend())
+                SavedLines::applySizes(envelopes.last(), *sizes);
         } catch (const json::Error &) {
             // It was read once, so this does not happen.
         }
@@ -626,9 +629,10 @@ void ChatHistory::keepPageSize(const QString &identifierKey, QSizeF size)
         return;
     const SavedLines::PageSize measured{
         .record = place->record, .width = float(size.width()), .height = float(size.height())};
-    if (!kept->sizes.isEmpty() && kept->sizes.last() == measured)
+    QList<SavedLines::PageSize> &sizes = m_measured[kept->key];
+    if (!sizes.isEmpty() && sizes.last() == measured)
         return;
-    kept->sizes.append(measured);
+    sizes.append(measured);
     m_pending += SavedLines::Line{.kind = SavedLines::Line::Kind::measured,
                                   .key = kept->key,
                                   .envelope = writtenPageSize(measured)}
@@ -811,6 +815,7 @@ void ChatHistory::clear()
 void ChatHistory::reset()
 {
     m_kept.clear();
+    m_measured.clear();
     m_places.clear();
     m_saved.reset();
     m_readsBackFrom.reset();
@@ -889,6 +894,7 @@ bool ChatHistory::forgetBefore(const QString &identifierKey)
     for (const Kept &kept : std::span(m_kept.constData(), count))
         leaving.insert(kept.key);
     m_places.removeIf([&](const auto &each) { return leaving.contains(each.value().key); });
+    m_measured.removeIf([&](const auto &each) { return leaving.contains(each.key()); });
     m_kept.remove(0, count);
     m_saved = std::move(saved);
     m_readsBackFrom = m_kept.first().key;

@@ -280,9 +280,10 @@ private:
     struct Kept {
         QByteArray key;
         QByteArray state;
-        QList<SavedLines::PageSize> sizes;  ///< Measured since that state.
     };
     QList<Kept> m_kept;
+    /// The page sizes measured since the state kept of an envelope, for the few envelopes that hold a page.
+    QHash<QByteArray, QList<SavedLines::PageSize>> m_measured;
     /// Where each record of `allContents` lies, by the identifier that it was given when it was decoded.
     struct Place {
         QByteArray key;
