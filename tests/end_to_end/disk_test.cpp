@@ -1,5 +1,6 @@
 #include "end_to_end/chat_fixture.h"
 
+#include "base/background.h"
 #include "conversation/chat_history.h"
 #include "conversation/transfer_channel.h"
 #include "settings/settings.h"
@@ -338,6 +339,10 @@ TEST_F(Disk, AnEntryOfTheSavedHistoryThatCannotBeReadCostsOnlyItself)
         EXPECT_EQ(consoleLines("could not be read"), 3);
         say("還記得嗎");
         ASSERT_TRUE(waitUntil([&] { return !sentMessages().isEmpty(); }));
+        // Once the customer's words are on disk, the history is written again without what could not be read.
+        ASSERT_TRUE(waitUntil([] { return diskWrites().activeThreadCount() == 0; }));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(waitUntil([] { return backgroundThreads().activeThreadCount() == 0; }));
         close();
 
         // What is saved next holds the good entries and the new one, and reads without a fault.
