@@ -65,7 +65,6 @@ public:
     explicit WebView(QWidget *parent = nullptr, const PageScripts &scripts = {});
     ~WebView() override;
 
-    const PageScripts &pageScripts() const { return m_scripts; }
     /// Whether its pages are given those scripts.
     bool isMadeFor(const PageScripts &scripts) const;
 
