@@ -69,9 +69,6 @@ QString bridgeScript(const QStringList &names)
 {
     static const QString script = uR"JS((function () {
 'use strict';
-// The engine may hand a page's frame this script twice; the first has made the bridge.
-if (Object.getOwnPropertyDescriptor(window, 'webkit'))
-    return;
 const transport = window.qt && window.qt.webChannelTransport;
 %1
 const stringify = JSON.stringify;
