@@ -87,3 +87,38 @@ TEST_F(CardsInTheChat, AnAnswerShownInTheChatSendsNothingAndComesBackAfterTheTap
 
 }  // namespace
 }  // namespace kivra::test
+
+namespace kivra::test {
+namespace {
+
+TEST_F(CardsInTheChat, AQuestionOfAMenuAmongTheRowsIsSentWithItsLinkLiveAndFromTheHistory)
+{
+    open();
+    bank->setBot(false);
+    bank->deliver(bank::SampleReplies::fromFolder(bank::SampleReplies::sourceFolder()).named("faq")->envelope);
+    polls(1);
+    const auto chooseAndExpect = [&](const QString &question, const QString &intent) {
+        const qsizetype before = sentMessages().size();
+        click(window.get(), question);
+        advance(1s);  // The menu above the bar goes first.
+        ASSERT_TRUE(waitUntil([&] { return sentMessages().size() == before + 1; }));
+        const QJsonObject sent = sentMessages().last();
+        EXPECT_EQ(sent.value("type"), "4");
+        EXPECT_FALSE(sent.contains("textMessage"));
+        EXPECT_EQ(sent.value("parameter").toObject().value("lText"), question);
+        EXPECT_EQ(sent.value("parameter").toObject().value("lParameter").toObject().value("intent"), intent);
+        EXPECT_EQ(bubbles().last(), "> " + question);
+    };
+    chooseAndExpect("如何申請網路銀行？", "faq01");
+    chooseAndExpect("信用卡遺失如何掛失？", "faq04");
+
+    KivraChatBot::shared().closeSDK({});
+    advance(1s);
+    KivraChatBot::shared().activeSDK();
+    advance(1s);
+    ASSERT_TRUE(chat());
+    chooseAndExpect("忘記登入密碼怎麼辦？", "faq02");
+}
+
+}  // namespace
+}  // namespace kivra::test

@@ -136,7 +136,7 @@ RowId TranscriptController::insertSystemText(const QString &text, bool isFromKiv
 }
 
 std::optional<MockMessage> TranscriptController::messageFor(const RowPlan &row, bool isFromKivra,
-                                                            const QDateTime &sentDate, bool isLive) const
+                                                            const QDateTime &sentDate, bool isLive)
 {
     using Kind = RowPlan::Kind;
     MockMessage message{.messageId = newIdentifier(),
@@ -172,6 +172,7 @@ std::optional<MockMessage> TranscriptController::messageFor(const RowPlan &row, 
     case Kind::qrMenu: {
         auto *menu = new KivraMenuView(MenuType::showcase(
             MenuType::OnMessageVertical{}, MenuType::Custom{row.record.linkList.value_or(QList<DorvelLinkList>{})}));
+        connect(menu, &KivraMenuView::didSelectLinkList, this, &TranscriptController::linkChosen);
         message.kind = kinds::View{std::make_shared<HostedView>(menu), true};
         return message;
     }

@@ -47,9 +47,10 @@ public:
     RowId insertSystemText(const QString &text, bool isFromKivra);
 
     /// The row that a planned row becomes, with the sender and date of its envelope, fresh or shown again from the
-    /// history. Null for a row that the transcript does not draw yet.
+    /// history. Null for a row that the transcript does not draw yet. A menu among the rows answers through
+    /// `linkChosen`, whether it came now or with the history.
     std::optional<MockMessage> messageFor(const RowPlan &row, bool isFromKivra, const QDateTime &sentDate,
-                                          bool isLive = true) const;
+                                          bool isLive = true);
 
     void setTypingIndicatorViewHidden(bool hidden, bool isFromKivra);
 
@@ -64,6 +65,10 @@ public:
     void clear();
 
     qsizetype rowCount() const { return m_view->rows().size(); }
+
+signals:
+    /// A link of a menu among the rows was tapped.
+    void linkChosen(const DorvelLinkList &link);
 
 private:
     void forgetFarRowsLater();

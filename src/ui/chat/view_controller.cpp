@@ -190,6 +190,8 @@ void ViewController::connectTranscript()
     // What floats above the bar changes the room at the end of the list.
     connect(m_inputBar->baseAccessoryView(), &BaseAccessoryView::onContentSizeChanged, this, [this] { layOut(); });
     connect(list, &MessageCollectionView::faqReplyOptionTapped, this, &ViewController::handleClickedFaqReplyOption);
+    // A menu among the rows is chosen from as the one above the bar is.
+    connect(m_transcript, &TranscriptController::linkChosen, m_inputBar, &InputBarController::didSelectLinkList);
 
     // What the pages of web rows ask for.
     connect(list, &MessageCollectionView::faqLinkClicked, this, [this](const QString &question, qint64 id) {
