@@ -24,12 +24,17 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
+
+/// Longer than the chat takes to slide in over the home screen.
+constexpr std::chrono::milliseconds chatSlideIn{600};
 
 /// The phone-sized window, of the width asked for, lower where a real display has no room for it.
 QSize windowSize(std::optional<int> width)
@@ -257,26 +262,42 @@ int main(int argc, char *argv[])
         tell("off screen the chat opens at once, as with --open");
         options.open = true;
     }
-    if (options.open)
-        QTimer::singleShot(0, &window, [&chat] {
-            tell("the chat opens");
-            chat.activeSDK();
-        });
-    demo::CustomerScript customer(&window, options.say);
-    if (!options.say.isEmpty())
-        customer.start();
+    if (QGuiApplication::platformName() == "offscreen")
+        tell(options.quitAfter ? QString("it quits %1 s after the chat opens").arg(*options.quitAfter)
+                               : QString("it runs until it is stopped (Ctrl-C), and then saves its screenshot"));
     const auto closeAndQuit = [&chat] {
         chat.closeSDK([](const QString &result) {
             demo::report({{"event", "closed"}, {"result", result}});
             QApplication::quit();
         });
     };
-    quitOnStopSignals(closeAndQuit);
-    if (options.quitAfter) {
-        QTimer::singleShot(std::chrono::milliseconds(qRound64(*options.quitAfter * 1000)), &window, [&] {
-            saveScreenshot(window, options.screenshot);
-            closeAndQuit();
+    // Asked to stop, the demo still leaves the picture that it was asked for: of what was on screen then.
+    bool isQuitting = false;
+    const auto saveAndQuit = [&] {
+        if (std::exchange(isQuitting, true))
+            return;
+        saveScreenshot(window, options.screenshot);
+        closeAndQuit();
+    };
+    quitOnStopSignals(saveAndQuit);
+    // The time to quit counts from the chat's opening when it opens at once, and lets it slide in whole first: a
+    // picture taken sooner would show the home screen behind it.
+    const auto quitLater = [&](std::chrono::milliseconds least) {
+        if (options.quitAfter)
+            QTimer::singleShot(std::max(least, std::chrono::milliseconds(qRound64(*options.quitAfter * 1000))), &window,
+                               saveAndQuit);
+    };
+    if (options.open) {
+        QTimer::singleShot(0, &window, [&] {
+            tell("the chat opens");
+            chat.activeSDK();
+            quitLater(chatSlideIn);
         });
+    } else {
+        quitLater(std::chrono::milliseconds::zero());
     }
+    demo::CustomerScript customer(&window, options.say);
+    if (!options.say.isEmpty())
+        customer.start();
     return QApplication::exec();
 }
