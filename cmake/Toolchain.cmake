@@ -23,9 +23,10 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
     add_compile_options(-Wno-maybe-uninitialized -Wno-restrict)
 endif()
 
-# A failure's message names a source by its place in the checkout, not by the path of whoever compiled it first: ccache
-# hands one checkout's objects to the next.
-add_compile_options(-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
+# A failure's message, a debugger and a sanitizer's trace name a source by its place in the checkout, not by the path
+# of whoever compiled it first: ccache hands one checkout's objects to the next. The map covers the file names of
+# macros and of the debugging information alike, and the folder that each object was compiled in.
+add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
 
 find_program(CCACHE ccache)
 if(CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)

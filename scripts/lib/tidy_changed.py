@@ -16,8 +16,11 @@ import re
 import shlex
 import subprocess
 import sys
+import threading
+import time
 
 TIDY = "clang-tidy-16"
+PROGRESS_EVERY = 60  # seconds
 # What clang-tidy says about itself on every file, besides its findings.
 NOISE = re.compile(r"^(clang-tidy-16 |Suppressed \d+ warnings|Use -header-filter=|\d+ warnings? (and \d+ errors? )?generated)")
 
@@ -87,7 +90,29 @@ def main():
         common = version + hashlib.sha256(config.read()).hexdigest() + " ".join(options)
     cache = cache_folder()
 
+    # KIVRA_TIDY_JOBS_LATER=FILE:N: once FILE exists, N files may be checked at once in place of JOBS.
+    later_file, _, later_jobs = os.environ.get("KIVRA_TIDY_JOBS_LATER", "").rpartition(":")
+    later_jobs = int(later_jobs) if later_file and later_jobs.isdigit() else jobs
+    slots = threading.Condition()
+    running = 0
+
+    def limit():
+        return later_jobs if later_file and os.path.exists(later_file) else jobs
+
     def check(entry):
+        nonlocal running
+        with slots:
+            while running >= limit():
+                slots.wait(timeout=5)
+            running += 1
+        try:
+            return check_now(entry)
+        finally:
+            with slots:
+                running -= 1
+                slots.notify_all()
+
+    def check_now(entry):
         key = digest(entry, root, common)
         if key and os.path.exists(os.path.join(cache, key)):
             return entry, True, 0, ""
@@ -97,14 +122,21 @@ def main():
             open(os.path.join(cache, key), "w").close()
         return entry, False, result.returncode, output
 
-    failed = skipped = 0
-    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+    failed = skipped = done_count = 0
+    last_said = time.monotonic()
+    with concurrent.futures.ThreadPoolExecutor(max_workers=max(jobs, later_jobs)) as pool:
         for done in concurrent.futures.as_completed([pool.submit(check, entry) for entry in entries]):
             entry, cached, status, output = done.result()
             skipped += cached
+            done_count += 1
             if status:
                 failed += 1
                 print(output.strip() or f"{os.path.relpath(entry['file'], root)}: clang-tidy failed ({status})", flush=True)
+            # A cold run takes long: now and then it says how far it has got, which is what a watcher of its log sees.
+            if time.monotonic() - last_said >= PROGRESS_EVERY and done_count < len(entries):
+                last_said = time.monotonic()
+                print(f"clang-tidy: {done_count} of {len(entries)} files done, {done_count - skipped} of them checked, "
+                      f"{failed} with findings", flush=True)
     print(f"clang-tidy: {len(entries) - skipped} of {len(entries)} files checked, {skipped} unchanged since they "
           f"were found clean; {failed} with findings", flush=True)
     return 1 if failed else 0
