@@ -5,14 +5,32 @@
 namespace kivra::test {
 namespace {
 
-/// Every sample reply of the demo, as a customer sees it after the greeting, saved as gallery/reply_<name>.png.
-class Gallery : public ChatFixture, public testing::WithParamInterface<QString> {};
+/// A sample reply and the width of the phone that shows it.
+struct Shown {
+    QString name;
+    int width = 375;
+};
+
+QList<Shown> everySampleAtEveryWidth()
+{
+    QList<Shown> all;
+    for (const QString &name : bank::SampleReplies::fromFolder(bank::SampleReplies::sourceFolder()).names()) {
+        for (const int width : {320, 375, 430})
+            all << Shown{name, width};
+    }
+    return all;
+}
+
+/// Every sample reply of the demo, as a customer sees it after the greeting on the narrowest phone, the usual one and
+/// the widest, saved as gallery/reply_<name>_320.png, reply_<name>.png and reply_<name>_430.png.
+class Gallery : public ChatFixture, public testing::WithParamInterface<Shown> {};
 
 TEST_P(Gallery, EverySampleReplyIsWellDrawn)
 {
     const std::optional<bank::SampleReply> sample =
-        bank::SampleReplies::fromFolder(bank::SampleReplies::sourceFolder()).named(GetParam());
+        bank::SampleReplies::fromFolder(bank::SampleReplies::sourceFolder()).named(GetParam().name);
     ASSERT_TRUE(sample);
+    window->resize(GetParam().width, window->height());
     open();
     bank->setBot(false);
     bank->deliver(sample->envelope);
@@ -20,12 +38,14 @@ TEST_P(Gallery, EverySampleReplyIsWellDrawn)
     waitForAnswers();  // Pictures that load.
     pumpFor(200ms);    // Pages that load.
     advance(2s);
-    expectWellDrawn(*this, window.get(), "reply_" + GetParam());
+    const QString suffix = GetParam().width == 375 ? QString() : QString("_%1").arg(GetParam().width);
+    expectWellDrawn(*this, window.get(), "reply_" + GetParam().name + suffix);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Replies, Gallery, testing::ValuesIn(bank::SampleReplies::fromFolder(bank::SampleReplies::sourceFolder()).names()),
-    [](const testing::TestParamInfo<QString> &info) { return info.param.toStdString(); });
+INSTANTIATE_TEST_SUITE_P(Replies, Gallery, testing::ValuesIn(everySampleAtEveryWidth()),
+                         [](const testing::TestParamInfo<Shown> &info) {
+                             return QString("%1_%2").arg(info.param.name).arg(info.param.width).toStdString();
+                         });
 
 }  // namespace
 }  // namespace kivra::test

@@ -44,11 +44,14 @@ public:
     {
         if (state.state() & QPaintEngine::DirtyBrush)
             m_brush = state.brush();
+        if (state.state() & QPaintEngine::DirtyPen)
+            m_pen = state.pen();
     }
 
     void drawTextItem(const QPointF &point, const QTextItem &item) override
     {
-        if (item.text().trimmed().isEmpty())
+        // A text drawn in no colour shows nothing, as a field's own placeholder under the smaller one drawn over it.
+        if (item.text().trimmed().isEmpty() || m_pen.color().alpha() == 0)
             return;
         // The glyphs' own ink: a line box keeps room above and below them that may rightly overlap.
         note(PaintedItem::Kind::text, item.text(),
@@ -109,6 +112,7 @@ private:
     }
 
     QBrush m_brush;
+    QPen m_pen;
 };
 
 class NotingDevice final : public QPaintDevice {

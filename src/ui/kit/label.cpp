@@ -148,6 +148,24 @@ TextBlock Label::fittedBlock(const TextLimits &limits) const
     for (int percent = 100 - stepInPercent; block.isElided() && percent >= m_minimumScaleFactor * 100;
          percent -= stepInPercent)
         block = TextBlock(scaled(m_runs, percent / 100.0), limits);
+    // A code or a figure too wide for its line reads wrong broken in two, as a serial number does on the narrowest
+    // phone: a short text is drawn smaller, down to four fifths of its size, where that keeps it whole, also when the
+    // label's height was measured for the smaller text. Else it stays as it was.
+    constexpr int wholeDownToPercent = 80;
+    constexpr qsizetype shortText = 64;
+    const auto isShort = [this] {
+        qsizetype length = 0;
+        for (const TextAttributes &run : m_runs)
+            length += run.text.size();
+        return length <= shortText;
+    };
+    if (m_lines != 1 && (block.isElided() || block.breaksAWhole()) && isShort()) {
+        for (int percent = 100 - stepInPercent; percent >= wholeDownToPercent; percent -= stepInPercent) {
+            TextBlock smaller(scaled(m_runs, percent / 100.0), limits);
+            if (!smaller.isElided() && !smaller.breaksAWhole())
+                return smaller;
+        }
+    }
     return block;
 }
 

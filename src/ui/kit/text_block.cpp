@@ -337,6 +337,26 @@ QStringList TextBlock::lineTexts() const
     return texts;
 }
 
+bool TextBlock::breaksAWhole() const
+{
+    if (lineCount() < 2)
+        return false;
+    const QString text = m_layout->text();
+    const auto isOfAWord = [](QChar c) { return c.isDigit() || (c.isLetter() && c.script() == QChar::Script_Latin); };
+    const std::vector<std::pair<int, int>> spans = unbreakableSpans(text);
+    for (int index = 1; index < lineCount(); ++index) {
+        const QTextLine previous = m_layout->lineAt(index - 1);
+        const int start = m_layout->lineAt(index).textStart();
+        if (endsParagraph(text, previous) || start <= m_lead)
+            continue;
+        if (isOfAWord(text.at(start - 1)) && isOfAWord(text.at(start)))
+            return true;
+        if (std::ranges::any_of(spans, [start](const auto &span) { return span.first < start && start < span.second; }))
+            return true;
+    }
+    return false;
+}
+
 QSize TextBlock::size() const
 {
     double width = 0;

@@ -46,6 +46,9 @@ public:
     bool isElided() const { return m_isElided; }
     /// What each line shows, top to bottom.
     QStringList lineTexts() const;
+    /// Whether a line ends inside what reads as one: a word of Latin letters and digits, such as a code, or a figure
+    /// with its unit, which a line too narrow for it has had to break.
+    bool breaksAWhole() const;
 
     /// Centres the lines vertically unless the alignment says top or bottom.
     void draw(QPainter &painter, const QRectF &area, Qt::Alignment alignment) const;

@@ -849,6 +849,45 @@ TEST_F(Kit, AFieldsHintShowsWholeInANarrowFieldAndGivesWayToWhatIsTyped)
     EXPECT_THAT(drawnLines(window.get()), ElementsAre("0123456789"));
 }
 
+/// A code or a figure that is too wide for its line is drawn a little smaller and whole, as the exchange's serial on
+/// the narrowest phone, where that keeps it whole; text that breaks where text may, and a code that would need more
+/// than a fifth less, keep their size.
+TEST_F(Kit, ACodeTooWideForItsLineIsDrawnSmallerAndWhole)
+{
+    auto window = makeWindow();
+    auto *label = paragraph("FX20261231103201", fonts::bodyM());
+    label->setParent(window.get());
+    label->setAlignment(Qt::AlignRight);
+    label->show();
+    const int natural = label->sizeHint().width();
+    struct Case {
+        QString text;
+        int width;
+        QStringList lines;
+    };
+    const QList<Case> cases{
+        {"FX20261231103201", natural * 9 / 10, {"FX20261231103201"}},
+        {"FX20261231103201", natural, {"FX20261231103201"}},
+        {u"外幣綜合存款 外幣綜合存款"_qs, natural * 9 / 10, {}},
+    };
+    for (const Case &item : cases) {
+        label->setText(item.text);
+        label->setFixedWidth(item.width);
+        label->setFixedHeight(label->heightForWidth(item.width));
+        pumpEvents();
+        if (!item.lines.isEmpty()) {
+            EXPECT_THAT(drawnLines(window.get()), testing::ElementsAreArray(item.lines)) << item.text.toStdString();
+        }
+        EXPECT_TRUE(drawingFaults(window.get(), window->grab().toImage()).isEmpty()) << item.text.toStdString();
+    }
+    // Past four fifths it is broken as before: the check of the gallery says so.
+    label->setText("FX20261231103201");
+    label->setFixedWidth(natural * 7 / 10);
+    label->setFixedHeight(label->heightForWidth(natural * 7 / 10));
+    pumpEvents();
+    EXPECT_EQ(drawnLines(window.get()).size(), 2);
+}
+
 TEST_F(Kit, TheGalleryCheckSeesAnElidedTextAndATextLeftWithoutRoom)
 {
     Box root(palette::white);
