@@ -433,6 +433,17 @@ void findBadBreaks(const QList<PaintedItem> &texts, QStringList &faults)
                 faults << QString("this text breaks the number \"%1|%2\" in two: %3")
                               .arg(before.right(8), after.left(8), source);
         }
+        // What reads as one is seen whole on one line: a telephone number, a span of time, a currency's name with its
+        // figure, a branch's short name.
+        static const QRegularExpression wholes(QStringLiteral(
+            R"(\(\d{2,4}\)\s?\d{3,4}-\d{4}|\d{2}:\d{2}\s?[–~-]\s?\d{2}:\d{2}|新[臺台]幣\s?[\d,]+\s?\p{Han}*元)"
+            R"(|(?:^|(?<=[是的：]))\p{Han}{2}分行)"));
+        const auto squeezed = [](QString text) { return text.remove(' ').remove('\n'); };
+        for (const QRegularExpressionMatch &match : wholes.globalMatch(source)) {
+            const QString whole = squeezed(match.captured());
+            if (std::ranges::none_of(lines, [&](const QString &line) { return squeezed(line).contains(whole); }))
+                faults << QString("this text breaks \"%1\", which reads as one: %2").arg(match.captured(), source);
+        }
         // Each paragraph's last line, not only the text's, keeps company; a paragraph that is one character by itself,
         // such as an emoji on a line of its own, is asked for.
         const QStringList paragraphs = source.split('\n');

@@ -130,20 +130,27 @@ bool isOrphan(const QString &text, const QTextLine &line)
 
 /// The stretches of a text that read as one and are never broken across lines: a figure with the ideograph that
 /// follows it ("500 元", "3 月", "63 號") or the currency that stands before or after it ("NT$ 12,345",
-/// "3,250.00 USD"), and a serial or account number, whose groups are joined by hyphens or single spaces.
+/// "3,250.00 USD", "新臺幣 300 萬元"), a serial or account number, whose groups are joined by hyphens or single
+/// spaces, a telephone number ("(02) 2720-0000"), a span of time ("02:00–06:00") and a branch's short name
+/// ("信義分行").
 std::vector<std::pair<int, int>> unbreakableSpans(const QString &text)
 {
-    // Each stretch holds a digit: most texts hold none, and are spared both searches. A surrogate may be half of a
-    // digit beyond the first plane, which the patterns read as one too.
-    if (std::ranges::none_of(text, [](QChar c) { return c.isDigit() || c.isSurrogate(); }))
+    // Each stretch but a branch's name holds a digit: most texts hold none, and are spared the searches. A surrogate
+    // may be half of a digit beyond the first plane, which the patterns read as one too.
+    if (std::ranges::none_of(text, [](QChar c) { return c.isDigit() || c.isSurrogate(); }) && !text.contains(u"分行"))
         return {};
     static const QRegularExpression figure(
         QStringLiteral(R"((?<![\p{L}\d.,$])(?:(?:(?:[A-Z]{2})?\$|[A-Z]{3}|[¥€£])\s?(?=\d))?\d(?:[\d,.]*\d)?(?:\s?%)?)"
                        R"((?:\s*(?:\p{Han}|[A-Z]{3}(?![A-Za-z])))?)"));
     static const QRegularExpression serial(QStringLiteral(
         R"((?<![A-Za-z\d])(?:[A-Za-z\d]*\d[A-Za-z\d]*(?:-[A-Za-z\d]+)+|[A-Za-z]{0,4}\d{3,}[A-Za-z\d]*(?: \d{2,}[A-Za-z\d]*)+))"));
+    static const QRegularExpression named(QStringLiteral(
+        R"((?:新[臺台]幣|[臺台]幣|美金|美元|日圓|港幣|人民幣|歐元)\s?\d(?:[\d,.]*\d)?(?:\s?\p{Han}{1,2})?)"
+        R"(|\(\d{2,4}\)\s?\d{3,4}(?:-\d{3,4})?)"
+        R"(|(?<!\d)\d{1,2}:\d{2}\s?[–~\-]\s?\d{1,2}:\d{2})"
+        R"(|\p{Han}{2}分行)"));
     std::vector<std::pair<int, int>> spans;
-    for (const QRegularExpression *pattern : {&figure, &serial}) {
+    for (const QRegularExpression *pattern : {&figure, &serial, &named}) {
         for (const QRegularExpressionMatch &match : pattern->globalMatch(text)) {
             if (match.capturedLength() > 1)
                 spans.emplace_back(static_cast<int>(match.capturedStart()), static_cast<int>(match.capturedEnd()));
