@@ -213,5 +213,76 @@ INSTANTIATE_TEST_SUITE_P(Phones, DropDownsAtWidth, testing::Values(QSize(320, 56
                              return "Width" + std::to_string(info.param.width());
                          });
 
+TEST_F(TapsInTheChat, APressJustAfterASheetsButtonFallsOnNothing)
+{
+    openCounting();
+    QStringList pressed;
+    for (const auto &[name, record] : formSamples()) {
+        for (const bool left : {true, false}) {
+            for (const Duration gap : {0ms, 50ms}) {
+                CustomTableView *form = deliverForm(name);
+                if (!form)
+                    break;
+                makeReady(form);
+                Button *button = left ? form->bottomLeftBtn() : form->bottomBtn();
+                if (!button->isVisible() || !button->isEnabled())
+                    break;
+                const std::string what = name.toStdString() + " " + button->title().toStdString() + " after " +
+                                         std::to_string(gap.count()) + " ms";
+                pressed << button->title();
+                const qsizetype sent = sentMessages().size();
+                const QPoint place = button->mapTo(window.get(), button->rect().center());
+                tapAt(window.get(), place);
+                advance(gap);
+                tapAt(window.get(), place);
+                advance(2s);  // The slide, the bar back, and what the form sends.
+                waitForAnswers();
+                EXPECT_EQ(std::exchange(voiceRequests, 0), 0) << what << ": the microphone was asked for";
+                EXPECT_EQ(bar()->accessoryTypes(), AccessoryViewTypes::switcher) << what;
+                const QWidget *focused = QApplication::focusWidget();
+                EXPECT_FALSE(focused && bar()->isAncestorOf(focused)) << what << ": the bar has the keyboard";
+                EXPECT_LE(sentMessages().size() - sent, 1) << what;
+                if (bar()->accessoryTypes() != AccessoryViewTypes::switcher) {  // For the next one.
+                    chat()->inputBar().showSwitcher();
+                    advance(1s);
+                }
+            }
+        }
+    }
+    for (const QString title : {"確認轉出帳戶", "送出", "我知道了", "返回", "取消上傳", "同意"})
+        EXPECT_THAT(pressed, Contains(title));
+}
+
+TEST_F(TapsInTheChat, ADoubleTapOnSendSendsOnceAndStartsNoVoice)
+{
+    openCounting();
+    click(window.get(), "鍵盤輸入");
+    advance(1s);
+    type("營業時間");
+    doubleClick(findView(window.get(), "傳送"));
+    advance(1s);
+    waitForAnswers();
+    EXPECT_EQ(voiceRequests, 0);
+    EXPECT_NE(bar()->accessoryTypes(), AccessoryViewTypes::voice);
+    EXPECT_EQ(sentWith("營業時間"), 1);
+    EXPECT_EQ(bubbles().count("> 營業時間"), 1);
+}
+
+TEST_F(TapsInTheChat, ADoubleTapOnSkipOnlySkips)
+{
+    open();
+    deliverSample("nickname");
+    const qsizetype sent = sentMessages().size();
+    doubleClick(findView(window.get(), "跳過"));
+    advance(1s);
+    waitForAnswers();
+    EXPECT_EQ(sentMessages().size(), sent);
+    ASSERT_THAT(visibleTexts(window.get()), Contains("開始聊天"));
+    click(window.get(), "開始聊天");
+    advance(1s);
+    ASSERT_TRUE(waitUntil([&] { return sentMessages().size() == sent + 1; }));
+    EXPECT_EQ(sentMessages().last().value("parameter").toObject().value("sendType"), "2");
+}
+
 }  // namespace
 }  // namespace kivra::test
