@@ -284,5 +284,19 @@ TEST_F(TapsInTheChat, ADoubleTapOnSkipOnlySkips)
     EXPECT_EQ(sentMessages().last().value("parameter").toObject().value("sendType"), "2");
 }
 
+TEST_F(TapsInTheChat, ADoubleTapOnConfirmExchangeMakesOneExchange)
+{
+    open();
+    say("換匯試算");
+    polls(1);
+    QWidget *confirm = findView(window.get(), "確認換匯");
+    ASSERT_TRUE(confirm);
+    doubleClick(confirm);
+    advance(1s);
+    waitForAnswers();
+    polls(2);
+    EXPECT_EQ(sentWith("確認換匯"), 1);
+}
+
 }  // namespace
 }  // namespace kivra::test
