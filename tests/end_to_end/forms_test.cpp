@@ -18,6 +18,7 @@ TEST_F(FormsInTheChat, AnAccountChosenInTheSheetIsSentAndTheSheetGoes)
     deliverSample("account_list");
     click(window.get(), "活期儲蓄存款");
     click(window.get(), "確認轉出帳戶");
+    advance(1s);  // The sheet slides away, the input bar comes back, and then the answer leaves.
     ASSERT_TRUE(waitUntil([&] { return !sentMessages().isEmpty(); }));
     const QJsonObject sent = sentMessages().last();
     EXPECT_EQ(sent.value("type"), "1");
@@ -83,6 +84,7 @@ TEST_F(FormsInTheChat, AFormsWordsTravelInItsMessageAndOnlyAPickedCommandShowsAs
     deliverSample("account_list");
     click(window.get(), "活期儲蓄存款");
     click(window.get(), "確認轉出帳戶");
+    advance(1s);
     ASSERT_TRUE(waitUntil([&] { return sentMessages().size() == 1; }));
     advance(1s);
     deliverSample("transaction");
@@ -99,6 +101,7 @@ TEST_F(FormsInTheChat, AFormsWordsTravelInItsMessageAndOnlyAPickedCommandShowsAs
     // A command picked by its short name is shown in the customer's own words, and sent as the item alone.
     deliverSample("voice_command");
     click(window.get(), "查餘額");
+    advance(1s);
     ASSERT_TRUE(waitUntil([&] { return sentMessages().size() == 3; }));
     const QJsonObject command = sentMessages()[2];
     EXPECT_EQ(command.value("type"), "4");

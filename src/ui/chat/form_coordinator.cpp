@@ -58,8 +58,16 @@ void FormCoordinator::handle(const FormAnswer &answer)
         });
         break;
     case Road::checkCode: {
+        // Here the bar comes back at once, and the host hears the code once it is back.
         QPointer<FormCoordinator> coordinator = this;
-        takeSheetAway([this, coordinator, answer] {
+        CustomTableView *sheet = std::exchange(m_sheet, nullptr);
+        if (sheet) {
+            disconnect(sheet, nullptr, this, nullptr);
+            sheet->dismiss();
+        }
+        emit inputBarWanted([this, coordinator, answer] {
+            if (!coordinator)
+                return;
             // The host answers while the call runs; its answer decides what is sent.
             runCodeCheck(
                 answer,
@@ -79,18 +87,23 @@ void FormCoordinator::handle(const FormAnswer &answer)
 
 void FormCoordinator::takeSheetAway(const Callback &then)
 {
-    CustomTableView *sheet = m_sheet;
-    m_sheet = nullptr;
-    emit inputBarWanted();
+    // The sheet slides away first, covering the chat; only then does the bar come back, and what the form sends
+    // leaves once the bar is back.
+    QPointer<FormCoordinator> coordinator = this;
+    const auto barBack = [coordinator, then] {
+        if (coordinator)
+            emit coordinator->inputBarWanted([coordinator, then] {
+                if (coordinator && then)
+                    then();
+            });
+    };
+    CustomTableView *sheet = std::exchange(m_sheet, nullptr);
     if (!sheet) {
-        if (then)
-            then();
+        barBack();
         return;
     }
     disconnect(sheet, nullptr, this, nullptr);
-    sheet->dismiss();
-    if (then)
-        then();
+    sheet->dismiss(barBack);
 }
 
 }  // namespace kivra

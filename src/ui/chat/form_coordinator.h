@@ -29,8 +29,8 @@ public:
 signals:
     /// Show the customer's words as the answer's echo, and send the answer.
     void sendWanted(const FormAnswer &answer);
-    /// The sheet has gone: bring the input bar back.
-    void inputBarWanted();
+    /// The sheet is going or has gone: bring the input bar back, and run `then` once it is back.
+    void inputBarWanted(const kivra::Callback &then);
     /// A survey has been answered: the conversation ends and a new one begins.
     void conversationEnded();
 

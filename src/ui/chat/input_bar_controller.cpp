@@ -90,9 +90,12 @@ void InputBarController::leaveTextBar()
         text->typingTextView()->clearFocus();
 }
 
-void InputBarController::showSwitcher()
+void InputBarController::showSwitcher(Callback then)
 {
-    m_bar->show(AccessoryViewTypes::switcher, BaseAccessoryView::slideDuration);
+    BaseAccessoryView::Completion completion;
+    if (then)
+        completion = [then = std::move(then)](bool) { then(); };
+    m_bar->show(AccessoryViewTypes::switcher, BaseAccessoryView::slideDuration, std::move(completion));
 }
 
 void InputBarController::showMenu(const MenuType &menuType)

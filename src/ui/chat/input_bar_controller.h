@@ -22,8 +22,9 @@ public:
     OptionalView *optionalView() const { return m_optionalView; }
     OptionListView *optionListView() const { return m_optionListView; }
 
-    /// The first appearance shows the switch between keyboard and microphone.
-    void showSwitcher();
+    /// The first appearance shows the switch between keyboard and microphone; `then` runs once the bar is back, also
+    /// when a later change of the bar overtook this one.
+    void showSwitcher(Callback then = {});
 
     /// The menu that the assistant offers above the input bar, in place of any other.
     void showMenu(const MenuType &menuType);

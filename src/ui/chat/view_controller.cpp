@@ -218,7 +218,7 @@ void ViewController::connectVoiceAndLocation()
     connect(m_inputBar, &InputBarController::voiceWanted, this, &ViewController::startVoice);
     connect(m_voice, &VoiceController::topViewWanted, bar,
             [bar](QWidget *view) { bar->insertCustomToTopStackView(view); });
-    connect(m_voice, &VoiceController::inputBarWanted, m_inputBar, &InputBarController::showSwitcher);
+    connect(m_voice, &VoiceController::inputBarWanted, m_inputBar, [this] { m_inputBar->showSwitcher(); });
     connect(m_voice, &VoiceController::recognised, this,
             [this](const QString &text, const std::optional<QList<AlternativeData>> &alternatives) {
                 if (SDKObjects().nowAPIselected == NetworkEnvironment::web)
@@ -279,7 +279,10 @@ void ViewController::connectForms()
             insertCustomerText(orEmpty(command->lAction == 1 ? command->lAlt : command->lText), TextOrigin::echo());
         m_channel.requestTransSendMsg(answer.textMessage, answer.type, false, answer.parameter);
     });
-    connect(m_forms, &FormCoordinator::inputBarWanted, m_inputBar, &InputBarController::showSwitcher);
+    connect(m_forms, &FormCoordinator::inputBarWanted, this, [this](const Callback &then) {
+        setFocus();  // The chat screen, not a line of the bar, holds the focus as the bar comes back.
+        m_inputBar->showSwitcher(then);
+    });
     connect(m_forms, &FormCoordinator::conversationEnded, this, &ViewController::deleteMessage);
     connect(m_htmlRows, &HtmlRows::noticesMeasured, this, [this](const ViewType &form) {
         m_transcript->setTypingIndicatorViewHidden(true, m_session.isAssistantAnswering());

@@ -218,12 +218,16 @@ void CustomTableView::dismiss(Callback completion)
     if (m_isLeaving)
         return;
     m_isLeaving = true;
-    setAttribute(Qt::WA_TransparentForMouseEvents);
+    // It keeps the focus and covers the chat through its slide, so that neither a key nor a second tap meant for the
+    // sheet reaches what lies beneath.
+    setFocus();
     m_listView->setEnabled(false);
     const QRect away = m_listView->geometry().translated(0, height() - m_listView->y());
     animateOpacity(m_grayView, 0, slideDuration);
     // Each sheet removes itself when its own slide ends, so a sheet that has since replaced it stays.
     animateGeometry(m_listView, away, slideDuration, [this, completion = std::move(completion)] {
+        if (hasFocus() && parentWidget())
+            parentWidget()->setFocus();
         hide();
         deleteLater();
         if (completion)
@@ -259,6 +263,15 @@ void CustomTableView::keyPressEvent(QKeyEvent *event)
     default:
         Box::keyPressEvent(event);
     }
+}
+
+bool CustomTableView::event(QEvent *event)
+{
+    if (m_isLeaving && (event->isPointerEvent() || event->type() == QEvent::Wheel)) {
+        event->accept();
+        return true;
+    }
+    return Box::event(event);
 }
 
 void CustomTableView::mousePressEvent(QMouseEvent *event)

@@ -31,7 +31,8 @@ public:
     const ViewType &viewType() const { return m_controller->viewType(); }
     bool isLeaving() const { return m_isLeaving; }
 
-    /// Slides the panel away and then deletes the sheet. It takes no input meanwhile.
+    /// Slides the panel away, then deletes the sheet and runs the completion. Meanwhile it still covers the chat and
+    /// takes every press, to no effect.
     void dismiss(Callback completion = {});
 
     Label *titleLabel() const { return m_titleLabel; }
@@ -46,6 +47,7 @@ signals:
     void answered(const FormAnswer &answer);
 
 protected:
+    bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;

@@ -2,9 +2,11 @@
 
 #include "ui/kit/layout_tables.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QPainter>
+#include <QStyleHints>
 
 namespace kivra {
 
@@ -35,6 +37,16 @@ Button *choice(const QString &title, const QString &offImage, const QString &onI
     button->setTitleLines(0);
     button->setAlignment(Qt::AlignLeft);
     return button;
+}
+
+bool isSameLook(const ButtonLook &a, const ButtonLook &b)
+{
+    return a.title == b.title && a.fill == b.fill && a.border == b.border && a.image.identity() == b.image.identity();
+}
+
+bool isSameLook(const std::optional<ButtonLook> &a, const std::optional<ButtonLook> &b)
+{
+    return a.has_value() == b.has_value() && (!a || isSameLook(*a, *b));
 }
 
 }  // namespace
@@ -96,6 +108,8 @@ Button *Button::radio(const QString &title)
 void Button::setTitle(const QString &title)
 {
     // Not QAbstractButton's text, which would make a shortcut of any "&" that the server sends.
+    if (title != m_title)
+        changeFace();
     m_title = title;
     setAccessibleName(title);
     lookChanged();
@@ -118,6 +132,8 @@ void Button::setTitleLines(int lines)
 
 void Button::setTitleColor(const QColor &color)
 {
+    if (color != m_look.title)
+        changeFace();
     m_look.title = color;
     update();
 }
@@ -130,6 +146,8 @@ void Button::setAlignment(Qt::Alignment alignment)
 
 void Button::setImage(const Image &image)
 {
+    if (image.identity() != m_look.image.identity())
+        changeFace();
     m_look.image = image;
     lookChanged();
 }
@@ -142,12 +160,16 @@ void Button::setImageSpacing(int spacing)
 
 void Button::setLook(const ButtonLook &look)
 {
+    if (!isSameLook(look, m_look))
+        changeFace();
     m_look = look;
     lookChanged();
 }
 
 void Button::setCheckedLook(const ButtonLook &look)
 {
+    if (!isSameLook(look, m_checkedLook))
+        changeFace();
     m_checkedLook = look;
     setCheckable(true);
     lookChanged();
@@ -155,6 +177,8 @@ void Button::setCheckedLook(const ButtonLook &look)
 
 void Button::setDisabledLook(const ButtonLook &look)
 {
+    if (!isSameLook(look, m_disabledLook))
+        changeFace();
     m_disabledLook = look;
     lookChanged();
 }
@@ -191,9 +215,35 @@ int Button::heightForWidth(int width) const
 
 bool Button::event(QEvent *event)
 {
-    if (event->type() == QEvent::EnabledChange)
+    switch (event->type()) {
+    case QEvent::EnabledChange:
         setCursor(isEnabled() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        if (isEnabled())
+            changeFace();
+        break;
+    case QEvent::Show:
+        changeFace();
+        break;
+    case QEvent::MouseButtonPress:
+        m_lastPress = Press{m_face, static_cast<QMouseEvent *>(event)->timestamp()};
+        break;
+    case QEvent::MouseButtonDblClick:
+        if (!continuesOwnPress(*static_cast<QMouseEvent *>(event))) {
+            event->accept();  // Taken, so that it reaches nothing beneath either.
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
     return WithSurface::event(event);
+}
+
+bool Button::continuesOwnPress(const QMouseEvent &secondPress) const
+{
+    const auto interval = static_cast<quint64>(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    return m_lastPress && m_lastPress->face == m_face && secondPress.timestamp() >= m_lastPress->timestamp &&
+           secondPress.timestamp() - m_lastPress->timestamp <= interval;
 }
 
 void Button::paintEvent(QPaintEvent *event)

@@ -19,6 +19,10 @@ struct ButtonLook {
 
 /// A button with a title, an image or both; with a layout of its own it makes a row that can be chosen. Its contents
 /// margins are its padding. It takes the focus by keyboard only, so a click leaves the caret where it was.
+///
+/// The second press of a double click acts only on the button that took the first, as it then was: a button that
+/// came into sight, became usable or changed its title, image or look since, as send turning into the microphone
+/// under the finger, lets it go to nothing.
 class Button : public WithSurface<QAbstractButton> {
 public:
     static constexpr int largeHeight = 48;
@@ -64,7 +68,14 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
 
 private:
+    struct Press {
+        quint64 face;
+        quint64 timestamp;
+    };
+
     const ButtonLook &currentLook() const;
+    void changeFace() { ++m_face; }
+    bool continuesOwnPress(const QMouseEvent &secondPress) const;
     int widthBeforeTitle() const;
     TextBlock titleBlock(QSize room) const;
     void paintContents(QPainter &painter) const;
@@ -80,6 +91,8 @@ private:
     std::optional<ButtonLook> m_disabledLook;
     QMetaObject::Connection m_action;
     bool m_showsFocus = false;
+    quint64 m_face = 0;  ///< Counts the changes of what the button shows, as far as a press can tell them apart.
+    std::optional<Press> m_lastPress;
 };
 
 }  // namespace kivra

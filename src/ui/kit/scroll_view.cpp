@@ -118,6 +118,23 @@ void ScrollView::scrollToEnd(bool animated)
         {}, QEasingCurve::OutCubic);
 }
 
+void ScrollView::scrollToStartOf(QWidget *view, bool animated)
+{
+    const QPointer<QWidget> target = view;
+    const auto start = [this, target] {
+        if (!target || !isAncestorOf(target))
+            return m_offset;
+        const QPoint place = target->mapTo(this, QPoint());
+        return m_offset + (m_orientation == Qt::Vertical ? place.y() : place.x());
+    };
+    m_glide.start(
+        animated ? standardDuration : 0ms,
+        [this, start, from = m_offset](double progress) {
+            moveTo(qRound(std::lerp(double(from), double(std::clamp(start(), 0, maximumOffset())), progress)));
+        },
+        {}, QEasingCurve::OutCubic);
+}
+
 void ScrollView::setShowsScrollBar(bool shows)
 {
     delete std::exchange(m_bar, shows ? new Bar(*this) : nullptr);

@@ -38,6 +38,10 @@ public:
     /// Follows the end even if it moves on the way there.
     void scrollToEnd(bool animated = false);
 
+    /// Brings the start of a view inside to the start of the viewport, or as near as the content's end allows. It
+    /// follows the view if the view moves on the way there, as rows laid out afresh around it move it.
+    void scrollToStartOf(QWidget *view, bool animated = false);
+
     void setShowsScrollBar(bool shows);
 
 signals:

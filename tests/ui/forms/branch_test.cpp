@@ -72,6 +72,7 @@ TEST_F(Branch, ClosingSaysSoAndTheDropDownLooksWell)
     click(form()->field(Field::city));
     click(sheet, "臺北市");
     click(form()->field(Field::area));
+    advance(1s);  // The sheet scrolls the box to its top.
     expectWellDrawn(*this, window.get(), "form_card_branch_drop_down");
     click(sheet, "大安區");
     expectWellDrawn(*this, window.get(), "form_card_branch");

@@ -106,6 +106,7 @@ TEST_F(TrustAccount, EachPageLooksWell)
     EXPECT_THAT(visibleTexts(sheet), Contains("行業細項")) << "Every box has a caption";
     fillDetails();
     click(form()->choiceBox(Choice::yearIncome));
+    advance(1s);  // The sheet scrolls the box to its top.
     expectWellDrawn(*this, window.get(), "form_trust_account_drop_down");
     press(Qt::Key_Escape);
     expectWellDrawn(*this, window.get(), "form_trust_account_details");

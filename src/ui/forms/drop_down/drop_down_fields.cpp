@@ -1,6 +1,7 @@
 #include "ui/forms/drop_down/drop_down_fields.h"
 
 #include "ui/kit/button.h"
+#include "ui/kit/scroll_view.h"
 
 #include <QBoxLayout>
 
@@ -48,6 +49,13 @@ void DropDownFields::toggle(int field, const QStringList &titles, bool showsSear
     m_holder->show();
     m_open = field;
     m_list->focusFirst();
+    // The field's row goes to the top of the sheet, so that its list opens in sight below it.
+    for (QWidget *around = m_rows[field]->parentWidget(); around; around = around->parentWidget()) {
+        if (auto *scroller = qobject_cast<ScrollView *>(around)) {
+            scroller->scrollToStartOf(m_rows[field], true);
+            break;
+        }
+    }
 }
 
 void DropDownFields::close()
