@@ -30,17 +30,6 @@ QPoint topLeftInWindow(const QWidget *view)
     return view->mapTo(view->window(), QPoint());
 }
 
-void scrollIntoView(QWidget *view, QPoint point)
-{
-    for (QWidget *ancestor = view->parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
-        auto *scroller = qobject_cast<ScrollView *>(ancestor);
-        const QPoint place = view->mapTo(ancestor, point);
-        if (scroller && !scroller->rect().contains(place))
-            scroller->scrollTo(scroller->offset() + (scroller->orientation() == Qt::Vertical ? place.y() : place.x()) -
-                               scroller->viewportLength() / 2);
-    }
-}
-
 /// Whether a container that does not scroll hides a part of the label's text.
 bool isCutByContainer(const Label &label)
 {
@@ -78,6 +67,17 @@ std::unique_ptr<QWidget> makeWindow(QSize size)
     window->activateWindow();
     EXPECT_TRUE(waitUntil([&] { return window->isActiveWindow(); }));
     return window;
+}
+
+void scrollIntoView(QWidget *view, QPoint point)
+{
+    for (QWidget *ancestor = view->parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+        auto *scroller = qobject_cast<ScrollView *>(ancestor);
+        const QPoint place = view->mapTo(ancestor, point);
+        if (scroller && !scroller->rect().contains(place))
+            scroller->scrollTo(scroller->offset() + (scroller->orientation() == Qt::Vertical ? place.y() : place.x()) -
+                               scroller->viewportLength() / 2);
+    }
 }
 
 QWidget *findView(const QWidget *root, const QString &name)

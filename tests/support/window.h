@@ -39,6 +39,9 @@ QWidget *findView(const QWidget *root, const QString &name);
 /// The texts of the visible labels and buttons, from top to bottom.
 QStringList visibleTexts(const QWidget *root);
 
+/// Scrolls each scroll view around the view until that point of it is inside, as a click does first.
+void scrollIntoView(QWidget *view, QPoint point);
+
 /// Each of these fails the test when it is given no view. A view inside a scroll view is scrolled to first.
 void click(QWidget *view, std::optional<QPoint> point = {});
 void click(const QWidget *root, const QString &name);
