@@ -2,6 +2,7 @@
 
 #include "bank/developer_shelf.h"
 #include "platform/location.h"
+#include "ui/chat/input_bar_controller.h"
 #include "ui/kit/image_view.h"
 #include "ui/overlays/prize_draw_view.h"
 
@@ -98,6 +99,26 @@ TEST_F(AroundTheChat, APrizeDrawScratchesItsCardAndEndsWithThePrizeInTheChat)
     EXPECT_THAT(bubbles().last(), HasText("恭喜你抽中"));
     EXPECT_FALSE(visibleView<PrizeDrawView>(window.get())) << "The draw is over, not offered again";
     expectWellDrawn(*this, window.get(), "chat_prize_draw_result");
+}
+
+}  // namespace
+}  // namespace kivra::test
+
+namespace kivra::test {
+namespace {
+
+TEST_F(AroundTheChat, TheListOfTheTitleBarOpensRightUnderItAndCoversTheTranscript)
+{
+    open();
+    bank->setBot(false);
+    click(window.get(), "更多服務");
+    advance(1s);
+    const QWidget *list = chat()->inputBar().optionListView()->optionsTableView();
+    ASSERT_TRUE(list->isVisible());
+    const int barBottom = chat()->mapTo(window.get(), QPoint()).y();  // The page begins where the title bar ends.
+    EXPECT_EQ(list->mapTo(window.get(), QPoint()).y(), barBottom);
+    const QWidget *underTheBar = window->childAt(window->width() / 2, barBottom + 1);
+    EXPECT_TRUE(underTheBar == list || list->isAncestorOf(underTheBar));
 }
 
 }  // namespace
