@@ -40,6 +40,9 @@ TEST_P(Gallery, EverySampleReplyIsWellDrawn)
     advance(2s);
     const QString suffix = GetParam().width == 375 ? QString() : QString("_%1").arg(GetParam().width);
     expectWellDrawn(*this, window.get(), "reply_" + GetParam().name + suffix);
+    // Whatever the reply opened over the chat dims its title bar as it dims the chat, or neither.
+    const QImage shown = window->grab().toImage();
+    EXPECT_EQ(QColor(shown.pixel(4, 4)).name(), QColor(shown.pixel(4, 50)).name()) << "the title bar and the chat";
 }
 
 INSTANTIATE_TEST_SUITE_P(Replies, Gallery, testing::ValuesIn(everySampleAtEveryWidth()),

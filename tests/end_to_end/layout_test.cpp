@@ -311,7 +311,12 @@ TEST_F(ChatLayout, AnOpenSheetFollowsTheWindowAndStaysOverTheInputBar)
     advance(1s);
     const auto *sheet = visibleView<CustomTableView>(window.get());
     ASSERT_TRUE(sheet);
-    EXPECT_EQ(inChat(sheet), chat()->rect());
+    // It covers the chat and its title bar above it.
+    const QWidget *screen = sheet->parentWidget();
+    ASSERT_TRUE(screen->isAncestorOf(chat()));
+    const int titleBar = chat()->mapTo(screen, QPoint()).y();
+    EXPECT_EQ(sheet->geometry(), screen->rect());
+    EXPECT_EQ(QRect(chat()->mapTo(screen, QPoint()), chat()->size()), screen->rect().adjusted(0, titleBar, 0, 0));
     QWidget *submit = findView(window.get(), "送出");
     ASSERT_TRUE(submit);
     const QPoint middle = submit->mapTo(window.get(), submit->rect().center());

@@ -123,3 +123,25 @@ TEST_F(AroundTheChat, TheListOfTheTitleBarOpensRightUnderItAndCoversTheTranscrip
 
 }  // namespace
 }  // namespace kivra::test
+
+namespace kivra::test {
+namespace {
+
+/// Whether the title bar is dimmed as the chat under it is: the two share one background.
+bool dimsTheTitleBarAsTheChat(QWidget *window)
+{
+    const QImage shown = window->grab().toImage();
+    return shown.pixel(4, 4) == shown.pixel(4, 50) && shown.pixel(4, 4) != palette::Contents::window.rgb();
+}
+
+TEST_F(AroundTheChat, TheIntroductionDimsTheTitleBarAsItDimsTheChat)
+{
+    KivraChatBot::shared().isFirstUse = "YES";
+    KivraChatBot::shared().activeSDK();
+    advance(1s);
+    ASSERT_TRUE(findView(window.get(), "下一步"));
+    EXPECT_TRUE(dimsTheTitleBarAsTheChat(window.get()));
+}
+
+}  // namespace
+}  // namespace kivra::test

@@ -150,3 +150,22 @@ TEST_F(Speaking, WhatWasHeardKeepsAQuarterOfTheScreenFreeAtItsRightAfterTheWindo
 
 }  // namespace
 }  // namespace kivra::test
+
+namespace kivra::test {
+namespace {
+
+TEST_F(Speaking, WithoutAMicrophoneTheNoticeDimsTheTitleBarAsItDimsTheChat)
+{
+    KivraChatBot::setStandIns(folder.filePath("missing.wav"), std::nullopt);
+    open();
+    bank->setBot(false);
+    click(window.get(), "語音輸入");
+    advance(1s);
+    ASSERT_TRUE(waitUntil([&] { return findView(window.get(), "我知道了") != nullptr; }));
+    const QImage shown = window->grab().toImage();
+    EXPECT_EQ(QColor(shown.pixel(4, 4)).name(), QColor(shown.pixel(4, 50)).name()) << "the title bar and the chat";
+    EXPECT_NE(shown.pixel(4, 4), palette::Contents::window.rgb());
+}
+
+}  // namespace
+}  // namespace kivra::test

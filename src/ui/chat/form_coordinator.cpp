@@ -1,5 +1,7 @@
 #include "ui/chat/form_coordinator.h"
 
+#include "ui/kit/windows.h"
+
 #include <QJsonObject>
 
 namespace kivra {
@@ -23,7 +25,7 @@ FormCoordinator::FormCoordinator(QWidget &screen, FormServices &services, KivraC
 void FormCoordinator::open(const ViewType &viewType)
 {
     clear();
-    m_sheet = CustomTableView::open(&m_screen, viewType, &m_services);
+    m_sheet = CustomTableView::open(overlayHostOf(&m_screen), viewType, &m_services);
     if (m_sheet)
         connect(m_sheet, &CustomTableView::answered, this, &FormCoordinator::handle);
 }

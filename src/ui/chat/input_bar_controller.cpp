@@ -2,6 +2,7 @@
 
 #include "base/sorting.h"
 #include "platform/platform.h"
+#include "ui/kit/windows.h"
 
 #include <QTextBoundaryFinder>
 
@@ -131,7 +132,7 @@ void InputBarController::sendMessage(const QString &text)
 void InputBarController::showOptionList()
 {
     if (m_optionListView)
-        m_optionListView->present(m_screen);
+        m_optionListView->present(overlayHostOf(m_screen));
 }
 
 void InputBarController::didSelectLinkList(const DorvelLinkList &link)
@@ -209,7 +210,7 @@ void InputBarController::onOptionsButtonClicked()
         if (!m_optionalView)
             return;
         m_bar->shadowView()->show();
-        m_optionalView->present(m_screen);
+        m_optionalView->present(overlayHostOf(m_screen));
     });
 }
 

@@ -292,6 +292,9 @@ void ViewController::connectForms()
 
 void ViewController::startVoice()
 {
+    // The notice of a microphone that cannot be used covers the whole chat, its title bar too, as every overlay does.
+    if (NavigationController *controller = navigationController())
+        m_voice->setNoticeHost(controller->screenView());
     m_inputBar->baseAccessoryView()->show(AccessoryViewTypes::voice, BaseAccessoryView::slideDuration,
                                           [this](bool finished) {
                                               if (finished && !m_session.isClosed())

@@ -9,8 +9,8 @@ namespace kivra {
 
 namespace {
 
-/// Where the navigation bar ends: the list lies over the chat's page, which begins there, with no status bar above.
-constexpr int navigationBarBottom = 0;
+/// Below a navigation bar, which here has no status bar above it.
+constexpr int navigationBarBottom = 44;
 constexpr int separatorHeight = 2;
 constexpr double separatorShare = 343.0 / 375.0;
 

@@ -34,4 +34,10 @@ QWidget *topViewController()
     return top;
 }
 
+QWidget *overlayHostOf(QWidget *screen)
+{
+    QWidget *top = topViewController();
+    return top && top->isAncestorOf(screen) ? top : screen;
+}
+
 }  // namespace kivra

@@ -54,7 +54,7 @@ TEST_F(Overlays, TheOptionListHandsOverItsIntentOnceAndClosesOnABackgroundTap)
     list->present(window.get());
     pumpEvents();
     EXPECT_EQ(list->optionsTableView()->height(), 116);
-    EXPECT_EQ(list->optionsTableView()->y(), 0);  // At the top of the page that it covers, under the title bar.
+    EXPECT_EQ(list->optionsTableView()->y(), 44);
 
     click(window.get(), "想知道我能幫你什麼嗎？");
     EXPECT_THAT(chosen, ElementsAre(CommonIntentType::type02));
