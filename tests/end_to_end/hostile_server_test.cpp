@@ -1300,15 +1300,21 @@ public:
         for (int level = 0; level < 20; ++level)
             nested = "<table><tr><td>" + nested + "</td><td>y</td></tr></table>";
         return {{htmlRow(u"一行<template>"_qs + nested + "</template>")}, [this] {
-                    ASSERT_EQ(webRows().size(), 1U);
-                    // The row is as narrow as the one line that the page shows.
-                    EXPECT_LT(webRows().front().second.size.width(), WebMessageLayout::width() / 2);
+                    ASSERT_FALSE(webRows().empty());
+                    // Each row is as narrow as the one line that its page shows.
+                    for (const auto &[row, info] : webRows())
+                        EXPECT_LT(info.size.width(), WebMessageLayout::width() / 2) << "row " << row;
                 }};
     }
 };
 
 INSTANTIATE_TEST_SUITE_P(, HtmlOfSeconds,
-                         testing::Values(CostlyHtml::spanningCells, CostlyHtml::nestedTablesInATemplate));
+                         testing::Values(CostlyHtml::spanningCells, CostlyHtml::nestedTablesInATemplate),
+                         [](const testing::TestParamInfo<CostlyHtml> &info) {
+                             return info.param == CostlyHtml::spanningCells
+                                        ? "ACardFieldOfCellsSpanningThousandsOfColumns"
+                                        : "APageOfOneLineHidingTablesInTables";
+                         });
 
 TEST_P(HtmlOfSeconds, KeepsTheWindowAndThePollsOnTheirBeatHereAndAtTheNextStart)
 {
@@ -1326,6 +1332,10 @@ TEST_P(HtmlOfSeconds, KeepsTheWindowAndThePollsOnTheirBeatHereAndAtTheNextStart)
     EXPECT_TRUE(waitUntil([&] { return bubbles().contains(u"還在"_qs); }, 10s));
     expectShown();
 
+    // Once more, and the chat closed as soon as the message is on disk, before its page is measured: the next start
+    // lays it out, and measures it, from the saved history.
+    bank->deliver(botRecords(records));
+    polls(1);
     StallProbe restoring;
     restart();
     const QList<qint64> polledAgain = pollsInRealTime(stretched(5s));
