@@ -1271,5 +1271,80 @@ TEST_F(HostileServer, RightToLeftLettersLeaveTheBanksDigitsInTheOrderTheyWereWri
     EXPECT_THAT(visibleTexts(window.get()), testing::IsSupersetOf({account, reply}));
 }
 
+/// HTML that the rich-text engine would take seconds to read or lay out, of a card field or of a measured page.
+enum class CostlyHtml { spanningCells, nestedTablesInATemplate };
+
+class HtmlOfSeconds : public HostileServer, public testing::WithParamInterface<CostlyHtml> {
+public:
+    /// The records of the message, and what the customer sees of them.
+    std::pair<QJsonArray, std::function<void()>> message() const
+    {
+        if (GetParam() == CostlyHtml::spanningCells) {
+            // A field of 1.7 KB whose cells would span a million columns.
+            QString cells;
+            for (int cell = 0; cell < 100; ++cell)
+                cells += u"<td colspan=9999>%1</td>"_qs.arg(cell % 10);
+            const QJsonObject field{{"cTextClass", "1"},
+                                    {"cLabel", u"項目"_qs},
+                                    {"cUseHtml", true},
+                                    {"cText", "<table><tr>" + cells + "</tr></table>"}};
+            const QJsonObject card{
+                {"cWidth", "card"}, {"cTextType", "10"}, {"cTitle", u"明細"_qs}, {"cTexts", QJsonArray{field}}};
+            return {{cardsOf({card})}, [this] {
+                        EXPECT_THAT(visibleTexts(window.get()), testing::IsSupersetOf({u"明細"_qs, u"項目"_qs}));
+                    }};
+        }
+        // A page of one line that holds, where a browser shows nothing, tables within tables: each level doubles
+        // what laying the innermost out costs.
+        QString nested = "x";
+        for (int level = 0; level < 20; ++level)
+            nested = "<table><tr><td>" + nested + "</td><td>y</td></tr></table>";
+        return {{htmlRow(u"一行<template>"_qs + nested + "</template>")}, [this] {
+                    ASSERT_FALSE(webRows().empty());
+                    // Each row is as narrow as the one line that its page shows.
+                    for (const auto &[row, info] : webRows())
+                        EXPECT_LT(info.size.width(), WebMessageLayout::width() / 2) << "row " << row;
+                }};
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(, HtmlOfSeconds,
+                         testing::Values(CostlyHtml::spanningCells, CostlyHtml::nestedTablesInATemplate),
+                         [](const testing::TestParamInfo<CostlyHtml> &info) {
+                             return info.param == CostlyHtml::spanningCells
+                                        ? "ACardFieldOfCellsSpanningThousandsOfColumns"
+                                        : "APageOfOneLineHidingTablesInTables";
+                         });
+
+TEST_P(HtmlOfSeconds, KeepsTheWindowAndThePollsOnTheirBeatHereAndAtTheNextStart)
+{
+    open();
+    bank->setBot(false);
+    const auto [records, expectShown] = message();
+    bank->deliver(botRecords(records));
+    bank->deliver(botText("還在"));
+
+    StallProbe probe;
+    const QList<qint64> polled = pollsInRealTime(stretched(7s));
+    EXPECT_LE(longestGap(polled), rhythmBound()) << testing::PrintToString(std::vector(polled.begin(), polled.end()));
+    EXPECT_LT(probe.longest(), stallBound());
+    EXPECT_EQ(bank->queued(), 0);
+    EXPECT_TRUE(waitUntil([&] { return bubbles().contains(u"還在"_qs); }, 10s));
+    expectShown();
+
+    // Once more, and the chat closed as soon as the message is on disk, before its page is measured: the next start
+    // lays it out, and measures it, from the saved history.
+    bank->deliver(botRecords(records));
+    polls(1);
+    StallProbe restoring;
+    restart();
+    const QList<qint64> polledAgain = pollsInRealTime(stretched(5s));
+    EXPECT_LE(longestGap(polledAgain), rhythmBound())
+        << testing::PrintToString(std::vector(polledAgain.begin(), polledAgain.end()));
+    EXPECT_LT(restoring.longest(), stallBound());
+    ASSERT_TRUE(waitUntil([&] { return bubbles().contains(u"還在"_qs); }, 10s));
+    expectShown();
+}
+
 }  // namespace
 }  // namespace kivra::test

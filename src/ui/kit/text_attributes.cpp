@@ -1,6 +1,7 @@
 #include "ui/kit/text_attributes.h"
 
 #include "base/text.h"
+#include "ui/kit/rich_text_bounds.h"
 
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -25,6 +26,14 @@ QString withQtColors(QString html)
     return html.replace(color, R"(\1\3\2)");
 }
 
+/// Reads the HTML at a bounded cost, or its plain text when it is past the bounds.
+void readHtml(QTextDocument &document, const QString &html)
+{
+    const QString source = withQtColors(html);
+    std::optional<QString> bounded = boundedRichText(source);
+    document.setHtml(bounded ? *bounded : plainRichText(source));
+}
+
 TextAttributes styled(TextAttributes run, const QTextCharFormat &format)
 {
     constexpr int smallest = 8;
@@ -43,20 +52,10 @@ TextAttributes styled(TextAttributes run, const QTextCharFormat &format)
     return run;
 }
 
-}  // namespace
-
-QString plainText(const AttributedText &runs)
-{
-    QString text;
-    for (const TextAttributes &run : runs)
-        text += run.text;
-    return text;
-}
-
-AttributedText html2AttributedString(const TextAttributes &source)
+AttributedText readRuns(const TextAttributes &source)
 {
     SealedDocument document;
-    document.setHtml(withQtColors(source.text));
+    readHtml(document, source.text);
 
     AttributedText runs;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
@@ -74,11 +73,36 @@ AttributedText html2AttributedString(const TextAttributes &source)
     return runs;
 }
 
+}  // namespace
+
+QString plainText(const AttributedText &runs)
+{
+    QString text;
+    for (const TextAttributes &run : runs)
+        text += run.text;
+    return text;
+}
+
+AttributedText html2AttributedString(const TextAttributes &source)
+{
+    // A card measures, lays out and draws each of its fields, and reads the field's HTML each time.
+    constexpr qsizetype remembered = 16;
+    static QList<std::pair<TextAttributes, AttributedText>> recent;
+    const auto found = std::ranges::find(recent, source, &std::pair<TextAttributes, AttributedText>::first);
+    if (found != recent.end())
+        return found->second;
+    AttributedText runs = readRuns(source);
+    if (recent.size() == remembered)
+        recent.removeFirst();
+    recent.emplaceBack(source, runs);
+    return runs;
+}
+
 double htmlTextWidth(const QString &page, double width)
 {
     SealedDocument document;
     document.setDocumentMargin(0);
-    document.setHtml(withQtColors(page));
+    readHtml(document, page);
     document.setTextWidth(width);
     return document.idealWidth();
 }

@@ -13,6 +13,7 @@
 #include "ui/kit/label.h"
 #include "ui/kit/layout_tables.h"
 #include "ui/kit/palette.h"
+#include "ui/kit/rich_text_bounds.h"
 #include "ui/kit/stack.h"
 #include "ui/kit/text_attributes.h"
 #include "ui/kit/text_block.h"
@@ -24,12 +25,16 @@
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QInputMethod>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSvgRenderer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <ctime>
@@ -81,6 +86,90 @@ TEST(StyledText, AnAmountIsSetInTheDigitStyleWithItsPointsAndCommas)
     EXPECT_EQ(runs[1].text, "1,200.50");
     EXPECT_EQ(runs[1].font, fonts::h3());
     EXPECT_EQ(runs[2].font, fonts::body2R());
+}
+
+/// The processor time that the GUI thread spends on the work.
+Duration processorTimeOf(const std::function<void()> &work)
+{
+    const auto now = [] {
+        timespec time{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+        return qint64(time.tv_sec) * 1000 + time.tv_nsec / 1'000'000;
+    };
+    const qint64 start = now();
+    work();
+    return Duration(now() - start);
+}
+
+/// Every text of the sample replies that holds markup.
+QStringList htmlOfTheSampleReplies()
+{
+    QStringList texts;
+    std::function<void(const QJsonValue &)> walk = [&](const QJsonValue &value) {
+        if (value.isString() && value.toString().contains('<'))
+            texts << value.toString();
+        for (const auto &each : value.isArray() ? value.toArray() : QJsonArray())
+            walk(each);
+        for (const auto &each : value.isObject() ? value.toObject() : QJsonObject())
+            walk(each);
+    };
+    for (const QFileInfo &file : QDir(sourcePath("demo/replies")).entryInfoList({"mock_*.json"})) {
+        QFile reply(file.filePath());
+        EXPECT_TRUE(reply.open(QIODevice::ReadOnly));
+        walk(QJsonDocument::fromJson(reply.readAll()).object());
+    }
+    return texts;
+}
+
+TEST(RichText, HtmlThatWouldTakeSecondsIsReadAtOnceAndHtmlWithinTheBoundsAsBefore)
+{
+    QString nested = "x";
+    for (int level = 0; level < 20; ++level)
+        nested = "<table><tr><td>" + nested + "</td><td>y</td></tr></table>";
+    const struct {
+        const char *what;
+        QString html;
+        QString shown;  ///< Line breaks left out.
+    } costly[] = {
+        {"a million columns, spans held to ten",
+         "<table><tr>" + QString("<td colspan=9999>7</td>").repeated(100) + "</tr></table>", QString(100, '7')},
+        {"a span written as entities",
+         "<table><tr>" + QString(R"(<td colspan="&#57;999">7</td>)").repeated(100) + "</table>", QString(100, '7')},
+        {"tables in a template, never shown", u"一行<template>"_qs + nested + "</template>", u"一行"_qs},
+        {"tables in tables", nested, "x" + QString(20, 'y')},
+        {"a grid of half a million cells",
+         "<table><tr>" + QString("<td>").repeated(500) + QString("<tr>").repeated(1'000) + "</table>", ""},
+        {"5,000 items", "<ol>" + QString("<li>7").repeated(5'000) + "</ol>", QString(5'000, '7')},
+        {"5,000 pictures", QString("<img src=a.png>").repeated(1'200) + "7", "7"},
+        {"style rules tried up through 1,000 elements",
+         "<style>" + QString("div span b i p{color:red}").repeated(150) + "</style>" +
+             QString("<div><span><b><i><p>").repeated(199) + "7",
+         "7"},
+    };
+    for (const auto &each : costly) {
+        AttributedText runs;
+        EXPECT_LT(processorTimeOf([&] { runs = html2AttributedString({each.html}); }), workBound()) << each.what;
+        EXPECT_LT(processorTimeOf([&] { htmlTextWidth(each.html, 240); }), workBound()) << each.what;
+        EXPECT_EQ(plainText(runs).remove('\n').remove(' '), each.shown) << each.what;
+    }
+
+    // Within the bounds, the engine reads just what it read of the HTML whole.
+    const QStringList ordinary =
+        htmlOfTheSampleReplies() +
+        QStringList{
+            R"(<table border=1><tr><td colspan=2>合計</td></tr><tr><td>甲</td><td rowspan='2'>乙</td></tr></table>)",
+            R"(<style>p { color: #ff0000; } .x, b { font-weight: bold }</style><p class="x">紅</p>)",
+            R"(<p title='他說"好"' style="font-size:20px">引號 &amp; 實體</p><p align=right>右</p>)",
+            "<!-- 註解 --><b>粗</b><br/>下一行 a &lt; b",
+            "<ol><li>一<li>二</ol><ul><li><i>三</i></ul>",
+        };
+    ASSERT_GE(ordinary.size(), 10);
+    for (const QString &html : ordinary) {
+        QTextDocument whole, bounded;
+        whole.setHtml(html);
+        bounded.setHtml(boundedRichText(html).value_or(QString()));
+        EXPECT_EQ(bounded.toHtml(), whole.toHtml()) << html.toStdString();
+    }
 }
 
 TEST_F(Kit, EveryFontResolvesToAnInstalledFaceAtItsSize)
