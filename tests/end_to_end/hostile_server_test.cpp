@@ -445,6 +445,44 @@ TEST_F(HostileServer, AHeldLockLeavesThePollsAndTheQuitOnTimeAndTheMessageIsAckn
     EXPECT_EQ(std::ranges::count(bubbles(), u"關閉前到的"_qs), 1);
 }
 
+TEST_F(HostileServer, AStartThatForgetsTheConversationTalksAtOnceBesideAHeldLockAndForgetsItOnceTheLockIsFree)
+{
+    open();
+    bank->setBot(false);
+    bank->deliver(botText(u"昨天的"_qs), {.msgId = "m1"});
+    polls(1);
+    ASSERT_THAT(bank->acknowledged(), Contains("m1"));
+    close();
+
+    KivraChatBot::shared().clearFlag = "YES";
+    const qsizetype starts = requestsTo("/flow/initSession");
+    HeldLock held(savedHistoryPath() + ".lock", 12s);
+    StallProbe probe;
+    QElapsedTimer start;
+    start.start();
+    KivraChatBot::shared().activeSDK();
+    ASSERT_TRUE(waitUntil([&] {
+        advance(10ms);
+        return requestsTo("/flow/initSession") > starts;
+    }));
+    EXPECT_LT(start.elapsed(), 2'000) << "to the session start";
+    EXPECT_LT(probe.longestWork(), workBound());
+    EXPECT_THAT(bubbles(), Not(Contains(u"昨天的"_qs)));
+
+    // Forgotten once the other chat lets go, before what this one saves.
+    held.letGo();
+    ASSERT_TRUE(waitUntil([] { return diskWrites().activeThreadCount() == 0; }));
+    EXPECT_FALSE(savedHistoryFile().value_or(QByteArray()).contains(u"昨天的"_qs.toUtf8()));
+    bank->deliver(botText(u"今天的"_qs), {.msgId = "m2"});
+    polls(2);
+    EXPECT_THAT(bank->acknowledged(), Contains("m2"));
+    close();
+    KivraChatBot::shared().clearFlag = "NO";
+    open();
+    EXPECT_THAT(bubbles(), Contains(u"今天的"_qs));
+    EXPECT_THAT(bubbles(), Not(Contains(u"昨天的"_qs)));
+}
+
 TEST_F(HostileServer, DocumentsWithoutEndFillTheHistoryOnlyToItsBoundTheOldestLeavingFirst)
 {
     open();
