@@ -3,10 +3,10 @@
 #include "base/address.h"
 #include "base/background.h"
 #include "base/console.h"
+#include "net/cookie_jar.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
-#include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QSslConfiguration>
 
@@ -17,18 +17,14 @@ namespace kivra {
 namespace {
 
 constexpr char cancelled[] = "The request was cancelled.";
+constexpr int headersTooLarge = 431;
 
-/// Cookies are all that requests share. They are kept in memory, for as long as the application runs.
+/// Cookies are all that requests share. The jar keeps them in memory, within its bounds, while the application runs.
 void shareCookies(QNetworkAccessManager &manager)
 {
-    const QString name = "kivra.cookies";
-    auto *jar = qApp->findChild<QNetworkCookieJar *>(name, Qt::FindDirectChildrenOnly);
-    if (!jar) {
-        jar = new QNetworkCookieJar;
-        jar->setObjectName(name);
-    }
-    manager.setCookieJar(jar);
-    jar->setParent(qApp);  // The manager has just adopted it.
+    CookieJar &jar = CookieJar::shared();
+    manager.setCookieJar(&jar);
+    jar.setParent(qApp);  // The manager has just adopted it.
 }
 
 /// Qt counts error statuses among its errors, from this value up. Their texts quote the address, token and all.
@@ -199,6 +195,9 @@ void Exchange::finishReply()
         m_transportError = m_reply->errorString();
     else if (!m_status)
         m_transportError = QString("The reply could not be read (error %1).").arg(error);
+    // Every request with these cookies would be refused as well, until the application ends.
+    if (m_status == headersTooLarge)
+        CookieJar::shared().forgetCookiesFor(m_url);
     stop();
     finish();
 }
