@@ -129,6 +129,20 @@ public:
         }
     }
 
+    /// Opens the chat as the host does, and answers how long it took, in real time, to ask the bank for its session.
+    qint64 millisecondsToTheSessionStart()
+    {
+        const qsizetype starts = requestsTo("/flow/initSession");
+        QElapsedTimer start;
+        start.start();
+        KivraChatBot::shared().activeSDK();
+        EXPECT_TRUE(waitUntil([&] {
+            advance(10ms);
+            return requestsTo("/flow/initSession") > starts;
+        }));
+        return start.elapsed();
+    }
+
     /// The polls that have arrived, counted by the server: the bank itself may be busy writing a reply.
     qsizetype pollsArrived()
     {
@@ -374,18 +388,10 @@ TEST_F(HostileServer, ALineOfThirtyMegabytesOrAHistoryOfAGigabyteLeavesTheStartQ
         }
         const qint64 before = saved();
         bank->deliver(botText(u"新的一則"_qs), {.msgId = u"new-%1"_qs.arg(name)});
-        const qsizetype starts = requestsTo("/flow/initSession");
         forgetPeakMemory();
         const qint64 memory = peakMemory();
         StallProbe probe;
-        QElapsedTimer start;
-        start.start();
-        KivraChatBot::shared().activeSDK();
-        ASSERT_TRUE(waitUntil([&] {
-            advance(10ms);
-            return requestsTo("/flow/initSession") > starts;
-        }));
-        EXPECT_LT(start.elapsed(), 2'000) << "to the first request";
+        EXPECT_LT(millisecondsToTheSessionStart(), 2'000) << "to the first request";
 
         const QList<qint64> polled = pollsInRealTime(10s);
         EXPECT_LE(longestGap(polled), rhythmBound())
@@ -455,17 +461,9 @@ TEST_F(HostileServer, AStartThatForgetsTheConversationTalksAtOnceBesideAHeldLock
     close();
 
     KivraChatBot::shared().clearFlag = "YES";
-    const qsizetype starts = requestsTo("/flow/initSession");
     HeldLock held(savedHistoryPath() + ".lock", 12s);
     StallProbe probe;
-    QElapsedTimer start;
-    start.start();
-    KivraChatBot::shared().activeSDK();
-    ASSERT_TRUE(waitUntil([&] {
-        advance(10ms);
-        return requestsTo("/flow/initSession") > starts;
-    }));
-    EXPECT_LT(start.elapsed(), 2'000) << "to the session start";
+    EXPECT_LT(millisecondsToTheSessionStart(), 2'000);
     EXPECT_LT(probe.longestWork(), workBound());
     EXPECT_THAT(bubbles(), Not(Contains(u"昨天的"_qs)));
 
