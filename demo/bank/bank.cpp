@@ -133,6 +133,29 @@ QStringList Bank::paths()
             "/static/apply/sent"};
 }
 
+void Bank::refuseHeadersLongerThan(qsizetype bytes)
+{
+    const std::scoped_lock lock(m_mutex);
+    m_longestHeader = bytes;
+}
+
+void Bank::setNewCookies(int count, qsizetype size)
+{
+    const std::scoped_lock lock(m_mutex);
+    m_newCookies = count;
+    m_newCookieSize = size;
+}
+
+QList<std::pair<QByteArray, QByteArray>> Bank::newCookiesLocked()
+{
+    QList<std::pair<QByteArray, QByteArray>> cookies;
+    for (int index = 0; index < m_newCookies; ++index) {
+        const QByteArray name = "c" + QByteArray::number(++m_cookiesSet);
+        cookies.append({"Set-Cookie", name + '=' + QByteArray(m_newCookieSize - name.size(), 'x') + "; Path=/"});
+    }
+    return cookies;
+}
+
 void Bank::setOwnAddress(const QString &address)
 {
     const std::scoped_lock lock(m_mutex);
@@ -143,9 +166,15 @@ BankReply Bank::handle(const BankRequest &request)
 {
     std::optional<Fault> fault;
     std::optional<Hold> hold;
+    QList<std::pair<QByteArray, QByteArray>> cookies;
     {
         const std::scoped_lock lock(m_mutex);
         m_received.append(request);
+        if (std::ranges::any_of(request.headers, [this](const auto &header) {
+                return header.first.size() + 2 + header.second.size() > m_longestHeader;
+            }))
+            return {.status = 431, .body = {}, .contentType = "text/plain"};
+        cookies = newCookiesLocked();
         QList<Fault> &faults = m_faults[QString::fromUtf8(request.path)];
         if (!faults.isEmpty())
             fault = faults.takeFirst();
@@ -156,6 +185,7 @@ BankReply Bank::handle(const BankRequest &request)
             hold = holdLocked(fault->heldTicks);
     }
     BankReply answered = answer(request);
+    answered.headers += cookies;
     if (!fault)
         return answered;
     if (hold)

@@ -7,6 +7,7 @@
 //     Bank bank;                                  // see stand_in_bank.h for one that listens on HTTPS
 //     bank.deliver(envelope, {.msgId = "m1", .times = 2});
 //     bank.failNext("/flow/getMsg", {.status = 500});
+//     bank.setNewCookies(3, 1024);                // three more cookies of 1 KB on every reply
 //     bank.setWeather(Weather{.seed = 7, .paths = {"/flow/getMsg"}, .cut = 0.1});   // faults at random
 //     ... the library polls twice ...
 //     bank.acknowledged();                        // {"m1", "m1"}
@@ -117,6 +118,11 @@ public:
     void deliverReply(const QString &name, const DeliveryOptions &options = {});
     void failNext(const QString &path, const Fault &fault);
     void setBot(bool answers);
+    /// A request with a longer header (its name, ": " and its value) is refused with 431. Common web servers refuse
+    /// one past 8 KB, the bank's default.
+    void refuseHeadersLongerThan(qsizetype bytes);
+    /// Every reply from now on sets `count` new cookies of `size` bytes each, as a careless front end may; none with 0.
+    void setNewCookies(int count, qsizetype size);
     /// Clear skies when nothing: the default.
     void setWeather(std::optional<Weather> weather);
     /// One tick of the caller's clock, for the answers that are held back by ticks.
@@ -170,6 +176,7 @@ private:
     Hold holdLocked(int ticks);
     void wait(const Hold &hold);
     std::optional<Fault> drawFaultLocked();
+    QList<std::pair<QByteArray, QByteArray>> newCookiesLocked();
 
     mutable std::mutex m_mutex;
     std::condition_variable m_ticked;
@@ -195,6 +202,10 @@ private:
     QString m_pac;
     QString m_transUUID;
     int m_failedCodes = 0;
+    qsizetype m_longestHeader = 8 * 1024;
+    int m_newCookies = 0;
+    qsizetype m_newCookieSize = 0;
+    int m_cookiesSet = 0;
     std::optional<Weather> m_weather;
     std::mt19937 m_random;
 };

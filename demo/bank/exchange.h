@@ -52,9 +52,10 @@ struct BankReply {
     QByteArray body;
     QByteArray contentType = "application/json";
     std::chrono::milliseconds delay{0};
-    bool cutShort = false;                 ///< The connection closes after the headers.
-    std::chrono::milliseconds trickle{0};  ///< When set, a pause before each byte of the body.
-    std::optional<LongBody> longBody;      ///< In place of the body.
+    bool cutShort = false;                             ///< The connection closes after the headers.
+    std::chrono::milliseconds trickle{0};              ///< When set, a pause before each byte of the body.
+    std::optional<LongBody> longBody;                  ///< In place of the body.
+    QList<std::pair<QByteArray, QByteArray>> headers;  ///< Beside the usual ones, such as "Set-Cookie".
 };
 
 }  // namespace kivra::bank

@@ -22,6 +22,7 @@ Reply toWire(const BankReply &reply)
                    .repeated = body->repeated,
                    .repeatCount = body->count,
                    .tail = body->tail};
+        wire.headers = reply.headers;
         if (!body->encoding.isEmpty())
             wire.headers.append({"Content-Encoding", body->encoding});
         return wire;
@@ -29,6 +30,7 @@ Reply toWire(const BankReply &reply)
     return {.status = reply.status,
             .body = reply.body,
             .contentType = reply.contentType,
+            .headers = reply.headers,
             .delay = reply.delay,
             .pieceSize = reply.trickle.count() > 0 ? 1 : 0,
             .pieceDelay = reply.trickle,

@@ -120,6 +120,16 @@ void noteAddedIds(QByteArrayView lines, QSet<QString> &ids)
     });
 }
 
+/// Removes the saved conversation now, or, while another chat on this home holds its lock, on the writing thread,
+/// before what this chat hands it next: the removal waits for the lock there, and the window does not.
+void forgetSaved()
+{
+    const std::shared_ptr<SettingsStore> store = platform().settings;
+    store->removeData(historyKey);
+    if (!store->tryRemoveLines(historyKey))
+        diskWrites().start([store] { store->removeLines(historyKey); });
+}
+
 }  // namespace
 
 std::optional<SavedLines::Line> SavedLines::Line::parse(QByteArrayView line)
@@ -471,10 +481,8 @@ QList<ChatHistory::Envelope> ChatHistory::checkHadHistory(qsizetype count)
     const CredentialLookup owner = platform().credentials->lookUp(loginTokenKey);
     if (std::holds_alternative<Unreachable>(owner)) {
         // A store that cannot be reached is not one without an owner: the next start may find the keyring again.
-        if (settings.clearFlag != "NO") {
-            store.removeData(historyKey);
-            store.removeLines(historyKey);
-        }
+        if (settings.clearFlag != "NO")
+            forgetSaved();
         // The keyring's own absence has been told already, by the credential store.
         keepInMemoryOnly("The keyring cannot say whose conversation is saved", console::log);
         return showKeptForThisRun(count);
@@ -867,10 +875,8 @@ QList<ChatHistory::Envelope> ChatHistory::showKeptForThisRun(qsizetype count)
 void ChatHistory::discard(bool removesSaved)
 {
     const bool isOwner = platform().credentials->setValue(loginTokenKey, ownerDigest(SDKObjects().loginToken));
-    if (removesSaved) {
-        platform().settings->removeData(historyKey);
-        platform().settings->removeLines(historyKey);
-    }
+    if (removesSaved)
+        forgetSaved();
     // The keyring may still name the customer before: what this one says must not be saved under that name.
     if (!isOwner) {
         keepInMemoryOnly("The keyring will not take this customer as the owner of the conversation");

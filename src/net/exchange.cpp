@@ -3,10 +3,11 @@
 #include "base/address.h"
 #include "base/background.h"
 #include "base/console.h"
+#include "net/cookie_jar.h"
 
 #include <QCoreApplication>
+#include <QHostAddress>
 #include <QNetworkAccessManager>
-#include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QSslConfiguration>
 
@@ -17,18 +18,54 @@ namespace kivra {
 namespace {
 
 constexpr char cancelled[] = "The request was cancelled.";
+constexpr int headersTooLarge = 431;
 
-/// Cookies are all that requests share. They are kept in memory, for as long as the application runs.
+/// Cookies are all that requests share. The jar keeps them in memory, within its bounds, while the application runs.
 void shareCookies(QNetworkAccessManager &manager)
 {
-    const QString name = "kivra.cookies";
-    auto *jar = qApp->findChild<QNetworkCookieJar *>(name, Qt::FindDirectChildrenOnly);
-    if (!jar) {
-        jar = new QNetworkCookieJar;
-        jar->setObjectName(name);
+    CookieJar &jar = CookieJar::shared();
+    manager.setCookieJar(&jar);
+    jar.setParent(qApp);  // The manager has just adopted it.
+}
+
+/// A loopback address as it stands: a name, `localhost` too, may stand for any address by the time it is looked up.
+bool isThisMachine(const QUrl &url)
+{
+    const QHostAddress address(url.host());
+    return !address.isNull() && address.isLoopback();
+}
+
+/// Whether a request is refused as it stands. What carries the customer's credentials goes over plain http only to
+/// this machine, where the bank's tests and stand-ins run, whatever the pins; with pins, only over https.
+std::optional<QString> refusal(const QUrl &url, const Exchange::Options &options)
+{
+    if (!isWebAddress(url))
+        return "The address is not http or https.";
+    if (url.scheme() == u"https")
+        return std::nullopt;
+    if (options.carriesCredentials && !isThisMachine(url)) {
+        static std::once_flag once;
+        std::call_once(once, [] {
+            console::warn("A request of the chat over plain http to another host than this machine is refused: the "
+                          "customer's credentials go over https only.");
+        });
+        return "Plain http goes to this machine only.";
     }
-    manager.setCookieJar(jar);
-    jar->setParent(qApp);  // The manager has just adopted it.
+    if (options.pins)
+        return cancelled;
+    return std::nullopt;
+}
+
+/// Once for the application: a host that has pinned nothing trusts every certificate authority of the system.
+void tellOfNoPins(const QUrl &url, const Exchange::Options &options)
+{
+    if (!options.carriesCredentials || options.pins || isThisMachine(url))
+        return;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        console::warn("The chat talks to the bank without pinned certificates (sslCertPath is empty): any certificate "
+                      "authority that the system trusts can stand in for the bank.");
+    });
 }
 
 /// Qt counts error statuses among its errors, from this value up. Their texts quote the address, token and all.
@@ -53,12 +90,12 @@ Exchange::Exchange(const HTTPRequest &request, Options options)
       m_options(std::move(options)),
       m_isRepeatable(request.method == HTTPMethod::get)
 {
-    if (!isWebAddress(m_url))
-        fail("The address is not http or https.");
-    else if (m_options.pins && m_url.scheme() != u"https")
-        fail(cancelled);
-    else
+    if (const std::optional<QString> reason = refusal(m_url, m_options)) {
+        fail(*reason);
+    } else {
+        tellOfNoPins(m_url, m_options);
         send(request);
+    }
 }
 
 void Exchange::cancel()
@@ -199,6 +236,9 @@ void Exchange::finishReply()
         m_transportError = m_reply->errorString();
     else if (!m_status)
         m_transportError = QString("The reply could not be read (error %1).").arg(error);
+    // Every request with these cookies would be refused as well, until the application ends.
+    if (m_status == headersTooLarge)
+        CookieJar::shared().forgetCookiesFor(m_url);
     stop();
     finish();
 }

@@ -24,6 +24,8 @@ public:
         /// The largest body, counted as it is decoded: one past it ends the request without a response.
         std::optional<qint64> maximumBody;
         bool followsOtherOrigins = false;
+        /// It carries the customer's credentials, so over plain http it goes to a loopback address only.
+        bool carriesCredentials = false;
     };
 
     /// No signal is emitted before this returns.

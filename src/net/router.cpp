@@ -52,9 +52,12 @@ void RouterBase::send(const RequestDeclaration &declaration, QObject *receiver,
         return completion(request.error());
 
     NetworkLogger::log(*request);
-    Exchange *exchange = Exchange::start(
-        *request, {.pins = CertificatePins::fromSettings(), .deadline = timeout, .maximumBody = maximumReplySize},
-        receiver);
+    Exchange *exchange = Exchange::start(*request,
+                                         {.pins = CertificatePins::fromSettings(),
+                                          .deadline = timeout,
+                                          .maximumBody = maximumReplySize,
+                                          .carriesCredentials = true},
+                                         receiver);
     m_task = exchange;
     connect(exchange, &Exchange::finished, receiver,
             [exchange, router = QPointer(this), completion = std::move(completion)] {

@@ -253,6 +253,15 @@ void SettingsStore::removeLines(const QString &key)
     QFile::remove(linesPath(key));
 }
 
+bool SettingsStore::tryRemoveLines(const QString &key)
+{
+    const LinesLock lock(linesPath(key) + ".lock", LinesLock::Wait::no);
+    if (lock.failure() == QString(heldElsewhere))
+        return false;
+    QFile::remove(linesPath(key));
+    return true;
+}
+
 void SettingsStore::keepForThisRun(const QString &key, const std::optional<QByteArray> &data)
 {
     if (data)

@@ -72,7 +72,10 @@ public:
 
     /// Whether lines are on disk, whether or not they can be read now.
     bool holdsLines(const QString &key);
+    /// Under the key's lock, waited for.
     void removeLines(const QString &key);
+    /// Under the key's lock, taken at once or not at all: while another holds it, answers false and leaves the lines.
+    bool tryRemoveLines(const QString &key);
 
     /// A value for this run of the application only: it is never written, and what is on disk stays as it was.
     void keepForThisRun(const QString &key, const std::optional<QByteArray> &data);

@@ -129,6 +129,20 @@ public:
         }
     }
 
+    /// Opens the chat as the host does, and answers how long it took, in real time, to ask the bank for its session.
+    qint64 millisecondsToTheSessionStart()
+    {
+        const qsizetype starts = requestsTo("/flow/initSession");
+        QElapsedTimer start;
+        start.start();
+        KivraChatBot::shared().activeSDK();
+        EXPECT_TRUE(waitUntil([&] {
+            advance(10ms);
+            return requestsTo("/flow/initSession") > starts;
+        }));
+        return start.elapsed();
+    }
+
     /// The polls that have arrived, counted by the server: the bank itself may be busy writing a reply.
     qsizetype pollsArrived()
     {
@@ -374,18 +388,10 @@ TEST_F(HostileServer, ALineOfThirtyMegabytesOrAHistoryOfAGigabyteLeavesTheStartQ
         }
         const qint64 before = saved();
         bank->deliver(botText(u"新的一則"_qs), {.msgId = u"new-%1"_qs.arg(name)});
-        const qsizetype starts = requestsTo("/flow/initSession");
         forgetPeakMemory();
         const qint64 memory = peakMemory();
         StallProbe probe;
-        QElapsedTimer start;
-        start.start();
-        KivraChatBot::shared().activeSDK();
-        ASSERT_TRUE(waitUntil([&] {
-            advance(10ms);
-            return requestsTo("/flow/initSession") > starts;
-        }));
-        EXPECT_LT(start.elapsed(), 2'000) << "to the first request";
+        EXPECT_LT(millisecondsToTheSessionStart(), 2'000) << "to the first request";
 
         const QList<qint64> polled = pollsInRealTime(10s);
         EXPECT_LE(longestGap(polled), rhythmBound())
@@ -443,6 +449,36 @@ TEST_F(HostileServer, AHeldLockLeavesThePollsAndTheQuitOnTimeAndTheMessageIsAckn
     polls(2);
     EXPECT_THAT(bank->acknowledged(), Contains("m3"));
     EXPECT_EQ(std::ranges::count(bubbles(), u"關閉前到的"_qs), 1);
+}
+
+TEST_F(HostileServer, AStartThatForgetsTheConversationTalksAtOnceBesideAHeldLockAndForgetsItOnceTheLockIsFree)
+{
+    open();
+    bank->setBot(false);
+    bank->deliver(botText(u"昨天的"_qs), {.msgId = "m1"});
+    polls(1);
+    ASSERT_THAT(bank->acknowledged(), Contains("m1"));
+    close();
+
+    KivraChatBot::shared().clearFlag = "YES";
+    HeldLock held(savedHistoryPath() + ".lock", 12s);
+    StallProbe probe;
+    EXPECT_LT(millisecondsToTheSessionStart(), 2'000);
+    EXPECT_LT(probe.longestWork(), workBound());
+    EXPECT_THAT(bubbles(), Not(Contains(u"昨天的"_qs)));
+
+    // Forgotten once the other chat lets go, before what this one saves.
+    held.letGo();
+    ASSERT_TRUE(waitUntil([] { return diskWrites().activeThreadCount() == 0; }));
+    EXPECT_FALSE(savedHistoryFile().value_or(QByteArray()).contains(u"昨天的"_qs.toUtf8()));
+    bank->deliver(botText(u"今天的"_qs), {.msgId = "m2"});
+    polls(2);
+    EXPECT_THAT(bank->acknowledged(), Contains("m2"));
+    close();
+    KivraChatBot::shared().clearFlag = "NO";
+    open();
+    EXPECT_THAT(bubbles(), Contains(u"今天的"_qs));
+    EXPECT_THAT(bubbles(), Not(Contains(u"昨天的"_qs)));
 }
 
 TEST_F(HostileServer, DocumentsWithoutEndFillTheHistoryOnlyToItsBoundTheOldestLeavingFirst)
