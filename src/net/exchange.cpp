@@ -9,6 +9,7 @@
 #include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QSet>
 #include <QSslConfiguration>
 
 #include <mutex>
@@ -66,6 +67,19 @@ void tellOfNoPins(const QUrl &url, const Exchange::Options &options)
         console::warn("The chat talks to the bank without pinned certificates (sslCertPath is empty): any certificate "
                       "authority that the system trusts can stand in for the bank.");
     });
+}
+
+/// Once for each host of the bank's services, what keeps the chat from talking to it: the host has to act on it, and a
+/// failing poll would say it every three seconds. A few hosts are told of; more would come from no bank's setup.
+void tellWhyUnreachable(const QUrl &url, const QString &why)
+{
+    constexpr qsizetype toldHostsAtMost = 32;
+    static QSet<QString> told;
+    const QString host = url.host() + ':' + QString::number(url.port(url.scheme() == u"https" ? 443 : 80));
+    if (told.size() >= toldHostsAtMost || told.contains(host))
+        return;
+    told.insert(host);
+    console::warn(QString("The chat cannot talk to %1: %2").arg(host, why));
 }
 
 /// Qt counts error statuses among its errors, from this value up. Their texts quote the address, token and all.
@@ -185,8 +199,11 @@ void Exchange::watchReply()
 /// Runs after each handshake, before the request's first byte.
 void Exchange::checkConnection()
 {
-    if (m_options.pins && !m_options.pins->accept(m_reply->sslConfiguration()))
+    if (m_options.pins && !m_options.pins->accept(m_reply->sslConfiguration())) {
+        if (m_options.carriesCredentials)
+            tellWhyUnreachable(m_url, "its certificate is none of those pinned (sslCertPath).");
         return fail(cancelled);
+    }
     // When a server hangs up without a word, Qt connects again and repeats the request. The service may have acted on
     // the first one.
     if (std::exchange(m_wasSent, true) && !m_isRepeatable)
@@ -234,6 +251,9 @@ void Exchange::finishReply()
         m_transportError = m_reply->errorString() + ' ' + timeoutDescription;
     else if (isTransportError(error))
         m_transportError = m_reply->errorString();
+    // A refused certificate or a host out of reach; not a request that the chat itself gave up.
+    if (m_options.carriesCredentials && isTransportError(error) && error != QNetworkReply::OperationCanceledError)
+        tellWhyUnreachable(m_url, m_transportError);
     else if (!m_status)
         m_transportError = QString("The reply could not be read (error %1).").arg(error);
     // Every request with these cookies would be refused as well, until the application ends.

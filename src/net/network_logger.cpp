@@ -56,4 +56,11 @@ void log(const QUrl &responseURL, const QByteArray &data)
     writeRecord("RESPONSE", masked(responseURL).toString(QUrl::FullyEncoded) + "\n\n" + QString::number(data.size()));
 }
 
+void logFailure(const QUrl &url, const QString &error)
+{
+    if (!console::isTracingTraffic())
+        return;
+    writeRecord("NO RESPONSE", masked(url).toString(QUrl::FullyEncoded) + "\n\n" + error);
+}
+
 }  // namespace kivra::NetworkLogger

@@ -7,5 +7,7 @@ namespace kivra::NetworkLogger {
 
 void log(const HTTPRequest &request);
 void log(const QUrl &responseURL, const QByteArray &data);
+/// A request that got no reply, with the reason.
+void logFailure(const QUrl &url, const QString &error);
 
 }  // namespace kivra::NetworkLogger

@@ -9,8 +9,10 @@ namespace {
 
 Result<QByteArray> resultOf(const Exchange &exchange)
 {
-    if (!exchange.status())
+    if (!exchange.status()) {
+        NetworkLogger::logFailure(exchange.url(), exchange.transportError());
         return NetworkError{"Failed to convert response to HTTPURLResponse and error: \n" + exchange.transportError()};
+    }
     NetworkLogger::log(exchange.url(), exchange.body());
     if (const std::optional<NetworkError> error = handleNetworkResponse(*exchange.status())) {
         console::log(error->description());

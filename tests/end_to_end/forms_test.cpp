@@ -55,7 +55,10 @@ TEST_F(FormsInTheChat, EachStepOfATransferLeadsToTheNext)
     polls(1);
     advance(1s);
     click(window.get(), "活期儲蓄存款");
+    const qsizetype sent = sentMessages().size();
     click(window.get(), "確認轉出帳戶");
+    advance(1s);  // The sheet slides away and the bar comes back before the answer leaves.
+    ASSERT_TRUE(waitUntil([&] { return sentMessages().size() == sent + 1; }));
     polls(1);
     advance(1s);
     EXPECT_THAT(visibleTexts(window.get()), Contains("請輸入要轉入的帳號資訊"));

@@ -126,6 +126,50 @@ TEST_F(Pinning, OnlyAVerifiedPathThroughAPinnedCertificateIsAccepted)
     }
 }
 
+// The host must act on each of these, so the chat says each once for each host, and its request log says why.
+TEST_F(Pinning, ARefusedCertificateAFailedPinAndAHostOutOfReachAreEachToldOnceForEachHost)
+{
+    allowWarning("");  // Qt's own words about a certificate it does not trust.
+    CertificateAuthority stranger("Untrusted Root");
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const QString nobody = QString("https://127.0.0.1:%1").arg(closed.serverPort());
+    closed.close();
+    struct Case {
+        const char *name;
+        QString address;
+        std::optional<QList<Certificate>> pins;
+        QString why;
+    };
+    HttpsServer &untrusted = serve({stranger.issueLeaf(), {}});
+    HttpsServer &unpinned = serve();
+    const Case cases[] = {
+        {"a certificate that the system does not trust", untrusted.url("").toString(), std::nullopt, "SSL"},
+        {"a trusted certificate that is not pinned", unpinned.url("").toString(), {{stranger.root()}}, "pinned"},
+        {"nobody listening", nobody, std::nullopt, "refused"},
+    };
+    qsizetype told = 0;
+    for (const Case &item : cases) {
+        SCOPED_TRACE(item.name);
+        Probe::base = item.address;
+        storeSettings({.sslCertPath = ""});
+        if (item.pins)
+            pin(*item.pins);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            ProbeRouter router;
+            Outcome<Answer> outcome;
+            router.request(std::nullopt, std::nullopt, qApp, outcome.completion());
+            ASSERT_TRUE(waitFor(outcome));
+            EXPECT_FALSE(*outcome.result);
+        }
+        const QStringList lines = consoleLog.filter("The chat cannot talk to");
+        ASSERT_EQ(lines.size(), ++told);
+        EXPECT_THAT(lines.last(), HasText(QUrl(item.address).host()));
+        EXPECT_THAT(lines.last(), HasText(item.why));
+        EXPECT_THAT(consoleLog.join('\n'), HasText("NO RESPONSE"));
+    }
+}
+
 TEST_F(Pinning, NoReadablePinFileRefusesEveryServer)
 {
     HttpsServer &server = serve();
