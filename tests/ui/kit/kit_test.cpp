@@ -977,6 +977,25 @@ TEST_F(Kit, ACodeTooWideForItsLineIsDrawnSmallerAndWhole)
     EXPECT_EQ(drawnLines(window.get()).size(), 2);
 }
 
+/// The artwork at the top of a card fills the card to its edge: in the chat's own grey, or the card's white, the edge
+/// would vanish into the chat around it.
+TEST_F(Kit, EveryCardsArtworkShowsTheCardsEdgeAgainstTheChat)
+{
+    const QDir folder(sourcePath("resources/images/cards"));
+    const QStringList files = folder.entryList({"bg_*.svg"}, QDir::Files);
+    ASSERT_THAT(files, Contains("bg_desk.svg"));
+    for (const QString &file : files) {
+        const Image artwork = Image::named(QFileInfo(file).completeBaseName());
+        ASSERT_FALSE(artwork.isNull()) << file.toStdString();
+        const QImage drawn = artwork.pixmap(artwork.size(), 1).toImage();
+        for (const QPoint corner : {QPoint(1, 1), QPoint(drawn.width() - 2, 1)}) {
+            const QColor edge = drawn.pixelColor(corner);
+            EXPECT_NE(edge.rgb(), palette::Contents::window.rgb()) << file.toStdString();
+            EXPECT_NE(edge.rgb(), QColor(Qt::white).rgb()) << file.toStdString();
+        }
+    }
+}
+
 TEST_F(Kit, TheGalleryCheckSeesAnElidedTextAndATextLeftWithoutRoom)
 {
     Box root(palette::white);
