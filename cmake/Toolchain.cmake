@@ -27,6 +27,13 @@ endif()
 # of whoever compiled it first: ccache hands one checkout's objects to the next. The map covers the file names of
 # macros and of the debugging information alike, and the folder that each object was compiled in.
 add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
+if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*undefined" AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # The undefined-behaviour checks keep each source's name for their reports apart from the debugging information,
+    # and no map reaches it: they drop the checkout's own folders from it instead.
+    string(REGEX MATCHALL "[^/]+" kivra_source_folders "${PROJECT_SOURCE_DIR}")
+    list(LENGTH kivra_source_folders kivra_source_depth)
+    add_compile_options(-fsanitize-undefined-strip-path-components=${kivra_source_depth})
+endif()
 
 find_program(CCACHE ccache)
 if(CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)

@@ -62,6 +62,8 @@ private:
     bool canClose() const;
     QWidget *firstField() const;
 
+    // First of all, as event() reads it: the children made below tell the sheet of themselves as they are made.
+    bool m_isLeaving = false;
     std::unique_ptr<FormController> m_controller;
     Box *m_grayView;
     Box *m_listView;
@@ -76,7 +78,6 @@ private:
     Button *m_bottomBtn;
     FormChrome m_chrome;
     bool m_hasFinalAnswer = false;
-    bool m_isLeaving = false;
     bool m_isArriving = false;
 };
 
