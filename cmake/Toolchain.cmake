@@ -32,6 +32,7 @@ if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*undefined" AND CMAKE_CXX_COMPILER_ID
     # and no map reaches it: they drop the checkout's own folders from it instead.
     string(REGEX MATCHALL "[^/]+" kivra_source_folders "${PROJECT_SOURCE_DIR}")
     list(LENGTH kivra_source_folders kivra_source_depth)
+    math(EXPR kivra_source_depth "${kivra_source_depth} + 1")  # The root counts as one.
     add_compile_options(-fsanitize-undefined-strip-path-components=${kivra_source_depth})
 endif()
 

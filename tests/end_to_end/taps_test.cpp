@@ -139,8 +139,10 @@ public:
             }
             return;
         }
-        for (auto *choice : form->accountTableView()->findChildren<ChoiceRow *>()) {
-            if (choice->isVisible() && choice->isEnabled() && !choice->isChosen()) {
+        // A choice row is known by its type alone: it declares no meta-object of its own for findChildren to go by.
+        for (QWidget *view : form->accountTableView()->findChildren<QWidget *>()) {
+            auto *choice = dynamic_cast<ChoiceRow *>(view);
+            if (choice && choice->isVisible() && choice->isEnabled() && !choice->isChosen()) {
                 click(choice);
                 advance(500ms);
                 return;
@@ -190,11 +192,12 @@ TEST_P(DropDownsAtWidth, EveryDropDownOpensWithItsFirstChoicesInSightAndTakingAT
                 << where << ": no list opens";
             ++opened;
             advance(1s);  // Its scroll.
-            QList<ChoiceRow *> rows = list->findChildren<ChoiceRow *>();
-            rows.removeIf([](const QWidget *row) { return !row->isVisible(); });
+            QList<QWidget *> rows = list->findChildren<QWidget *>();
+            rows.removeIf(
+                [](const QWidget *row) { return !dynamic_cast<const ChoiceRow *>(row) || !row->isVisible(); });
             ASSERT_THAT(rows, Not(IsEmpty())) << where;
             std::ranges::stable_sort(rows, {}, [](const QWidget *row) { return row->y(); });
-            for (const ChoiceRow *row : rows.mid(0, 2))
+            for (const QWidget *row : rows.mid(0, 2))
                 EXPECT_TRUE(isInSight(row)) << where << ": " << row->accessibleName().toStdString() << " out of sight";
             if (!isInSight(rows.first()))
                 return;
