@@ -1,5 +1,6 @@
 #include "content/text_bounds.h"
 
+#include "base/console.h"
 #include "base/text.h"
 
 #include <QJsonArray>
@@ -22,9 +23,18 @@ bool bound(QJsonValue &value)
     if (value.isObject()) {
         QJsonObject object = value.toObject();
         for (const QString &key : value.toObject().keys()) {
-            if (key == u"pdfData")
-                continue;  // A document in base64: it is decoded whole, and never laid out as text.
             QJsonValue inner = object.value(key);
+            if (key == u"pdfData") {
+                // A document in base64: it is decoded whole, and never laid out as text.
+                if (inner.isString() && inner.toString().size() > maximumDocumentLength) {
+                    console::log(
+                        QString("A document of %1 characters, longer than any that the chat reads, is left out.")
+                            .arg(inner.toString().size()));
+                    object.remove(key);
+                    changed = true;
+                }
+                continue;
+            }
             if (bound(inner)) {
                 object.insert(key, inner);
                 changed = true;
