@@ -10,6 +10,7 @@
 #include "conversation/chat_history.h"
 #include "platform/cache_manager.h"
 #include "support/picture_check.h"
+#include "ui/cards/card_plan.h"
 #include "ui/chat/transcript_controller.h"
 #include "ui/forms/custom_table_view.h"
 #include "ui/forms/document/document_forms.h"
@@ -605,6 +606,91 @@ TEST_F(HostileServer, AHundredThousandRowsOrACardOfTenThousandButtonsKeepWhatASc
     EXPECT_LT(peakMemory(), memoryBound);
     expectBounded();
     EXPECT_EQ(bubbles().last(), "還在");
+}
+
+/// What is acknowledged is shown again at the next start: a card of empty rows without end, which saved in full
+/// would make a line that no start reads, is kept to what a card shows; a message whose id no history or list of ids
+/// can keep is acknowledged and left out, as one that does not decode.
+TEST_F(HostileServer, ACardOfEmptyRowsWithoutEndIsShownAgainAtTheNextStartAndAnIdOfMillionsIsNotShownAtAll)
+{
+    open();
+    bank->setBot(false);
+    QJsonArray empty;
+    for (int row = 0; row < 400'000; ++row)
+        empty << QJsonObject();
+    bank->deliver(
+        botRecords({QJsonObject{{"type", 1}, {"text", "卡片如下"}},
+                    QJsonObject{{"type", 2},
+                                {"cType", "general"},
+                                {"cards", QJsonArray{QJsonObject{
+                                              {"cWidth", "card"}, {"cTitle", "空白列"}, {"cTexts", empty}}}}}}),
+        {.msgId = "rows"});
+    polls(2);
+    // The id stands outside the message alone, so that the reply stays within what the chat reads.
+    const QString endless(4'500'000, u'!');
+    const QJsonObject message{{"action", "reply"}, {"msgId", "long"},
+                              {"from", "bot"},     {"startTime", ""},
+                              {"sessionId", ""},   {"content", QString(json::serialize(botText("長編號")))}};
+    bank->failNext(
+        "/flow/getMsg",
+        {.body = json::serialize(QJsonObject{
+             {"key", "kivra"}, {"msg", QString(json::serialize(message))}, {"msgId", endless}, {"code", 0}})});
+    polls(1);
+    bank->deliver(botText("還在"), {.msgId = "last"});
+    polls(1);
+    const QStringList shown = bubbles();
+    EXPECT_TRUE(shown.contains(u"卡片如下"_qs));
+    EXPECT_FALSE(shown.contains(u"長編號"_qs));
+    EXPECT_EQ(
+        std::ranges::count_if(consoleLog, [](const QString &line) { return line.contains("longer than any id"); }), 1);
+    // The chat acknowledges the long id as it came, which this bank refuses to read: only the others reach it.
+    EXPECT_THAT(bank->acknowledged(), ElementsAre("M1", "rows", "last"));
+    EXPECT_LT(savedHistoryFile().value_or(QByteArray()).size(), 100'000);
+
+    restart();
+    EXPECT_EQ(bubbles(), shown);
+    EXPECT_FALSE(std::ranges::any_of(consoleLog, [](const QString &line) { return line.contains("is left out"); }));
+}
+
+/// A card of rows without end is cut as a message's rows are: the window is never held, live or at the next start.
+TEST_F(HostileServer, ACardOfTwentyThousandRowsKeepsThePollsOnTheirBeatHereAndAtTheNextStart)
+{
+    open();
+    bank->setBot(false);
+    QJsonArray rows;
+    for (int row = 0; row < 20'000; ++row)
+        rows << QJsonObject{{"cLabel", u"第%1列"_qs.arg(row)}, {"cText", u"一百元"_qs}};
+    bank->deliver(botRecords(
+        {QJsonObject{{"type", 2},
+                     {"cType", "general"},
+                     {"cards", QJsonArray{QJsonObject{{"cWidth", "card"}, {"cTitle", "很多列"}, {"cTexts", rows}}}}}}));
+    bank->deliver(botText("還在"));
+    const auto expectCut = [&] {
+        MessageCollectionView *list = chat()->transcript().messageCollectionView();
+        QList<qsizetype> rowsOfCards;
+        for (const RowId row : list->rows()) {
+            const auto *custom = list->message(row)->kind.as<kinds::Custom>();
+            if (const auto *cards = custom ? std::any_cast<TemplateType>(&custom->payload) : nullptr)
+                rowsOfCards << cards->cards.value(0).cTexts.value_or(QList<DorvelCText>()).size();
+        }
+        EXPECT_THAT(rowsOfCards, ElementsAre(maximumRowsPerCard));
+    };
+
+    StallProbe probe;
+    const QList<qint64> polled = pollsInRealTime(stretched(8s));
+    EXPECT_LE(longestGap(polled), rhythmBound()) << testing::PrintToString(std::vector(polled.begin(), polled.end()));
+    EXPECT_LT(probe.longest(), stallBound());
+    EXPECT_TRUE(waitUntil([&] { return bubbles().contains(u"還在"_qs); }, 10s));
+    EXPECT_EQ(bank->queued(), 0);
+    expectCut();
+
+    StallProbe restoring;
+    restart();
+    const QList<qint64> polledAgain = pollsInRealTime(stretched(4s));
+    EXPECT_LE(longestGap(polledAgain), rhythmBound());
+    EXPECT_LT(restoring.longest(), stallBound());
+    EXPECT_EQ(bubbles().last(), "還在");
+    expectCut();
 }
 
 /// A PDF of that many pages, each empty and the size of A4.
