@@ -1,10 +1,10 @@
 #include "content/count_bounds.h"
 
 #include "base/console.h"
+#include "content/json_walk.h"
 #include "content/text_bounds.h"
 
 #include <QJsonArray>
-#include <QJsonObject>
 
 #include <algorithm>
 #include <array>
@@ -56,61 +56,9 @@ constexpr std::pair<const char *, qsizetype> listBounds[] = {
     {"size", 2},            // A note's width and height.
 };
 
-/// The array under `key`, cut to `most` in place.
-void cutArray(QJsonObject &object, const QString &key, QJsonArray &array, qsizetype most)
-{
-    console::log(QString("A list of a message (%1) of %2, of which the first %3 are kept and the rest left out.")
-                     .arg(key)
-                     .arg(array.size())
-                     .arg(most));
-    while (array.size() > most)
-        array.removeLast();
-    object.insert(key, array);
-}
-
-/// Bounds the lists in place, at any depth; answers whether it changed any. A value without a list is not copied.
-bool bound(QJsonValue &value)
-{
-    bool changed = false;
-    if (value.isObject()) {
-        QJsonObject object = value.toObject();
-        for (const QString &key : value.toObject().keys()) {
-            QJsonValue inner = object.value(key);
-            if (!inner.isArray() && !inner.isObject())
-                continue;
-            const std::optional<qsizetype> most = inner.isArray() ? mostElementsUnder(key) : std::nullopt;
-            if (most && inner.toArray().size() > *most) {
-                // Cut before what it holds is looked at: what is left out costs nothing more.
-                QJsonArray array = inner.toArray();
-                cutArray(object, key, array, *most);
-                inner = array;
-                changed = true;
-            }
-            if (bound(inner)) {
-                object.insert(key, inner);
-                changed = true;
-            }
-        }
-        if (changed)
-            value = object;
-    } else if (value.isArray()) {
-        QJsonArray array = value.toArray();
-        for (qsizetype index = 0; index < array.size(); ++index) {
-            QJsonValue inner = array.at(index);
-            if ((inner.isArray() || inner.isObject()) && bound(inner)) {
-                array.replace(index, inner);
-                changed = true;
-            }
-        }
-        if (changed)
-            value = array;
-    }
-    return changed;
-}
-
 }  // namespace
 
-std::optional<qsizetype> mostElementsUnder(const QString &key)
+std::optional<qsizetype> mostElementsUnder(QStringView key)
 {
     const auto *found =
         std::ranges::find_if(listBounds, [&](const auto &each) { return key == QLatin1String(each.first); });
@@ -120,7 +68,22 @@ std::optional<qsizetype> mostElementsUnder(const QString &key)
 QJsonValue boundedCounts(const QJsonValue &message)
 {
     QJsonValue bounded = message;
-    bound(bounded);
+    // A list is cut before what it holds is looked at: what is left out costs nothing more.
+    changeEach(bounded, [](QStringView key, QJsonValue &inner) {
+        const std::optional<qsizetype> most = inner.isArray() ? mostElementsUnder(key) : std::nullopt;
+        if (!most || inner.toArray().size() <= *most)
+            return false;
+        const QJsonArray array = inner.toArray();
+        console::log(QString("A list of a message (%1) of %2, of which the first %3 are kept and the rest left out.")
+                         .arg(key)
+                         .arg(array.size())
+                         .arg(*most));
+        QJsonArray kept;
+        for (qsizetype index = 0; index < *most; ++index)
+            kept.append(array.at(index));
+        inner = kept;
+        return true;
+    });
     return bounded;
 }
 

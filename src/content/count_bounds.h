@@ -28,7 +28,7 @@ inline constexpr qsizetype maximumCardsPerRecord = 10;
 
 /// The most elements that a list of a message keeps under that key, wherever the key stands in it; nothing for a key
 /// that holds no list. Every list of every record that a message brings is named here.
-std::optional<qsizetype> mostElementsUnder(const QString &key);
+std::optional<qsizetype> mostElementsUnder(QStringView key);
 
 /// The message held to those counts, with one console line for each cut. For what the bank sends as a message, and
 /// what the history saved, before it is decoded.
