@@ -693,6 +693,42 @@ TEST_F(HostileServer, ACardOfTwentyThousandRowsKeepsThePollsOnTheirBeatHereAndAt
     expectCut();
 }
 
+/// The bounds hold in sum: the largest message of cards that they let through, a hundred records of ten cards whose
+/// every row splits into bullets, keeps the window answering, live and at the next start.
+TEST_F(HostileServer, TheLargestMessageOfCardsThatTheBoundsLetThroughHoldsTheWindowNeitherHereNorAtTheNextStart)
+{
+    open();
+    bank->setBot(false);
+    QJsonArray bullets;
+    for (qsizetype bullet = 0; bullet <= maximumPartsPerCardRow; ++bullet)
+        bullets << u"第%1點"_qs.arg(bullet);
+    QJsonArray rows;
+    for (qsizetype row = 0; row <= maximumRowsPerCard; ++row)
+        rows << QJsonObject{{"cLabel", u"第%1列"_qs.arg(row)}, {"cText", u"一百元"_qs}, {"cTextList", bullets}};
+    QJsonArray cards;
+    for (qsizetype card = 0; card <= maximumCardsPerRecord; ++card)
+        cards << QJsonObject{{"cWidth", "card"}, {"cTitle", "很多列"}, {"cTexts", rows}};
+    QJsonArray records;
+    for (qsizetype record = 0; record <= maximumRowsPerMessage; ++record)
+        records << QJsonObject{{"type", 2}, {"cType", "general"}, {"cards", cards}};
+    bank->deliver(botRecords(records));
+    bank->deliver(botText("還在"));
+
+    StallProbe probe;
+    const QList<qint64> polled = pollsInRealTime(stretched(8s));
+    EXPECT_LE(longestGap(polled), rhythmBound()) << testing::PrintToString(std::vector(polled.begin(), polled.end()));
+    EXPECT_LT(probe.longest(), stallBound());
+    EXPECT_TRUE(waitUntil([&] { return bubbles().contains(u"還在"_qs); }, 10s));
+    EXPECT_EQ(bank->queued(), 0);
+
+    StallProbe restoring;
+    restart();
+    const QList<qint64> polledAgain = pollsInRealTime(stretched(4s));
+    EXPECT_LE(longestGap(polledAgain), rhythmBound());
+    EXPECT_LT(restoring.longest(), stallBound());
+    EXPECT_EQ(bubbles().last(), "還在");
+}
+
 /// A PDF of that many pages, each empty and the size of A4.
 QByteArray emptyPdf(int pages)
 {
