@@ -70,6 +70,9 @@ constexpr qint64 memoryBound = sanitizerPadding * 1024LL * 1024 * 1024;
 /// What many animations may take at most, the web engine's processes included.
 constexpr qint64 animationsBound = sanitizerPadding * 500LL * 1024 * 1024;
 
+Duration stretched(Duration span);
+qint64 rhythmBound();
+
 /// A bank that sends what no bank should: pages taller than any screen, sizes of millions, texts of megabytes.
 class HostileServer : public ChatFixture {
 public:
@@ -83,6 +86,31 @@ public:
         KivraChatBot::shared().activeSDK();
         advance(1s);
         ASSERT_TRUE(chat());
+    }
+
+    /// Lets 8 s of real time pass as the chat polls, and expects the polls to keep their beat, the window never to be
+    /// held, the bank to have nothing left to offer and the message of these words, its last, to be shown.
+    void receiveOnTheBeat(const QString &last)
+    {
+        StallProbe probe;
+        const QList<qint64> polled = pollsInRealTime(stretched(8s));
+        EXPECT_LE(longestGap(polled), rhythmBound())
+            << testing::PrintToString(std::vector(polled.begin(), polled.end()));
+        EXPECT_LT(probe.longest(), stallBound());
+        EXPECT_TRUE(waitUntil([&] { return bubbles().contains(last); }, 10s));
+        EXPECT_EQ(bank->queued(), 0);
+    }
+
+    /// Starts the chat again, as `restart()` does, and expects the polls to keep their beat and the window never to be
+    /// held while the saved history comes back.
+    void restartOnTheBeat()
+    {
+        StallProbe restoring;
+        restart();
+        const QList<qint64> polled = pollsInRealTime(stretched(4s));
+        EXPECT_LE(longestGap(polled), rhythmBound())
+            << testing::PrintToString(std::vector(polled.begin(), polled.end()));
+        EXPECT_LT(restoring.longest(), stallBound());
     }
 
     /// Delivers the rows of pictures and has the customer `look` at them, then again at the next start, where they
@@ -598,11 +626,7 @@ TEST_F(HostileServer, AHundredThousandRowsOrACardOfTenThousandButtonsKeepWhatASc
     expectBounded();
 
     forgetPeakMemory();
-    StallProbe restoring;
-    restart();
-    const QList<qint64> polledAgain = pollsInRealTime(stretched(4s));
-    EXPECT_LE(longestGap(polledAgain), rhythmBound());
-    EXPECT_LT(restoring.longest(), stallBound());
+    restartOnTheBeat();
     EXPECT_LT(peakMemory(), memoryBound);
     expectBounded();
     EXPECT_EQ(bubbles().last(), "還在");
@@ -676,19 +700,10 @@ TEST_F(HostileServer, ACardOfTwentyThousandRowsKeepsThePollsOnTheirBeatHereAndAt
         EXPECT_THAT(rowsOfCards, ElementsAre(maximumRowsPerCard));
     };
 
-    StallProbe probe;
-    const QList<qint64> polled = pollsInRealTime(stretched(8s));
-    EXPECT_LE(longestGap(polled), rhythmBound()) << testing::PrintToString(std::vector(polled.begin(), polled.end()));
-    EXPECT_LT(probe.longest(), stallBound());
-    EXPECT_TRUE(waitUntil([&] { return bubbles().contains(u"還在"_qs); }, 10s));
-    EXPECT_EQ(bank->queued(), 0);
+    receiveOnTheBeat(u"還在"_qs);
     expectCut();
 
-    StallProbe restoring;
-    restart();
-    const QList<qint64> polledAgain = pollsInRealTime(stretched(4s));
-    EXPECT_LE(longestGap(polledAgain), rhythmBound());
-    EXPECT_LT(restoring.longest(), stallBound());
+    restartOnTheBeat();
     EXPECT_EQ(bubbles().last(), "還在");
     expectCut();
 }
@@ -714,18 +729,9 @@ TEST_F(HostileServer, AMessageOfCardsPastEveryBoundHoldsTheWindowNeitherHereNorA
     bank->deliver(botRecords(records));
     bank->deliver(botText("還在"));
 
-    StallProbe probe;
-    const QList<qint64> polled = pollsInRealTime(stretched(8s));
-    EXPECT_LE(longestGap(polled), rhythmBound()) << testing::PrintToString(std::vector(polled.begin(), polled.end()));
-    EXPECT_LT(probe.longest(), stallBound());
-    EXPECT_TRUE(waitUntil([&] { return bubbles().contains(u"還在"_qs); }, 10s));
-    EXPECT_EQ(bank->queued(), 0);
+    receiveOnTheBeat(u"還在"_qs);
 
-    StallProbe restoring;
-    restart();
-    const QList<qint64> polledAgain = pollsInRealTime(stretched(4s));
-    EXPECT_LE(longestGap(polledAgain), rhythmBound());
-    EXPECT_LT(restoring.longest(), stallBound());
+    restartOnTheBeat();
     EXPECT_EQ(bubbles().last(), "還在");
 }
 
