@@ -454,8 +454,9 @@ void Bank::enqueueLocked(const QJsonObject &envelope, const DeliveryOptions &opt
         stamped.insert("showTime", stamp(m_options.clock()));
     if (asksForSurvey(envelope))
         m_survey = Survey::offered;
-    const QString msgId =
-        options.msgId.isEmpty() ? m_options.msgIdPrefix + QString::number(m_nextMsgId++) : options.msgId;
+    const QString msgId = options.withoutId         ? QString()
+                          : options.msgId.isEmpty() ? m_options.msgIdPrefix + QString::number(m_nextMsgId++)
+                                                    : options.msgId;
     m_queue.append({msgId, stamped, std::max(options.times, 1)});
 }
 

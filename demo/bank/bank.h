@@ -67,8 +67,9 @@ struct Weather {
 };
 
 struct DeliveryOptions {
-    QString msgId;  ///< A new one when empty.
-    int times = 1;  ///< How many acknowledgements it takes to leave the queue.
+    QString msgId;           ///< A new one when empty.
+    int times = 1;           ///< How many acknowledgements it takes to leave the queue.
+    bool withoutId = false;  ///< Offered under the empty id, as a message that has none.
 };
 
 /// A file of an upload, as the bank read it.

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace kivra::json {
 
@@ -56,6 +57,24 @@ void Error::prepend(const QString &step)
 {
     const bool needsDot = !m_path.isEmpty() && !m_path.startsWith('[');
     m_path.prepend(needsDot ? step + '.' : step);
+}
+
+namespace {
+
+thread_local bool isWritingSavedForm = false;
+
+}  // namespace
+
+SavedForm::SavedForm() : m_wasWriting(std::exchange(isWritingSavedForm, true)) {}
+
+SavedForm::~SavedForm()
+{
+    isWritingSavedForm = m_wasWriting;
+}
+
+bool SavedForm::isWriting()
+{
+    return isWritingSavedForm;
 }
 
 QJsonValue parse(const QByteArray &bytes)

@@ -26,6 +26,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QtGlobal>
 
 #include <concepts>
 #include <exception>
@@ -186,6 +187,29 @@ QByteArray encodeBytes(const T &value)
     return serialize(encode(value));
 }
 
+/// While one lives, what this thread encodes leaves out what a reader of it makes for itself: generated members, and
+/// lists that a reader takes as empty when they are missing (`OrEmpty`) while they are empty. For what the chat keeps
+/// for itself to read back, never for what it sends: a row of a card without a value comes to `{}`, not to 54 bytes.
+class SavedForm {
+public:
+    SavedForm();
+    ~SavedForm();
+    Q_DISABLE_COPY_MOVE(SavedForm)
+
+    static bool isWriting();
+
+private:
+    bool m_wasWriting;
+};
+
+/// The value as the chat keeps it for itself: see SavedForm.
+template <class T>
+QByteArray encodeSavedBytes(const T &value)
+{
+    const SavedForm form;
+    return serialize(encode(value));
+}
+
 /// Throws unless the value has that type, saying whether it was missing, null or something else.
 void expect(const QJsonValue &value, QJsonValue::Type type);
 
@@ -342,14 +366,30 @@ template <class T>
 inline constexpr bool isOptional = false;
 template <class T>
 inline constexpr bool isOptional<std::optional<T>> = true;
+template <class T>
+inline constexpr bool isGenerated = false;
+template <class T>
+inline constexpr bool isGenerated<Generated<T>> = true;
+template <class T>
+inline constexpr bool isOrEmpty = false;
+template <class T>
+inline constexpr bool isOrEmpty<OrEmpty<T>> = true;
 
-/// Writes one member of an object, unless it is absent.
+/// Writes one member of an object, unless it is absent, or in the saved form what a reader makes for itself.
 template <class T>
 void writeField(QJsonObject &object, const char *key, const T &member)
 {
     if constexpr (isOptional<T>) {
         if (!member)
             return;  // A record has dozens of these, and most are absent.
+    }
+    if constexpr (isGenerated<T>) {
+        if (SavedForm::isWriting())
+            return;
+    }
+    if constexpr (isOrEmpty<T>) {
+        if (member.isEmpty() && SavedForm::isWriting())
+            return;
     }
     if (const QJsonValue value = encode(member); !value.isUndefined())
         object.insert(QLatin1String(key), value);

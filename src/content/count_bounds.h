@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QJsonValue>
+#include <QString>
+
+#include <optional>
 
 namespace kivra {
 
@@ -13,8 +16,28 @@ inline constexpr qsizetype maximumRowsPerMessage = 100;
 /// beside the card's own rows. Ten thousand buttons held the window for seconds at every start.
 inline constexpr qsizetype maximumButtonsPerCard = 10;
 
-/// The message held to those counts, with one console line for each cut: its rows ("content") and each of its
-/// cards' buttons. For what the bank sends as a message, and what the history saved, before it is decoded.
+/// The most rows of a card's table, and of its note: each is at least a line and its paddings, so twenty are as tall
+/// as a phone's screen, where a card holds a few. A card of 20,000 rows held the window for 13 s, live and at each
+/// start; a message of a hundred records of ten such cards, each row split in five, is laid out within the window's
+/// bound, live and at the next start.
+inline constexpr qsizetype maximumRowsPerCard = 20;
+
+/// The most bullets or amounts that one row of a card splits into: each becomes a row of its own.
+inline constexpr qsizetype maximumPartsPerCardRow = 5;
+
+/// The most cards of one record: a strip that the customer swipes through, of a few.
+inline constexpr qsizetype maximumCardsPerRecord = 10;
+
+/// The most elements that a list of a message keeps under that key, wherever the key stands in it; nothing for a key
+/// that holds no list. Every list of every record that a message brings is named here.
+std::optional<qsizetype> mostElementsUnder(QStringView key);
+
+/// The message held to those counts, with one console line for each cut. For what the bank sends as a message, and
+/// what the history saved, before it is decoded.
 QJsonValue boundedCounts(const QJsonValue &message);
+
+/// Every bound of a message, its counts first and then its texts (`boundedTexts()`): what the bank sends as a
+/// message, and what the history saved, passes through it before it is decoded.
+QJsonValue boundedMessage(const QJsonValue &message);
 
 }  // namespace kivra

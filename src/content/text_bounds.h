@@ -9,8 +9,17 @@ namespace kivra {
 /// that neither the window nor the saved history ever holds a text of megabytes.
 inline constexpr qsizetype maximumContentTextLength = 20'000;
 
-/// The value with every text in it, at any depth, held to `maximumContentTextLength`, all but a document's
-/// ("pdfData"). For what the bank sends as a message, before it is decoded.
+/// The longest document in base64 ("pdfData") that a message keeps: as long as the largest reply that the chat reads.
+/// It is decoded whole and never laid out as text, so a longer one is not cut but left out.
+inline constexpr qsizetype maximumDocumentLength = 8 * 1024 * 1024;
+
+/// The longest id of a message of the bank: ids name a message among others, and the bank's are a few characters.
+/// A message whose id is longer cannot be kept whole, in the history or among those seen, so it is taken as a message
+/// that does not decode: acknowledged and left out.
+inline constexpr qsizetype maximumIdLength = 1'000;
+
+/// The value with every text in it, at any depth, held to `maximumContentTextLength`, and a document ("pdfData") to
+/// `maximumDocumentLength`. For what the bank sends as a message, and what the history saved, before it is decoded.
 QJsonValue boundedTexts(const QJsonValue &value);
 
 }  // namespace kivra

@@ -3,6 +3,7 @@
 #include "base/background.h"
 #include "base/console.h"
 #include "content/count_bounds.h"
+#include "content/text_bounds.h"
 #include "conversation/chat_session.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
@@ -45,7 +46,7 @@ QByteArray linesOf(const QList<TransferGetMsg::Content> &envelopes)
         try {
             lines += SavedLines::Line{.key = newKey(),
                                       .msgId = envelope.msgId.value_or(QString()),
-                                      .envelope = json::encodeBytes(envelope)}
+                                      .envelope = json::encodeSavedBytes(envelope)}
                          .written();
         } catch (const json::Error &) {
             // What cannot be written cannot be read back either.
@@ -62,7 +63,7 @@ std::optional<QList<TransferGetMsg::Content>> decodeList(const QByteArray &saved
     QList<TransferGetMsg::Content> envelopes;
     const auto keep = [&envelopes](qsizetype index, const std::function<QJsonValue()> &entry) {
         try {
-            envelopes.append(json::decode<TransferGetMsg::Content>(boundedCounts(entry())));
+            envelopes.append(json::decode<TransferGetMsg::Content>(boundedMessage(entry())));
         } catch (const json::Error &error) {
             console::log(
                 QString("Saved message %1 could not be read and is left out (%2).").arg(index).arg(error.message()));
@@ -88,7 +89,7 @@ std::optional<QList<TransferGetMsg::Content>> decodeList(const QByteArray &saved
 /// An envelope as it was saved. Throws json::Error.
 TransferGetMsg::Content decodeState(const QByteArray &state)
 {
-    return json::decode<TransferGetMsg::Content>(boundedCounts(json::parse(state)));
+    return json::decode<TransferGetMsg::Content>(boundedMessage(json::parse(state)));
 }
 
 /// Each whole line of the text, without its end.
@@ -112,7 +113,8 @@ void noteAddedIds(QByteArrayView lines, QSet<QString> &ids)
             return;
         const qsizetype keyEnd = text.indexOf(' ', 2);
         const qsizetype idEnd = keyEnd < 0 ? -1 : text.indexOf(' ', keyEnd + 1);
-        if (idEnd > keyEnd + 1) {
+        // An id longer than any was never one that the chat took: an earlier version may have written it.
+        if (idEnd > keyEnd + 1 && idEnd - keyEnd - 1 <= 3 * maximumIdLength) {
             const QByteArrayView id = text.sliced(keyEnd + 1, idEnd - keyEnd - 1);
             ids.insert(id.contains('%') ? QString::fromUtf8(QByteArray::fromPercentEncoding(id.toByteArray()))
                                         : QString::fromUtf8(id));
@@ -570,7 +572,7 @@ QList<ChatHistory::Envelope> ChatHistory::older(qsizetype count)
     envelopes.reserve(entries.size());
     // Towards the start, one at a time: the list grows at its front without moving what it holds.
     for (auto entry = entries.crbegin(); entry != entries.crend(); ++entry) {
-        if (!entry->msgId.isEmpty())
+        if (!entry->msgId.isEmpty() && entry->msgId.size() <= maximumIdLength)
             m_ids.insert(entry->msgId);
         m_kept.prepend({entry->key, entry->state});
         if (!entry->sizes.isEmpty())
@@ -604,23 +606,30 @@ QList<ChatHistory::Envelope> ChatHistory::allContents() const
     return envelopes;
 }
 
-bool ChatHistory::append(const Envelope &envelope)
+bool ChatHistory::append(const Envelope &envelope, bool isTheBanks)
 {
     QByteArray encoded;
     try {
-        encoded = json::encodeBytes(envelope);
+        encoded = json::encodeSavedBytes(envelope);
     } catch (const json::Error &) {
         return false;  // It cannot be kept; what was saved stays as it was.
     }
+    const QString msgId = envelope.msgId.value_or(QString());
+    if (msgId.size() > maximumIdLength)
+        return false;
     const QByteArray key = newKey();
+    QByteArray line = SavedLines::Line{.key = key, .msgId = msgId, .envelope = encoded}.written();
+    if (line.size() > SavedLines::maximumLineSize)
+        return false;  // The next start would leave it out: it is not kept, so that it is never shown once only.
     m_kept.append({key, encoded});
     place(key, envelope);
-    const QString msgId = envelope.msgId.value_or(QString());
     if (!msgId.isEmpty()) {
         m_ids.insert(msgId);
         m_pendingIds.insert(msgId);
+    } else if (isTheBanks) {
+        ++m_pendingWithoutId;
     }
-    m_pending += SavedLines::Line{.key = key, .msgId = msgId, .envelope = encoded}.written();
+    m_pending += line;
     saveMessages();
     return true;
 }
@@ -658,12 +667,16 @@ void ChatHistory::saveMessages()
         store.keepForThisRun(m_thisRunKey, store.keptForThisRun(m_thisRunKey).value_or(QByteArray()) + m_pending);
         m_pending.clear();
         m_pendingIds.clear();
+        m_pendingWithoutId = 0;
         return;
     }
     if (*m_hasWriteFailed)
         return;  // What it holds follows what comes back.
-    Handed handed{.lines = std::exchange(m_pending, {}), .msgIds = std::exchange(m_pendingIds, {})};
+    Handed handed{.lines = std::exchange(m_pending, {}),
+                  .msgIds = std::exchange(m_pendingIds, {}),
+                  .withoutId = std::exchange(m_pendingWithoutId, 0)};
     m_writingIds.unite(handed.msgIds);
+    m_writingWithoutId += handed.withoutId;
     ++m_writesOnTheWay;
     auto write = [store = platform().settings, hasFailed = m_hasWriteFailed, lines = handed.lines,
                   msgIds = handed.msgIds] {
@@ -691,9 +704,11 @@ void ChatHistory::written(quint64 generation, const Handed &handed, const Writte
         return;  // What it was written for has been forgotten since.
     --m_writesOnTheWay;
     m_writingIds.subtract(handed.msgIds);
+    m_writingWithoutId -= handed.withoutId;
     if (answer.failure || answer.isPassedOver) {
         m_returned += handed.lines;
         m_returnedIds.unite(handed.msgIds);
+        m_returnedWithoutId += handed.withoutId;
         if (answer.failure && !m_failure)
             m_failure = answer.failure;
     } else {
@@ -701,13 +716,16 @@ void ChatHistory::written(quint64 generation, const Handed &handed, const Writte
         m_saveRetry.stop();
         compactNowAndThen();
     }
-    if (!handed.msgIds.isEmpty() && m_savedContext && m_whenSaved)
-        m_whenSaved(answer.failure || answer.isPassedOver ? QSet<QString>() : handed.msgIds);
+    if ((!handed.msgIds.isEmpty() || handed.withoutId > 0) && m_savedContext && m_whenSaved) {
+        const bool isSaved = !answer.failure && !answer.isPassedOver;
+        m_whenSaved(isSaved ? handed.msgIds : QSet<QString>(), isSaved ? handed.withoutId : 0);
+    }
     if (m_writesOnTheWay > 0 || !*m_hasWriteFailed)
         return;
     // All that followed the failure is back: it is written again in its order, before what came since.
     m_pending.prepend(std::exchange(m_returned, {}));
     m_pendingIds.unite(std::exchange(m_returnedIds, {}));
+    m_pendingWithoutId += std::exchange(m_returnedWithoutId, 0);
     *m_hasWriteFailed = false;
     const QString failure = std::exchange(m_failure, std::nullopt).value_or(QString());
     // Another chat on this home holds the history for a moment: it is not waited for.
@@ -722,7 +740,7 @@ void ChatHistory::written(quint64 generation, const Handed &handed, const Writte
     }
 }
 
-void ChatHistory::whenSaved(QObject *context, std::function<void(const QSet<QString> &)> saved)
+void ChatHistory::whenSaved(QObject *context, std::function<void(const QSet<QString> &, int)> saved)
 {
     m_savedContext = context;
     m_whenSaved = std::move(saved);
@@ -830,10 +848,13 @@ void ChatHistory::reset()
     m_hasForgotten = false;
     m_pending.clear();
     m_pendingIds.clear();
+    m_pendingWithoutId = 0;
     m_writingIds.clear();
+    m_writingWithoutId = 0;
     m_writesOnTheWay = 0;
     m_returned.clear();
     m_returnedIds.clear();
+    m_returnedWithoutId = 0;
     m_failure.reset();
     // The writes on their way go on, in their order; a failure among them no longer holds this chat's.
     m_hasWriteFailed = std::make_shared<std::atomic<bool>>(false);

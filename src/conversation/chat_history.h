@@ -59,9 +59,9 @@ public:
 
     static constexpr char header[] = "kivra-history 1";
 
-    /// No line that the chat writes is longer: a reply of the bank is given up past 8 MB, and the envelope kept of
-    /// it, with its id twice and a key, comes to less than twice that. A longer line is left out as it is read,
-    /// without being held whole.
+    /// No line that the chat writes is longer: a message whose line would be is not kept at all, and is taken as one
+    /// that does not decode. A longer line, which an earlier version could write, is left out as it is read, without
+    /// being held whole.
     static constexpr qint64 maximumLineSize = 16 * 1024 * 1024;
 
     /// Reads the lines of an open file, from its end towards its start, as they are asked for.
@@ -187,9 +187,10 @@ public:
     bool hasOlder() const { return m_saved && !m_saved->isAtStart(); }
 
     /// Appends it and hands it to the disk, which writes it on another thread: `isWaitingForDisk()` tells whether a
-    /// message of the bank's is there yet, and `whenSaved()` hears when it is. A save that fails keeps it in memory,
-    /// and the next save writes it. Answers whether it could be kept at all.
-    bool append(const Envelope &envelope);
+    /// message of the bank's is there yet, and `whenSaved()` hears when it is, with or without an id. A save that
+    /// fails keeps it in memory, and the next save writes it. Answers whether it could be kept at all: not when its
+    /// saved form is longer than a start reads back, or its id longer than any, and then nothing is kept of it.
+    bool append(const Envelope &envelope, bool isTheBanks = false);
 
     /// Keeps the size that the page of the record of `allContents` whose `identifierKey` that is was measured at, and
     /// saves it: a small line, whatever the size of its envelope. A record of the saved history is found by the
@@ -202,18 +203,21 @@ public:
     /// the save is tried again a moment later.
     void saveMessages();
 
-    /// Whether the bank's message of that id is held but not yet on disk.
+    /// Whether the bank's message of that id is held but not yet on disk; for the empty id, whether one without an
+    /// id is.
     bool isWaitingForDisk(const QString &msgId) const
     {
+        if (msgId.isEmpty())
+            return m_pendingWithoutId + m_writingWithoutId + m_returnedWithoutId > 0;
         return m_pendingIds.contains(msgId) || m_writingIds.contains(msgId) || m_returnedIds.contains(msgId);
     }
 
     /// Whether a message of the bank's is on its way to the disk now.
-    bool isWritingMessagesOfTheBank() const { return !m_writingIds.isEmpty(); }
+    bool isWritingMessagesOfTheBank() const { return !m_writingIds.isEmpty() || m_writingWithoutId > 0; }
 
     /// `saved` hears, on the GUI thread while `context` lives, the ids of the bank's messages that have just reached
-    /// the disk, each time a write that holds some of them ends: none when it failed.
-    void whenSaved(QObject *context, std::function<void(const QSet<QString> &msgIds)> saved);
+    /// the disk, and how many without an id, each time a write that holds some of them ends: none when it failed.
+    void whenSaved(QObject *context, std::function<void(const QSet<QString> &msgIds, int withoutId)> saved);
 
     /// Waits until what any chat of this process has handed to the disk is on it, or has failed: before the history is
     /// read whole or removed. Only a start, a deletion or the benchmark's setting up waits, and only for a write that
@@ -269,6 +273,7 @@ private:
     struct Handed {
         QByteArray lines;
         QSet<QString> msgIds;
+        int withoutId = 0;  ///< Messages of the bank's without an id.
     };
     void written(quint64 generation, const Handed &handed, const Written &answer);
     static QByteArray unseenLines(const QByteArray &lines, const QSet<QString> &msgIds, QByteArrayView recent);
@@ -293,11 +298,14 @@ private:
     std::unique_ptr<SavedLines> m_saved;  ///< What lies before the first of `allContents`.
     QByteArray m_pending;                 ///< Lines not yet handed to the disk.
     QSet<QString> m_pendingIds;
+    int m_pendingWithoutId = 0;  ///< The bank's messages without an id among those lines.
     QSet<QString> m_writingIds;  ///< Of the lines on their way to the disk.
+    int m_writingWithoutId = 0;
     int m_writesOnTheWay = 0;
     /// What came back from the disk, in order, until every write on the way has.
     QByteArray m_returned;
     QSet<QString> m_returnedIds;
+    int m_returnedWithoutId = 0;
     std::optional<QString> m_failure;  ///< Why the first of them failed.
     /// Whether a write on the way has failed, so that those after it are passed over: the lines stay in order.
     std::shared_ptr<std::atomic<bool>> m_hasWriteFailed = std::make_shared<std::atomic<bool>>(false);
@@ -305,7 +313,7 @@ private:
     quint64 m_generation = 0;
     QObject m_writes;  ///< Hears the disk's answers while the history lives.
     QPointer<QObject> m_savedContext;
-    std::function<void(const QSet<QString> &)> m_whenSaved;
+    std::function<void(const QSet<QString> &, int)> m_whenSaved;
     QSet<QString> m_ids;  ///< The bank's ids that the conversation holds, of those read so far.
     std::shared_future<QSet<QString>> m_savedIds;  ///< Those of the whole saved history, read on another thread.
     bool m_isSaveFailing = false;

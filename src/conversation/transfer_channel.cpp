@@ -1,6 +1,8 @@
 #include "conversation/transfer_channel.h"
 
+#include "base/console.h"
 #include "content/dorvel_content_type.h"
+#include "content/text_bounds.h"
 #include "settings/settings.h"
 
 #include <QCoreApplication>
@@ -15,11 +17,14 @@ TransferChannel::TransferChannel(ChatSession &session, ChatHistory &history, QOb
       m_transGetMsg(std::make_unique<Router<TransferGetMsgRequest, TransferGetMsgResponse>>())
 {
     // A message is acknowledged once it is on disk, which may be a moment after it came.
-    m_history.whenSaved(this, [this](const QSet<QString> &msgIds) {
+    m_history.whenSaved(this, [this](const QSet<QString> &msgIds, int withoutId) {
         if (m_session.isClosed())
             return;  // Offered again at the next start, which finds it saved.
         // A tick that came meanwhile polls once the bank has heard, which it would otherwise answer with these again.
-        for (const QString &msgId : msgIds) {
+        QStringList acknowledged(msgIds.cbegin(), msgIds.cend());
+        for (int each = 0; each < withoutId; ++each)
+            acknowledged << QString();
+        for (const QString &msgId : std::as_const(acknowledged)) {
             ++m_acknowledgementsOnTheWay;
             m_transCheckMsg.get(TransferCheckGetMsg::URLInput{m_session.aSessionId(), msgId}, qApp,
                                 [this](const auto & /*answer*/) {
@@ -127,23 +132,29 @@ void TransferChannel::receive(const Result<TransferGetMsg::Output> &reply)
     m_timeoutCount = 0;
 
     // A message that was saved but not acknowledged before the application stopped is offered again after it starts.
-    const bool isRepeat = reply->msgId && hasSeen(*reply->msgId);
-    const bool isShown = !isRepeat && reply->msgModel;
+    // One without an id is never a repeat: the empty id names no message.
+    const QString msgId = reply->msgId.value_or(QString());
+    const bool isRepeat = !msgId.isEmpty() && hasSeen(msgId);
+    bool isShown = !isRepeat && reply->msgModel;
     // On disk before it is acknowledged: once acknowledged, the service never offers it again. The disk writes on
     // another thread, and what it has written is acknowledged then. One that the disk refused is shown all the same
     // and offered again, which is the next try to save it.
     if (isShown) {
         TransferGetMsg::Content kept = filterUnnecessaryMessage(reply->msgModel->content);
         kept.msgId = reply->msgId;
-        m_history.append(kept);
-    } else if (isRepeat && m_history.isWaitingForDisk(*reply->msgId)) {
+        if (!m_history.append(kept, true)) {
+            // Shown now, it would be gone at the next start: it goes as a message that does not decode.
+            console::log("A message of the bank too large to be saved whole is acknowledged and left out.");
+            isShown = false;
+        }
+    } else if (isRepeat && m_history.isWaitingForDisk(msgId)) {
         m_history.saveMessages();
     }
-    if (!reply->msgId || !m_history.isWaitingForDisk(*reply->msgId))
-        requestTransCheckMsg(
-            reply->msgId.value_or(QString()));  // Repeats too, or the service would offer them for ever.
-    if (reply->msgId && !isRepeat)
-        noteSeen(*reply->msgId);
+    const bool waitsForDisk = (isShown || isRepeat) && m_history.isWaitingForDisk(msgId);
+    if (!waitsForDisk)
+        requestTransCheckMsg(msgId);  // Repeats too, or the service would offer them for ever.
+    if (!isRepeat)
+        noteSeen(msgId);
     if (!isShown)
         return;
 
@@ -154,6 +165,12 @@ void TransferChannel::receive(const Result<TransferGetMsg::Output> &reply)
         emit typingIndicatorWanted(true);
         emit envelopeReceived(envelope);
     });
+}
+
+void TransferChannel::noteSeen(const QString &msgId)
+{
+    if (!msgId.isEmpty() && msgId.size() <= maximumIdLength)
+        m_cacheSendedMsgId.insert(msgId);
 }
 
 void TransferChannel::requestTransCheckMsg(const QString &msgId)

@@ -61,11 +61,8 @@ public:
     /// poll and the web channel's fetches all ask, so that a message which more than one of them brings before it
     /// is acknowledged shows once.
     bool hasSeen(const QString &msgId) const { return m_cacheSendedMsgId.contains(msgId) || m_history.holds(msgId); }
-    void noteSeen(const QString &msgId)
-    {
-        if (!m_cacheSendedMsgId.contains(msgId))
-            m_cacheSendedMsgId.append(msgId);
-    }
+    /// Ids that name no message, empty or longer than any, are not kept.
+    void noteSeen(const QString &msgId);
     /// Forgets the ids seen, as a new conversation does.
     void forgetSeenMessages() { m_cacheSendedMsgId.clear(); }
 
@@ -99,7 +96,7 @@ private:
     bool m_pollsOnceWritten = false;     ///< A tick came while a message of the bank's was on its way to the disk.
     int m_acknowledgementsOnTheWay = 0;  ///< Of messages just written, which the next poll waits for.
     int m_timeoutCount = 0;
-    QStringList m_cacheSendedMsgId;
+    QSet<QString> m_cacheSendedMsgId;
     QList<TransferInitSession::AutoComplete> m_autoCompleteModels;
 };
 

@@ -67,6 +67,22 @@ TEST_F(ContentRecords, AnEmptyRecordWritesOnlyWhatItMakesForItself)
     EXPECT_EQ(withoutGenerated(json::encode(DorvelContent::fromText("您好"))), jsonOf(R"({"type":1,"text":"您好"})"));
 }
 
+TEST_F(ContentRecords, TheSavedFormLeavesOutWhatAReaderMakesForItselfAndReadsBackAsTheFullOneDoes)
+{
+    const auto record = decodeBytes<DorvelContent>(
+        R"({"type":2,"cards":[{"cTexts":[{},{},{"cTextList":["a"]}],"cLinkList":[{"clText":"b"}]}],
+            "menuDataList":[{"type":"c"}]})");
+
+    EXPECT_EQ(jsonOf(json::encodeSavedBytes(record)),
+              jsonOf(R"({"type":2,"cards":[{"cTexts":[{},{},{"cTextList":["a"]}],"cLinkList":[{"clText":"b"}]}],
+                         "menuDataList":[{"type":"c"}]})"));
+    // What was saved in full before reads back as what is saved now.
+    EXPECT_EQ(withoutGenerated(json::encode(decodeBytes<DorvelContent>(json::encodeBytes(record)))),
+              withoutGenerated(json::encode(decodeBytes<DorvelContent>(json::encodeSavedBytes(record)))));
+    // What is sent to the bank keeps every member, as before.
+    EXPECT_TRUE(json::encode(record.cards->first().cLinkList->first()).toObject().contains("identifierKey"));
+}
+
 TEST_F(ContentRecords, WhatTheClientOwnsIsNeverTakenFromTheServer)
 {
     const QByteArray sent = R"({"identifierKey":7,"linkList":[{"isNeedRemoveMenu":false,"isHideIndicator":true}],

@@ -254,6 +254,30 @@ TEST_F(Disk, ADiskThatTakesSecondsForEachWriteNeitherHoldsTheWindowNorLosesOrReo
     EXPECT_EQ(bubbles(), shown);
 }
 
+TEST_F(Disk, AMessageWithoutAnIdIsOnDiskBeforeItIsAcknowledgedAndShownEachTimeItComes)
+{
+    platform().settings = std::make_shared<StoreOnASlowDisk>(folder.filePath("slow"));
+    storeSettings({.flowApiUrl = bank.flowApiUrl().toString(), .sslCertPath = "kivra", .loginToken = "token-1"});
+    open();
+    const QStringList texts{"第一則", "第二則", "第一則"};
+    for (const QString &text : texts)
+        bank->deliver(botText(text), {.withoutId = true});
+    for (qsizetype acknowledged = 1; acknowledged <= texts.size(); ++acknowledged) {
+        polls(1);
+        ASSERT_TRUE(waitUntil([&] { return bank->acknowledged().size() >= acknowledged; }, 10s));
+        // The bank forgets it as soon as it hears: by then it is on disk, without waiting for any write.
+        QFile saved(savedHistoryPath());
+        const QString onDisk = saved.open(QIODevice::ReadOnly) ? QString::fromUtf8(saved.readAll()) : QString();
+        const QString &text = texts[acknowledged - 1];
+        EXPECT_EQ(onDisk.count(text), texts.mid(0, acknowledged).count(text)) << acknowledged;
+    }
+    EXPECT_THAT(bank->acknowledged(), ElementsAre("", "", ""));
+    EXPECT_EQ(bubbles(), texts);
+    close();
+    open();
+    EXPECT_EQ(bubbles(), texts);
+}
+
 TEST_F(Disk, AStoreThatCannotBeWrittenDoesNotStopTheChat)
 {
     QFile blocker(folder.filePath("blocked"));

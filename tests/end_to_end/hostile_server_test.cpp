@@ -10,6 +10,7 @@
 #include "conversation/chat_history.h"
 #include "platform/cache_manager.h"
 #include "support/picture_check.h"
+#include "ui/cards/card_plan.h"
 #include "ui/chat/transcript_controller.h"
 #include "ui/forms/custom_table_view.h"
 #include "ui/forms/document/document_forms.h"
@@ -69,6 +70,9 @@ constexpr qint64 memoryBound = sanitizerPadding * 1024LL * 1024 * 1024;
 /// What many animations may take at most, the web engine's processes included.
 constexpr qint64 animationsBound = sanitizerPadding * 500LL * 1024 * 1024;
 
+Duration stretched(Duration span);
+qint64 rhythmBound();
+
 /// A bank that sends what no bank should: pages taller than any screen, sizes of millions, texts of megabytes.
 class HostileServer : public ChatFixture {
 public:
@@ -82,6 +86,31 @@ public:
         KivraChatBot::shared().activeSDK();
         advance(1s);
         ASSERT_TRUE(chat());
+    }
+
+    /// Lets 8 s of real time pass as the chat polls, and expects the polls to keep their beat, the window never to be
+    /// held, the bank to have nothing left to offer and the message of these words, its last, to be shown.
+    void receiveOnTheBeat(const QString &last)
+    {
+        StallProbe probe;
+        const QList<qint64> polled = pollsInRealTime(stretched(8s));
+        EXPECT_LE(longestGap(polled), rhythmBound())
+            << testing::PrintToString(std::vector(polled.begin(), polled.end()));
+        EXPECT_LT(probe.longest(), stallBound());
+        EXPECT_TRUE(waitUntil([&] { return bubbles().contains(last); }, 10s));
+        EXPECT_EQ(bank->queued(), 0);
+    }
+
+    /// Starts the chat again, as `restart()` does, and expects the polls to keep their beat and the window never to be
+    /// held while the saved history comes back.
+    void restartOnTheBeat()
+    {
+        StallProbe restoring;
+        restart();
+        const QList<qint64> polled = pollsInRealTime(stretched(4s));
+        EXPECT_LE(longestGap(polled), rhythmBound())
+            << testing::PrintToString(std::vector(polled.begin(), polled.end()));
+        EXPECT_LT(restoring.longest(), stallBound());
     }
 
     /// Delivers the rows of pictures and has the customer `look` at them, then again at the next start, where they
@@ -633,13 +662,112 @@ TEST_F(HostileServer, AHundredThousandRowsOrACardOfTenThousandButtonsKeepWhatASc
     expectBounded();
 
     forgetPeakMemory();
-    StallProbe restoring;
-    restart();
-    const QList<qint64> polledAgain = pollsInRealTime(stretched(4s));
-    EXPECT_LE(longestGap(polledAgain), rhythmBound());
-    EXPECT_LT(restoring.longest(), stallBound());
+    restartOnTheBeat();
     EXPECT_LT(peakMemory(), memoryBound);
     expectBounded();
+    EXPECT_EQ(bubbles().last(), "還在");
+}
+
+/// What is acknowledged is shown again at the next start: a card of empty rows without end, which saved in full
+/// would make a line that no start reads, is kept to what a card shows; a message whose id no history or list of ids
+/// can keep is acknowledged and left out, as one that does not decode.
+TEST_F(HostileServer, ACardOfEmptyRowsWithoutEndIsShownAgainAtTheNextStartAndAnIdOfMillionsIsNotShownAtAll)
+{
+    open();
+    bank->setBot(false);
+    QJsonArray empty;
+    for (int row = 0; row < 400'000; ++row)
+        empty << QJsonObject();
+    bank->deliver(
+        botRecords({QJsonObject{{"type", 1}, {"text", "卡片如下"}},
+                    QJsonObject{{"type", 2},
+                                {"cType", "general"},
+                                {"cards", QJsonArray{QJsonObject{
+                                              {"cWidth", "card"}, {"cTitle", "空白列"}, {"cTexts", empty}}}}}}),
+        {.msgId = "rows"});
+    polls(2);
+    // The id stands outside the message alone, so that the reply stays within what the chat reads.
+    const QString endless(4'500'000, u'!');
+    const QJsonObject message{{"action", "reply"}, {"msgId", "long"},
+                              {"from", "bot"},     {"startTime", ""},
+                              {"sessionId", ""},   {"content", QString(json::serialize(botText("長編號")))}};
+    bank->failNext(
+        "/flow/getMsg",
+        {.body = json::serialize(QJsonObject{
+             {"key", "kivra"}, {"msg", QString(json::serialize(message))}, {"msgId", endless}, {"code", 0}})});
+    polls(1);
+    bank->deliver(botText("還在"), {.msgId = "last"});
+    polls(1);
+    const QStringList shown = bubbles();
+    EXPECT_TRUE(shown.contains(u"卡片如下"_qs));
+    EXPECT_FALSE(shown.contains(u"長編號"_qs));
+    EXPECT_EQ(
+        std::ranges::count_if(consoleLog, [](const QString &line) { return line.contains("longer than any id"); }), 1);
+    // The chat acknowledges the long id as it came, which this bank refuses to read: only the others reach it.
+    EXPECT_THAT(bank->acknowledged(), ElementsAre("M1", "rows", "last"));
+    EXPECT_LT(savedHistoryFile().value_or(QByteArray()).size(), 100'000);
+
+    restart();
+    EXPECT_EQ(bubbles(), shown);
+    EXPECT_FALSE(std::ranges::any_of(consoleLog, [](const QString &line) { return line.contains("is left out"); }));
+}
+
+/// A card of rows without end is cut as a message's rows are: the window is never held, live or at the next start.
+TEST_F(HostileServer, ACardOfTwentyThousandRowsKeepsThePollsOnTheirBeatHereAndAtTheNextStart)
+{
+    open();
+    bank->setBot(false);
+    QJsonArray rows;
+    for (int row = 0; row < 20'000; ++row)
+        rows << QJsonObject{{"cLabel", u"第%1列"_qs.arg(row)}, {"cText", u"一百元"_qs}};
+    bank->deliver(botRecords(
+        {QJsonObject{{"type", 2},
+                     {"cType", "general"},
+                     {"cards", QJsonArray{QJsonObject{{"cWidth", "card"}, {"cTitle", "很多列"}, {"cTexts", rows}}}}}}));
+    bank->deliver(botText("還在"));
+    const auto expectCut = [&] {
+        MessageCollectionView *list = chat()->transcript().messageCollectionView();
+        QList<qsizetype> rowsOfCards;
+        for (const RowId row : list->rows()) {
+            const auto *custom = list->message(row)->kind.as<kinds::Custom>();
+            if (const auto *cards = custom ? std::any_cast<TemplateType>(&custom->payload) : nullptr)
+                rowsOfCards << cards->cards.value(0).cTexts.value_or(QList<DorvelCText>()).size();
+        }
+        EXPECT_THAT(rowsOfCards, ElementsAre(maximumRowsPerCard));
+    };
+
+    receiveOnTheBeat(u"還在"_qs);
+    expectCut();
+
+    restartOnTheBeat();
+    EXPECT_EQ(bubbles().last(), "還在");
+    expectCut();
+}
+
+/// The bounds hold in sum: a message of cards twice past every bound, a hundred records of cards whose every row splits
+/// into bullets, keeps the window answering once it is held to them, live and at the next start.
+TEST_F(HostileServer, AMessageOfCardsPastEveryBoundHoldsTheWindowNeitherHereNorAtTheNextStart)
+{
+    open();
+    bank->setBot(false);
+    QJsonArray bullets;
+    for (qsizetype bullet = 0; bullet < 2 * maximumPartsPerCardRow; ++bullet)
+        bullets << QString::number(bullet % 10);
+    QJsonArray rows;
+    for (qsizetype row = 0; row < 2 * maximumRowsPerCard; ++row)
+        rows << QJsonObject{{"cTextList", bullets}};
+    QJsonArray cards;
+    for (qsizetype card = 0; card <= maximumCardsPerRecord; ++card)
+        cards << QJsonObject{{"cWidth", "card"}, {"cTitle", "很多列"}, {"cTexts", rows}};
+    QJsonArray records;
+    for (qsizetype record = 0; record < maximumRowsPerMessage; ++record)
+        records << QJsonObject{{"type", 2}, {"cType", "general"}, {"cards", cards}};
+    bank->deliver(botRecords(records));
+    bank->deliver(botText("還在"));
+
+    receiveOnTheBeat(u"還在"_qs);
+
+    restartOnTheBeat();
     EXPECT_EQ(bubbles().last(), "還在");
 }
 

@@ -64,6 +64,32 @@ public:
     }
 };
 
+/// A card counts toward what memory keeps by its rows, however empty they are: cards of empty rows that pass far out
+/// of sight leave memory, with the envelopes that they came from, as texts do.
+TEST_F(LongRun, CardsOfEmptyRowsLeaveMemoryFarOutOfSightAsTextsDo)
+{
+    open();
+    bank->setBot(false);
+    QJsonArray rows;
+    for (qsizetype row = 0; row < maximumRowsPerCard; ++row)
+        rows << QJsonObject();
+    QJsonArray cards;
+    for (qsizetype card = 0; card < maximumCardsPerRecord; ++card)
+        cards << QJsonObject{{"cWidth", "card"}, {"cTitle", u"空白列"_qs}, {"cTexts", rows}};
+    for (int message = 0; message < 10; ++message) {
+        QJsonArray records{QJsonObject{{"type", 1}, {"text", u"第%1則"_qs.arg(message)}}};
+        for (int record = 0; record < 10; ++record)
+            records << QJsonObject{{"type", 2}, {"cType", "general"}, {"cards", cards}};
+        bank->deliver({{"role", "bot"}, {"content", records}});
+        polls(1);
+        advance(1s);
+        ASSERT_TRUE(chat()) << "message " << message;
+    }
+    advance(1s);
+    EXPECT_FALSE(bubbles().contains(u"第0則"_qs));
+    EXPECT_TRUE(bubbles().contains(u"第9則"_qs));
+}
+
 TEST_F(LongRun, NinetyMessagesOfTheLongestTextsHoldNoMoreMemoryThanFifteen)
 {
     open();

@@ -1,7 +1,6 @@
 #include "services/web/get_msg.h"
 
 #include "content/count_bounds.h"
-#include "content/text_bounds.h"
 
 namespace kivra {
 
@@ -11,10 +10,9 @@ GetMsg::Output GetMsgResponse::parse(const QByteArray &jsonData)
     return loggingDecodeFailure("GetMsgResponse", [&] {
         const auto reply = json::decodeBytes<BaseOutput>(jsonData);
         const auto message = json::decodeBytes<Output::BaseMsg>(reply.msg.toUtf8());
-        const auto content =
-            message.content == u"null"
-                ? Output::Content()
-                : json::decode<Output::Content>(boundedTexts(boundedCounts(json::parse(message.content.toUtf8()))));
+        const auto content = message.content == u"null"
+                                 ? Output::Content()
+                                 : json::decode<Output::Content>(boundedMessage(json::parse(message.content.toUtf8())));
         return Output{
             .key = reply.key,
             .msg = {message.action, message.msgId, message.from, message.startTime, message.sessionId, content},

@@ -1,7 +1,6 @@
 #include "services/web/kivra.h"
 
 #include "content/count_bounds.h"
-#include "content/text_bounds.h"
 #include "settings/settings.h"
 
 namespace kivra {
@@ -15,7 +14,7 @@ Kivra::Output KivraResponse::parse(const QByteArray &jsonData)
 {
     return loggingDecodeFailure("KivraResponse", [&] {
         const QByteArray message = json::decodeBytes<KivraBase>(jsonData).msg.toUtf8();
-        return json::decode<Kivra::Output>(boundedTexts(boundedCounts(json::parse(message))));
+        return json::decode<Kivra::Output>(boundedMessage(json::parse(message)));
     });
 }
 

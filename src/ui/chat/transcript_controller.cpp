@@ -31,10 +31,29 @@ ImageType imageTypeOf(const PictureSource &picture)
     return {ImageType::photo, picture.address};
 }
 
-/// About what a row holds: its text or page. A row of another kind holds little.
+/// What a row of another kind holds at least, counted as characters.
+constexpr qsizetype little = 256;
+
+/// What the cards of a row hold: each card and each of its rows at least a little, however empty, and their texts.
+qsizetype textOfCards(const TemplateType &template_)
+{
+    qsizetype text = 0;
+    for (const DorvelCard &card : template_.cards) {
+        text += little;
+        for (const std::optional<QList<DorvelCText>> *rows : {&card.cTexts, &card.cTexts2}) {
+            for (const DorvelCText &row : rows->value_or(QList<DorvelCText>())) {
+                const qsizetype parts = 1 + row.cTextList.size() + row.cAmtList.size();
+                text += std::max(little * parts,
+                                 row.cLabel.value_or(QString()).size() + row.cText.value_or(QString()).size());
+            }
+        }
+    }
+    return text;
+}
+
+/// About what a row holds: its text, page or cards. A row of another kind holds little.
 qsizetype textOf(const MockMessage *message)
 {
-    constexpr qsizetype little = 256;
     if (!message)
         return 0;
     if (const auto *text = message->kind.as<kinds::Text>())
@@ -42,6 +61,10 @@ qsizetype textOf(const MockMessage *message)
     if (const auto *web = message->kind.as<kinds::Web>()) {
         const auto *page = std::get_if<QString>(&web->item.loadType);
         return std::max(little, page ? page->size() : 0);
+    }
+    if (const auto *custom = message->kind.as<kinds::Custom>()) {
+        if (const auto *cards = std::any_cast<TemplateType>(&custom->payload))
+            return std::max(little, textOfCards(*cards));
     }
     return little;
 }
