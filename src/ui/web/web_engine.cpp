@@ -1,5 +1,7 @@
 #include "ui/web/web_engine.h"
 
+#include "net/page_relay.h"
+#include "net/reachable_address.h"
 #include "ui/web/web_view.h"
 
 #include <QBuffer>
@@ -46,6 +48,20 @@ void limitRendererProcesses()
             return;
     }
     flags += " --renderer-process-limit=" + QByteArray::number(WebEngine::rendererProcessLimit);
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
+}
+
+/// Every connection of a page goes through the relay, loopback included, which the engine would otherwise reach
+/// directly. A host that chose a proxy of its own for the engine keeps it, and the guard alone then keeps pages from
+/// the addresses that they name.
+void routeThroughRelay(quint16 port)
+{
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    for (const char *chosen : {"--proxy-server", "--proxy-pac-url", "--no-proxy-server", "--proxy-auto-detect"}) {
+        if (flags.contains(chosen))
+            return;
+    }
+    flags += " --proxy-server=socks5://127.0.0.1:" + QByteArray::number(port) + " --proxy-bypass-list=<-loopback>";
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
 }
 
@@ -101,9 +117,27 @@ public:
     void interceptRequest(QWebEngineUrlRequestInfo &info) override
     {
         static const QStringList reachable{"http", "https", pageScheme, "data", "blob", "about"};
-        if (!reachable.contains(info.requestUrl().scheme()))
+        const QUrl &url = info.requestUrl();
+        if (!reachable.contains(url.scheme()) || isLocalAddress(url))
             info.block(true);
     }
+
+    void setBanksOwn(const QList<QUrl> &services) { m_banksOwn = services; }
+
+private:
+    /// An address of this machine or its network, written out. A name that stands for one is the relay's to refuse.
+    bool isLocalAddress(const QUrl &url) const
+    {
+        QString host = url.host();
+        if (host.startsWith('[') && host.endsWith(']'))
+            host = host.mid(1, host.size() - 2);
+        const QHostAddress literal(host);
+        if (literal.isNull() || isPublicAddress(literal))
+            return false;
+        return !isServiceAddress(url, m_banksOwn);
+    }
+
+    QList<QUrl> m_banksOwn;
 };
 
 namespace {
@@ -135,6 +169,8 @@ WebEngine::WebEngine() : QObject(QCoreApplication::instance()), m_shelf(new QWid
 {
     chooseSoftwareRendering();
     limitRendererProcesses();
+    m_relay = std::make_unique<PageRelay>();
+    routeThroughRelay(m_relay->port());
     registerPageScheme();
 
     m_profile = new QWebEngineProfile(this);  // Without a name: off the record.
@@ -146,6 +182,7 @@ WebEngine::WebEngine() : QObject(QCoreApplication::instance()), m_shelf(new QWid
     m_profile->installUrlSchemeHandler(pageScheme, m_pages);
     m_guard = new LocalContentGuard(this);
     m_profile->setUrlRequestInterceptor(m_guard);
+    noteBanksServices();
     connect(m_profile, &QWebEngineProfile::downloadRequested, this,
             [](QWebEngineDownloadRequest *download) { download->cancel(); });
 
@@ -176,6 +213,13 @@ WebEngine::~WebEngine()
     }
     m_pool.clear();
     delete m_shelf;  // Pages before their profile.
+}
+
+void WebEngine::noteBanksServices()
+{
+    const QList<QUrl> services = banksOwnServices();
+    m_guard->setBanksOwn(services);
+    m_relay->setBanksOwn(services);
 }
 
 QUrl WebEngine::addPage(const QByteArray &html)

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QUrl>
 
+#include <memory>
 #include <vector>
 
 class QWebEngineProfile;
@@ -12,6 +13,7 @@ class QWidget;
 
 namespace kivra {
 
+class PageRelay;
 class WebView;
 struct PageScripts;
 
@@ -21,7 +23,9 @@ struct PageScripts;
 ///
 /// Unless the host has chosen otherwise, it renders in software, which spares a GPU context and keeps the first
 /// view from recreating the host's window. Its profile is off the record: nothing reaches the disk, and nothing of a
-/// page may read a local file.
+/// page may read a local file. A page reaches only the public internet and the bank's own services: every connection
+/// of its pages goes through a `PageRelay`, and an address of this machine or its network that a page names is
+/// refused before that.
 class WebEngine : public QObject {
 public:
     /// Pages are served under this scheme, from memory: a page of any size loads.
@@ -44,6 +48,9 @@ public:
 
     QWebEngineProfile &profile() const { return *m_profile; }
 
+    /// Takes the bank's services as the host now configures them, which pages may reach wherever they are.
+    void noteBanksServices();
+
     /// Where the page may be loaded from, until it is replaced or withdrawn.
     QUrl addPage(const QByteArray &html);
     void withdrawPage(const QUrl &url);
@@ -65,6 +72,7 @@ private:
     QWebEngineProfile *m_profile = nullptr;
     PageStore *m_pages = nullptr;
     LocalContentGuard *m_guard = nullptr;
+    std::unique_ptr<PageRelay> m_relay;
     QWidget *m_shelf;  ///< Holds the views of the pool, which are never left without a parent.
     std::vector<WebView *> m_pool;
 };

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QChildEvent>
+#include <QDialog>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -24,7 +25,12 @@
 #include <QRegularExpression>
 #include <QTouchEvent>
 #include <QWebChannel>
+#include <QWebEngineClientCertificateSelection>
+#include <QWebEngineFileSystemAccessRequest>
+#include <QWebEngineFullScreenRequest>
 #include <QWebEngineNewWindowRequest>
+#include <QWebEngineQuotaRequest>
+#include <QWebEngineRegisterProtocolHandlerRequest>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWheelEvent>
@@ -178,10 +184,32 @@ public:
         connect(this, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest &request) {
             if (request.isUserInitiated() && m_view.takeTapForLink())
                 activate(request.requestedUrl());
+            else
+                m_view.refuseDesktop(u"a window"_qs);
         });
         connect(this, &QWebEnginePage::featurePermissionRequested, this, [this](const QUrl &origin, Feature feature) {
+            m_view.refuseDesktop(u"a permission"_qs);
             setFeaturePermission(origin, feature, PermissionDeniedByUser);
         });
+        connect(this, &QWebEnginePage::fullScreenRequested, this, [this](QWebEngineFullScreenRequest request) {
+            if (request.toggleOn())
+                m_view.refuseDesktop(u"the full screen"_qs);
+            request.reject();
+        });
+        connect(this, &QWebEnginePage::printRequested, this, [this] { m_view.refuseDesktop(u"printing"_qs); });
+        connect(this, &QWebEnginePage::registerProtocolHandlerRequested, this,
+                [this](QWebEngineRegisterProtocolHandlerRequest request) {
+                    m_view.refuseDesktop(u"a handler of addresses"_qs);
+                    request.reject();
+                });
+        connect(this, &QWebEnginePage::fileSystemAccessRequested, this,
+                [this](QWebEngineFileSystemAccessRequest request) {
+                    m_view.refuseDesktop(u"the files"_qs);
+                    request.reject();
+                });
+        connect(this, &QWebEnginePage::quotaRequested, this, [](QWebEngineQuotaRequest request) { request.reject(); });
+        connect(this, &QWebEnginePage::selectClientCertificate, this,
+                [](QWebEngineClientCertificateSelection choice) { choice.selectNone(); });
         // The engine checks certificates with a store of its own. A page is trusted as far as the application's
         // own connections are, with the roots that the host added for its process, and never further.
         connect(this, &QWebEnginePage::certificateError, this, [](QWebEngineCertificateError error) {
@@ -204,6 +232,29 @@ protected:
             activate(url);
         return false;
     }
+
+    // A page is only a page: what it would open on the desktop is answered as the customer's cancelling it.
+    void javaScriptAlert(const QUrl &, const QString &) override { m_view.refuseDesktop(u"a dialog"_qs); }
+    bool javaScriptConfirm(const QUrl &, const QString &text) override
+    {
+        // The engine asks before a page that wants to be kept is left with this text; the chat leaves it, since
+        // a page may not hold its view.
+        static const QString leaving = QCoreApplication::translate(
+            "QWebEnginePage", "Are you sure you want to leave this page? Changes that you made may not be saved.");
+        m_view.refuseDesktop(u"a dialog"_qs);
+        return text == leaving;
+    }
+    bool javaScriptPrompt(const QUrl &, const QString &, const QString &, QString *) override
+    {
+        m_view.refuseDesktop(u"a dialog"_qs);
+        return false;
+    }
+    QStringList chooseFiles(FileSelectionMode, const QStringList &, const QStringList &) override
+    {
+        m_view.refuseDesktop(u"a file"_qs);
+        return {};
+    }
+    QWebEnginePage *createWindow(WebWindowType) override { return nullptr; }
 
     // What a page writes to its console may hold a customer's data.
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &, int, const QString &) override {}
@@ -275,6 +326,7 @@ QStringList WebView::scriptMessageHandlerNames() const
 void WebView::loadHtml(const QString &html)
 {
     forgetPage();
+    WebEngine::shared().noteBanksServices();
     m_pageUrl = WebEngine::shared().addPage(html.toUtf8());
     m_page->load(m_pageUrl);
 }
@@ -284,6 +336,7 @@ bool WebView::loadAddress(const QUrl &url)
     if (!isWebAddress(url))
         return false;
     forgetPage();
+    WebEngine::shared().noteBanksServices();
     m_requestedUrl = url;
     m_page->load(url);
     // The engine has no time-out of its own for a page that never finishes.
@@ -354,6 +407,14 @@ bool WebView::eventFilter(QObject *watched, QEvent *event)
 
 bool WebView::event(QEvent *event)
 {
+    if (event->type() == QEvent::ChildPolished) {
+        // The engine's view opens some dialogs itself, such as the colour picker, as its own children.
+        if (auto *dialog = qobject_cast<QDialog *>(static_cast<QChildEvent *>(event)->child())) {
+            refuseDesktop(u"a dialog"_qs);
+            dialog->setAttribute(Qt::WA_DontShowOnScreen);
+            QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+        }
+    }
     if (event->type() == QEvent::ChildAdded) {
         // The page is drawn by a child that the engine makes, and the wheel goes to it.
         if (auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child()))
@@ -493,6 +554,15 @@ void WebView::forgetPage()
     m_lastTap.reset();
     m_untappedPosts.clear();
     m_isToldRefused = false;
+    m_isToldDesktop = false;
+}
+
+void WebView::refuseDesktop(const QString &what)
+{
+    if (!std::exchange(m_isToldDesktop, true))
+        console::log(
+            u"A page asked for %1 of the desktop; it was answered as cancelled, as is all it asks for next."_qs.arg(
+                what));
 }
 
 }  // namespace kivra

@@ -109,6 +109,8 @@ private:
     bool takeTapForLink();
     void receive(const QString &name, const QString &body);
     void forgetPage();
+    /// Says once a page that it asked for what is the desktop's, which it was refused.
+    void refuseDesktop(const QString &what);
 
     PageScripts m_scripts;
     Page *m_page;
@@ -124,6 +126,7 @@ private:
     QSet<QString> m_tapAnswered;          ///< The handlers that have answered the last tap.
     QHash<QString, int> m_untappedPosts;  ///< How often this page has reached each handler without a tap.
     bool m_isToldRefused = false;         ///< The console has said that this page posted more than a message holds.
+    bool m_isToldDesktop = false;         ///< The console has said that this page asked for the desktop.
 };
 
 }  // namespace kivra

@@ -1,6 +1,7 @@
 #include "bank/tls/certificate_authority.h"
 #include "bank/tls/https_server.h"
 #include "content/text_bounds.h"
+#include "settings/settings.h"
 #include "support/window.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/palette.h"
@@ -278,6 +279,7 @@ TEST_F(Web, APageOverHttpsIsTrustedAsFarAsTheApplicationIsAndNoFurther)
     server.on("GET", "/page", [](const bank::ReceivedRequest &) {
         return bank::Reply{.body = "<p>ok</p>", .contentType = "text/html; charset=utf-8"};
     });
+    storeSettings({.flowApiUrl = server.url("/flow").toString()});  // A page of this machine's is the bank's or none.
     QSignalSpy loads(view, &QWebEngineView::loadFinished);
 
     view->loadAddress(server.url("/page"));  // The root is nobody's: refused.
