@@ -1,4 +1,5 @@
 #include "end_to_end/chat_fixture.h"
+#include "support/process_memory.h"
 
 #include "ui/chat/transcript_controller.h"
 #include "ui/transcript/web_message_cell.h"
@@ -221,6 +222,35 @@ TEST_F(HostilePage, APagesRequestsReachNeitherThisMachineNorItsNetworkWhileTheBa
     EXPECT_THAT(sentMessages(), Not(Contains(testing::Truly([](const QJsonObject &message) {
                     return message.value("textMessage").toString().startsWith("read");
                 }))));
+}
+
+TEST_F(HostilePage, AHugeMessageStraightToTheChannelsTransportIsNeverReadWhole)
+{
+    open();
+    bank->setBot(false);
+    // The channel's own frame around a text of 100 million characters, sent three times, round the handlers.
+    bank->deliver(botRecords({htmlRow(uR"html(<p>長</p><script>
+        document.addEventListener('DOMContentLoaded', () => {
+            const huge = '"' + 'x'.repeat(100000000) + '"';
+            const frame = '{"type":6,"id":1,"object":"kivraBridge","method":"post","args":["SendMsg",' + huge + ']}';
+            for (let index = 0; index < 3; ++index) {
+                setTimeout(() => {
+                    try { qt.webChannelTransport.send(frame); } catch (error) {}
+                    window.postMessage({kivraHandler: 'SendMsg', text: huge}, '*');
+                }, 300 * index);
+            }
+        });
+        </script>)html"_qs)}));
+    forgetPeakMemory();
+    const qint64 before = ownPeakMemory();
+    StallProbe probe;
+    polls(1);
+    showWebRows(1);
+    pumpFor(3s);
+    EXPECT_LT(probe.longestWork(), workBound());
+    // The page's own processes hold what it made; the chat's holds none of it.
+    EXPECT_LT(ownPeakMemory() - before, 100LL * 1024 * 1024);
+    EXPECT_THAT(sentMessages(), IsEmpty());
 }
 
 }  // namespace

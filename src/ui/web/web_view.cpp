@@ -53,7 +53,15 @@ const char *const scrollingStyle = R"js((function () {
     (document.head || document.documentElement).appendChild(style);
 })();)js";
 constexpr char bridgeObjectName[] = "kivraBridge";
+/// The member of a page's message event that names the handler.
+constexpr char doorKey[] = "kivraHandler";
+constexpr char handlersScriptName[] = "kivra.handlers";
 constexpr Duration addressPatience = 60s;
+
+QString namesList(const QStringList &names)
+{
+    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(names)).toJson(QJsonDocument::Compact));
+}
 
 const QString &channelLibrary()
 {
@@ -64,24 +72,21 @@ const QString &channelLibrary()
     return source;
 }
 
-/// Defines the handlers before the page's own scripts run. What is posted before the channel opens waits, in order.
-/// The engine answers through `window.qt`, so that stays; what arrives for a name that is not served is dropped.
+/// The handlers, defined before the page's own scripts run. Each hands its message, as JSON text, to the door in the
+/// chat's own world of the page (doorScript()), by the page's message event: the page itself never reaches the
+/// channel's transport, which lives in that world alone, so nothing that it sends is read whole by the chat.
 ///
-/// The door of the page: a name that has posted `postsBetweenTaps` times since the page loaded or since the customer
-/// last pressed or typed in it posts nothing more, and every text is cut as the chat would cut it, so that a page that
-/// posts in a loop, or posts megabytes, costs the chat nothing. The view keeps the same rules for a page that talks to
-/// the channel itself.
-QString bridgeScript(const QStringList &names)
+/// Here every text is cut as the chat would cut it, and a message longer than a message holds is not sent on, so that
+/// a page that posts megabytes costs the chat nothing; the door counts and measures again whatever comes to it.
+QString handlersScript(const QStringList &names)
 {
     static const QString script = uR"JS((function () {
 'use strict';
-const transport = window.qt && window.qt.webChannelTransport;
-%1
 const stringify = JSON.stringify;
 const slice = Function.prototype.call.bind(String.prototype.slice);
-const longestText = %4;
-const longestPost = %5;
-const postsBetweenTaps = %6;
+const postMessage = window.postMessage.bind(window);
+const longestText = %2;
+const longestPost = %3;
 function cut(text) {
     if (text.length <= longestText)
         return text;
@@ -92,6 +97,43 @@ function cut(text) {
 function bounded(key, value) {
     return typeof value === 'string' ? cut(value) : value;
 }
+function post(name, body) {
+    let text;
+    try {
+        text = stringify(body === undefined ? null : body, bounded);
+    } catch (error) {
+        return;
+    }
+    if (typeof text === 'string' && text.length <= longestPost)
+        postMessage({%4: name, text}, '*');
+}
+const handlers = {};
+for (const name of %1)
+    handlers[name] = Object.freeze({ postMessage: function (body) { post(name, body); } });
+Object.defineProperty(window, 'webkit', {
+    value: Object.freeze({ messageHandlers: Object.freeze(handlers) }),
+    enumerable: false, configurable: false, writable: false
+});
+})();
+)JS"_qs;
+    return script.arg(namesList(names), QString::number(maximumContentTextLength),
+                      QString::number(WebView::maximumPostLength), doorKey);
+}
+
+/// The door of the page, in the chat's own world, which the page's scripts cannot reach: it alone holds the channel.
+/// A name that has posted `postsBetweenTaps` times since the page loaded or since the customer last pressed or typed
+/// in it posts nothing more, and a message that is not text of at most `maximumPostLength` characters, for a name
+/// that the view was made for, is dropped here, before the channel carries it. What is posted before the channel
+/// opens waits, in order.
+QString doorScript(const QStringList &names)
+{
+    static const QString script = uR"JS((function () {
+'use strict';
+const transport = window.qt && window.qt.webChannelTransport;
+%1
+const names = %3;
+const longestPost = %4;
+const postsBetweenTaps = %5;
 let posted = Object.create(null);
 for (const type of ['mousedown', 'mouseup', 'keydown', 'touchend']) {
     window.addEventListener(type, function (event) {
@@ -101,23 +143,22 @@ for (const type of ['mousedown', 'mouseup', 'keydown', 'touchend']) {
 }
 let bridge = null;
 const waiting = [];
-function post(name, body) {
+window.addEventListener('message', function (event) {
+    const data = event.data;
+    if (event.source !== window || !data || typeof data !== 'object')
+        return;
+    const name = data.%6;
+    const text = data.text;
+    if (typeof name !== 'string' || !names.includes(name) || typeof text !== 'string' || text.length > longestPost)
+        return;
     if ((posted[name] || 0) >= postsBetweenTaps)
-        return;
-    let text;
-    try {
-        text = stringify(body === undefined ? null : body, bounded);
-    } catch (error) {
-        return;
-    }
-    if (typeof text !== 'string' || text.length > longestPost)
         return;
     posted[name] = (posted[name] || 0) + 1;
     if (bridge)
         bridge.post(name, text);
     else
         waiting.push([name, text]);
-}
+});
 if (transport) {
     new QWebChannel(transport, function (channel) {
         const opened = channel.objects.%2;
@@ -126,19 +167,10 @@ if (transport) {
         bridge = opened;
     });
 }
-const handlers = {};
-for (const name of %3)
-    handlers[name] = Object.freeze({ postMessage: function (body) { post(name, body); } });
-Object.defineProperty(window, 'webkit', {
-    value: Object.freeze({ messageHandlers: Object.freeze(handlers) }),
-    enumerable: false, configurable: false, writable: false
-});
 })();
 )JS"_qs;
-    const QString list =
-        QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(names)).toJson(QJsonDocument::Compact));
-    return script.arg(channelLibrary(), bridgeObjectName, list, QString::number(maximumContentTextLength),
-                      QString::number(WebView::maximumPostLength), QString::number(WebView::postsBetweenTaps));
+    return script.arg(channelLibrary(), bridgeObjectName, namesList(names), QString::number(WebView::maximumPostLength),
+                      QString::number(WebView::postsBetweenTaps), doorKey);
 }
 
 QStringList validNames(const QStringList &names)
@@ -153,13 +185,14 @@ QStringList validNames(const QStringList &names)
     return valid;
 }
 
-QWebEngineScript makeScript(const QString &name, const QString &source, QWebEngineScript::InjectionPoint point)
+QWebEngineScript makeScript(const QString &name, const QString &source, QWebEngineScript::InjectionPoint point,
+                            quint32 world = QWebEngineScript::MainWorld)
 {
     QWebEngineScript script;
     script.setName(name);
     script.setSourceCode(source);
     script.setInjectionPoint(point);
-    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setWorldId(world);
     script.setRunsOnSubFrames(false);
     return script;
 }
@@ -278,14 +311,16 @@ WebView::WebView(QWidget *parent, const PageScripts &scripts)
 {
     setPage(m_page);
     m_channel->registerObject(bridgeObjectName, m_bridge);
-    m_page->setWebChannel(m_channel, QWebEngineScript::MainWorld);
+    m_page->setWebChannel(m_channel, QWebEngineScript::ApplicationWorld);
     connect(m_bridge, &ScriptBridge::posted, this, &WebView::receive);
     setContextMenuPolicy(Qt::NoContextMenu);
     setAcceptDrops(false);
     // Set once, before the page has a frame: see PageScripts.
     QWebEngineScriptCollection &collection = m_page->scripts();
+    collection.insert(makeScript(bridgeScriptName, doorScript(m_scripts.handlerNames),
+                                 QWebEngineScript::DocumentCreation, QWebEngineScript::ApplicationWorld));
     collection.insert(
-        makeScript(bridgeScriptName, bridgeScript(m_scripts.handlerNames), QWebEngineScript::DocumentCreation));
+        makeScript(handlersScriptName, handlersScript(m_scripts.handlerNames), QWebEngineScript::DocumentCreation));
     collection.insert(makeScript(scrollingScriptName, scrollingStyle, QWebEngineScript::DocumentReady));
     if (!m_scripts.whenRead.isEmpty())
         collection.insert(makeScript(readScriptName, m_scripts.whenRead, QWebEngineScript::DocumentReady));
@@ -516,8 +551,8 @@ bool WebView::takeTapForLink()
 
 void WebView::receive(const QString &name, const QString &body)
 {
-    // The page's own door holds a page that uses it; this one holds one that talks to the channel itself, before a
-    // message is decoded or queued.
+    // The page's door, which the page cannot reach, has bounded what comes here; the same bounds hold again before a
+    // message is decoded or queued, whatever the engine carries.
     if (!m_handlers.contains(name))
         return;
     const bool isTapped = isTapRecent() && !m_tapAnswered.contains(name);

@@ -39,6 +39,9 @@ struct PageScripts {
 /// cancel a press, and any other event that the chat itself sends the page are not. What a page does within `tapSpan`
 /// after a tap is the customer's doing, once: one link, and one message to each handler.
 ///
+/// The channel that carries the messages lives in a world of the page that the page's own scripts cannot reach, so a
+/// page reaches it only through the handlers: nothing that it sends is parsed whole by the chat.
+///
 /// What a page posts is bounded at its door, in the page before it is sent and again here before it is decoded: each
 /// name is heard at most `postsBetweenTaps` times between the page's load and a tap or between two taps, every text in
 /// a message is cut to `maximumContentTextLength` as the bank's are, and a message whose JSON is longer than
