@@ -9,10 +9,13 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QJsonArray>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+
+#include <unistd.h>
 
 namespace kivra::test {
 namespace {
@@ -89,9 +92,13 @@ public:
     std::vector<RowId> webRows() const
     {
         std::vector<RowId> rows;
+        if (!chat()) {
+            ADD_FAILURE() << "The chat has closed: " << consoleLog.join("\n").toStdString();
+            return rows;
+        }
         MessageCollectionView *list = chat()->transcript().messageCollectionView();
         for (RowId row : list->rows()) {
-            if (list->message(row)->kind.as<kinds::Web>())
+            if (const MockMessage *message = list->message(row); message && message->kind.as<kinds::Web>())
                 rows.push_back(row);
         }
         return rows;
@@ -251,6 +258,74 @@ TEST_F(HostilePage, AHugeMessageStraightToTheChannelsTransportIsNeverReadWhole)
     // The page's own processes hold what it made; the chat's holds none of it.
     EXPECT_LT(ownPeakMemory() - before, 100LL * 1024 * 1024);
     EXPECT_THAT(sentMessages(), IsEmpty());
+}
+
+/// The processor time that the web engine's processes have used, in milliseconds.
+qint64 webEngineProcessorTime()
+{
+    qint64 ticks = 0;
+    for (const qint64 process : processTree()) {
+        if (process == QCoreApplication::applicationPid())
+            continue;
+        QFile stat(u"/proc/%1/stat"_qs.arg(process));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 12)
+            ticks += fields[11].toLongLong() + fields[12].toLongLong();
+    }
+    return ticks * 1000 / sysconf(_SC_CLK_TCK);
+}
+
+TEST_F(HostilePage, APageThatNeverYieldsIsStoppedAndShownStillWhileTheNextPagePaints)
+{
+    open();
+    bank->setBot(false);
+    // Each draws itself, and then holds its renderer for ever, every time it is loaded: two of them hold as many
+    // renderers as the chat has.
+    const auto busy = [](const QString &colour) {
+        return htmlRow(uR"html(<p style="margin:0;height:40px;background:%1">忙碌</p>
+            <script>setTimeout(() => { for (;;) {} }, 300);</script>)html"_qs.arg(colour));
+    };
+    bank->deliver(botRecords({busy("#ff0000"), busy("#0000ff")}));
+    polls(1);
+    showWebRows(2);
+    bank->deliver(botRecords({htmlRow(u"<p style=\"margin:0;height:40px;background:#00ff00\">帳戶明細</p>"_qs)}));
+    polls(1);
+    MessageCollectionView *list = chat()->transcript().messageCollectionView();
+    const auto isGreen = [&](WebMessageCell *cell) {
+        if (!cell || !cell->isShowingPage())
+            return false;
+        const QImage drawn = cell->webView()->grab().toImage();
+        return !drawn.isNull() && QColor(drawn.pixel(10, 10)) == QColor(0, 255, 0);
+    };
+    // Virtual time keeps the pace of the wall clock, or the chat would close as idle.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            pumpFor(100ms);
+            advance(100ms);
+            const std::vector<RowId> rows = webRows();
+            if (rows.size() < 3)
+                return false;
+            list->scrollToRow(rows[2]);
+            return isGreen(dynamic_cast<WebMessageCell *>(list->cellOf(rows[2])));
+        },
+        60s))
+        << consoleLog.join('\n').toStdString();
+    // The busy pages show as they were drawn, and cost nothing more.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            pumpFor(100ms);
+            advance(100ms);
+            return std::ranges::count_if(chat()->findChildren<WebView *>(), &WebView::isStopped) == 2;
+        },
+        60s));
+    pumpFor(1s);
+    const qint64 before = webEngineProcessorTime();
+    pumpFor(2s);
+    EXPECT_LT(webEngineProcessorTime() - before, 1000) << "ms of processor in 2 s";
+    EXPECT_GE(consoleLines("the renderer is ended"), 1);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QQuickWindow>
+#include <QTimer>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -16,6 +17,8 @@
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
 #include <QWidget>
+
+#include <csignal>
 
 #include <ranges>
 
@@ -213,6 +216,47 @@ WebEngine::~WebEngine()
     }
     m_pool.clear();
     delete m_shelf;  // Pages before their profile.
+}
+
+void WebEngine::noteView(WebView *view, bool isAlive)
+{
+    if (isAlive)
+        m_views.insert(view);
+    else
+        m_views.remove(view);
+}
+
+void WebEngine::endRenderer(qint64 process)
+{
+    if (process <= 0 || process == QCoreApplication::applicationPid())
+        return;
+    for (WebView *view : std::as_const(m_views)) {
+        if (view->hasPage() && !view->isStopped() && view->page()->renderProcessPid() == process)
+            view->holdStill();
+    }
+    ::kill(pid_t(process), SIGKILL);
+}
+
+void WebEngine::queueReload(WebView *view)
+{
+    m_reloads.emplace_back(view);
+    if (!m_isReloading)
+        reloadNext();
+}
+
+void WebEngine::reloadNext()
+{
+    m_isReloading = false;
+    while (!m_reloads.empty()) {
+        const QPointer<WebView> view = m_reloads.front();
+        m_reloads.pop_front();
+        if (view && view->reload()) {
+            m_isReloading = true;
+            // Of real time, as the renderer's work is: long enough for the page to hold its renderer again.
+            QTimer::singleShot(WebView::busyBudget + 2s, this, &WebEngine::reloadNext);
+            return;
+        }
+    }
 }
 
 void WebEngine::noteBanksServices()

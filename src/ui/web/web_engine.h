@@ -3,8 +3,11 @@
 #include <QByteArray>
 #include <QHash>
 #include <QObject>
+#include <QPointer>
+#include <QSet>
 #include <QUrl>
 
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -63,6 +66,18 @@ public:
 
     qsizetype pooledCount() const { return std::ssize(m_pool); }
 
+    /// Ends a renderer that a page holds, once each of its views has kept what it last drew.
+    void endRenderer(qint64 process);
+
+    /// Loads the view's page again, after the pages that were waiting: one at a time, so that a page that holds its
+    /// renderer again does so alone and is told from those that shared the renderer with it.
+    void queueReload(WebView *view);
+
+private:
+    friend class WebView;
+    void noteView(WebView *view, bool isAlive);
+    void reloadNext();
+
 private:
     class PageStore;
     class LocalContentGuard;
@@ -75,6 +90,9 @@ private:
     std::unique_ptr<PageRelay> m_relay;
     QWidget *m_shelf;  ///< Holds the views of the pool, which are never left without a parent.
     std::vector<WebView *> m_pool;
+    QSet<WebView *> m_views;
+    std::deque<QPointer<WebView>> m_reloads;
+    bool m_isReloading = false;
 };
 
 }  // namespace kivra

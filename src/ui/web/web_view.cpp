@@ -20,9 +20,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QTouchEvent>
 #include <QWebChannel>
 #include <QWebEngineClientCertificateSelection>
@@ -35,6 +37,8 @@
 #include <QWebEngineScriptCollection>
 #include <QWheelEvent>
 #include <QtMath>
+
+#include <unistd.h>
 
 namespace kivra {
 
@@ -197,6 +201,20 @@ QWebEngineScript makeScript(const QString &name, const QString &source, QWebEngi
     return script;
 }
 
+/// The processor time that the process has used, in milliseconds; nothing where the system does not tell.
+std::optional<qint64> processorTime(qint64 process)
+{
+    QFile stat(u"/proc/%1/stat"_qs.arg(process));
+    if (process <= 0 || !stat.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray line = stat.readAll();  // "id (name) state ...": the name may hold spaces.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return std::nullopt;
+    const qint64 ticks = fields[11].toLongLong() + fields[12].toLongLong();
+    return ticks * 1000 / sysconf(_SC_CLK_TCK);
+}
+
 }  // namespace
 
 std::optional<QJsonValue> ScriptBridge::decode(const QString &body)
@@ -305,18 +323,36 @@ private:
 WebView::WebView(QWidget *parent, const PageScripts &scripts)
     : QWebEngineView(parent),
       m_scripts{validNames(scripts.handlerNames), scripts.whenRead},
-      m_page(new Page(*this)),
       m_channel(new QWebChannel(this)),
-      m_bridge(new ScriptBridge(this))
+      m_bridge(new ScriptBridge(this)),
+      m_watch(new QTimer(this))
 {
-    setPage(m_page);
+    WebEngine::shared().noteView(this, true);
     m_channel->registerObject(bridgeObjectName, m_bridge);
-    m_page->setWebChannel(m_channel, QWebEngineScript::ApplicationWorld);
     connect(m_bridge, &ScriptBridge::posted, this, &WebView::receive);
+    makePage();
+    m_watch->setInterval(1s);
+    connect(m_watch, &QTimer::timeout, this, &WebView::watchRenderer);
     setContextMenuPolicy(Qt::NoContextMenu);
     setAcceptDrops(false);
+    for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        child->installEventFilter(this);
+}
+
+void WebView::makePage()
+{
+    auto *page = new Page(*this);
+    connect(page, &QWebEnginePage::renderProcessTerminated, this, &WebView::rendererEnded);
+    connect(page, &QWebEnginePage::loadFinished, this, [this, page] {
+        // Not the end of the load that the renderer's end cut short: the page loaded again takes the picture's place.
+        if (page == m_page && std::exchange(m_hasReloaded, false)) {
+            m_isReloading = false;
+            delete std::exchange(m_still, nullptr);
+        }
+    });
+    page->setWebChannel(m_channel, QWebEngineScript::ApplicationWorld);
     // Set once, before the page has a frame: see PageScripts.
-    QWebEngineScriptCollection &collection = m_page->scripts();
+    QWebEngineScriptCollection &collection = page->scripts();
     collection.insert(makeScript(bridgeScriptName, doorScript(m_scripts.handlerNames),
                                  QWebEngineScript::DocumentCreation, QWebEngineScript::ApplicationWorld));
     collection.insert(
@@ -324,13 +360,17 @@ WebView::WebView(QWidget *parent, const PageScripts &scripts)
     collection.insert(makeScript(scrollingScriptName, scrollingStyle, QWebEngineScript::DocumentReady));
     if (!m_scripts.whenRead.isEmpty())
         collection.insert(makeScript(readScriptName, m_scripts.whenRead, QWebEngineScript::DocumentReady));
-    for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        child->installEventFilter(this);
+    page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, m_scrollEnabled);
+    setPage(page);
+    if (Page *old = std::exchange(m_page, page))
+        old->deleteLater();
 }
 
 WebView::~WebView()
 {
     forgetPage();
+    if (WebEngine *engine = WebEngine::ifStarted())
+        engine->noteView(this, false);
 }
 
 bool WebView::isMadeFor(const PageScripts &scripts) const
@@ -364,6 +404,7 @@ void WebView::loadHtml(const QString &html)
     WebEngine::shared().noteBanksServices();
     m_pageUrl = WebEngine::shared().addPage(html.toUtf8());
     m_page->load(m_pageUrl);
+    m_watch->start();
 }
 
 bool WebView::loadAddress(const QUrl &url)
@@ -374,6 +415,7 @@ bool WebView::loadAddress(const QUrl &url)
     WebEngine::shared().noteBanksServices();
     m_requestedUrl = url;
     m_page->load(url);
+    m_watch->start();
     // The engine has no time-out of its own for a page that never finishes.
     after(addressPatience, this, [this, url] {
         if (m_requestedUrl == url && m_page->isLoading())
@@ -590,6 +632,98 @@ void WebView::forgetPage()
     m_untappedPosts.clear();
     m_isToldRefused = false;
     m_isToldDesktop = false;
+    m_watch->stop();
+    m_asked.reset();
+    ++m_question;
+    m_rendererEnds = 0;
+    m_isReloading = false;
+    m_hasReloaded = false;
+    m_isStopped = false;
+    delete std::exchange(m_still, nullptr);
+}
+
+void WebView::watchRenderer()
+{
+    if (!hasPage() || isStopped() || m_isReloading ||
+        m_page->lifecycleState() != QWebEnginePage::LifecycleState::Active) {
+        m_asked.reset();  // A frozen page answers nothing, and costs nothing.
+        return;
+    }
+    const qint64 renderer = m_page->renderProcessPid();
+    if (renderer <= 0) {
+        m_asked.reset();  // No renderer holds it yet.
+        return;
+    }
+    if (!m_asked) {
+        m_asked.emplace();
+        m_asked->start();
+        m_cpuWhenAsked = processorTime(renderer);
+        // In the chat's own world of the page, where no script of the page can answer for it.
+        m_page->runJavaScript("0", QWebEngineScript::ApplicationWorld,
+                              [view = QPointer(this), question = ++m_question](const QVariant &) {
+                                  if (view && view->m_question == question)
+                                      view->m_asked.reset();
+                              });
+        return;
+    }
+    const qint64 waited = m_asked->elapsed();
+    if (waited < busyBudget.count())
+        return;
+    // A renderer that waits for a core on a busy machine is not the page's doing.
+    if (const std::optional<qint64> used = processorTime(renderer);
+        used && m_cpuWhenAsked && *used - *m_cpuWhenAsked < waited / 2)
+        return;
+    console::log(u"A page kept its renderer working for %1 s without answering; the renderer is ended."_qs.arg(
+        QString::number(waited / 1000)));
+    WebEngine::shared().endRenderer(renderer);
+}
+
+void WebView::holdStill()
+{
+    auto *still = new QLabel(this);
+    still->setPixmap(grab());
+    still->setGeometry(rect());
+    still->show();
+    still->raise();
+    delete std::exchange(m_still, still);
+}
+
+void WebView::rendererEnded()
+{
+    m_asked.reset();
+    if (hasPage() && !isStopped()) {
+        m_isReloading = false;
+        if (!m_still)
+            holdStill();
+        if (m_rendererEnds++ > 0) {
+            m_isStopped = true;
+            console::log(u"A page held its renderer again; it is stopped, and shown as it was last drawn."_qs);
+        } else {
+            m_isReloading = true;
+        }
+    }
+    // The engine does not bring a page whose renderer ended back to its view safely: the view takes a new page,
+    // after the engine's call.
+    defer(this, [this] {
+        const QColor background = m_page->backgroundColor();
+        const bool isFrozen = m_page->lifecycleState() == QWebEnginePage::LifecycleState::Frozen;
+        makePage();
+        m_page->setBackgroundColor(background);
+        if (isFrozen)
+            m_page->setLifecycleState(QWebEnginePage::LifecycleState::Frozen);
+
+        if (m_isReloading)
+            WebEngine::shared().queueReload(this);
+    });
+}
+
+bool WebView::reload()
+{
+    if (!hasPage() || !m_isReloading)
+        return false;
+    m_hasReloaded = true;
+    m_page->load(m_pageUrl.isEmpty() ? m_requestedUrl : m_pageUrl);
+    return true;
 }
 
 void WebView::refuseDesktop(const QString &what)
