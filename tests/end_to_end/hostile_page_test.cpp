@@ -80,15 +80,6 @@ class HostilePage : public ChatFixture {
 public:
     HostilePage() { allowWarning("Release of profile requested"); }
 
-    void restart()
-    {
-        KivraChatBot::shared().closeSDK({});
-        advance(1s);
-        KivraChatBot::shared().activeSDK();
-        advance(1s);
-        ASSERT_TRUE(chat());
-    }
-
     std::vector<RowId> webRows() const
     {
         std::vector<RowId> rows;

@@ -74,16 +74,6 @@ class HostileServer : public ChatFixture {
 public:
     HostileServer() { allowWarning("Release of profile requested"); }
 
-    /// Closes the chat and opens it again, as the customer does the next day: the saved history is shown again.
-    void restart()
-    {
-        KivraChatBot::shared().closeSDK({});
-        advance(1s);
-        KivraChatBot::shared().activeSDK();
-        advance(1s);
-        ASSERT_TRUE(chat());
-    }
-
     /// Delivers the rows of pictures and has the customer `look` at them, then again at the next start, where they
     /// come from the saved history and are fetched anew. Each look begins with the peak memory forgotten.
     void lookHereAndAtTheNextStart(const QJsonArray &rows, const std::function<void()> &look)

@@ -80,8 +80,10 @@ const QString &channelLibrary()
 /// chat's own world of the page (doorScript()), by the page's message event: the page itself never reaches the
 /// channel's transport, which lives in that world alone, so nothing that it sends is read whole by the chat.
 ///
-/// Here every text is cut as the chat would cut it, and a message longer than a message holds is not sent on, so that
-/// a page that posts megabytes costs the chat nothing; the door counts and measures again whatever comes to it.
+/// Here a name that has posted `postsBetweenTaps` times since the page loaded or since the customer last pressed or
+/// typed in it posts nothing more, every text is cut as the chat would cut it, and a message longer than a message
+/// holds is not sent on, so that a page that posts in a loop, or posts megabytes, costs the chat nothing; the door
+/// counts and measures again whatever comes to it.
 QString handlersScript(const QStringList &names)
 {
     static const QString script = uR"JS((function () {
@@ -91,6 +93,7 @@ const slice = Function.prototype.call.bind(String.prototype.slice);
 const postMessage = window.postMessage.bind(window);
 const longestText = %2;
 const longestPost = %3;
+const postsBetweenTaps = %5;
 function cut(text) {
     if (text.length <= longestText)
         return text;
@@ -101,15 +104,28 @@ function cut(text) {
 function bounded(key, value) {
     return typeof value === 'string' ? cut(value) : value;
 }
+// A page that posts in a loop costs its own process nothing either: past the door's count, a name posts nothing until
+// the customer presses or types.
+let posted = Object.create(null);
+for (const type of ['mousedown', 'mouseup', 'keydown', 'touchend']) {
+    window.addEventListener(type, function (event) {
+        if (event.isTrusted)
+            posted = Object.create(null);
+    }, true);
+}
 function post(name, body) {
+    if ((posted[name] || 0) >= postsBetweenTaps)
+        return;
     let text;
     try {
         text = stringify(body === undefined ? null : body, bounded);
     } catch (error) {
         return;
     }
-    if (typeof text === 'string' && text.length <= longestPost)
-        postMessage({%4: name, text}, '*');
+    if (typeof text !== 'string' || text.length > longestPost)
+        return;
+    posted[name] = (posted[name] || 0) + 1;
+    postMessage({%4: name, text}, '*');
 }
 const handlers = {};
 for (const name of %1)
@@ -121,7 +137,7 @@ Object.defineProperty(window, 'webkit', {
 })();
 )JS"_qs;
     return script.arg(namesList(names), QString::number(maximumContentTextLength),
-                      QString::number(WebView::maximumPostLength), doorKey);
+                      QString::number(WebView::maximumPostLength), doorKey, QString::number(WebView::postsBetweenTaps));
 }
 
 /// The door of the page, in the chat's own world, which the page's scripts cannot reach: it alone holds the channel.
