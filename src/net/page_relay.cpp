@@ -106,9 +106,9 @@ private:
 namespace {
 
 /// One connection of the engine: first its SOCKS request, then the bytes both ways.
-class Session final : public QObject {
+class Tunnel final : public QObject {
 public:
-    Session(qintptr descriptor, PageRelay::Server &server);
+    Tunnel(qintptr descriptor, PageRelay::Server &server);
 
 private:
     enum class Stage { greeting, request, deciding, relaying };
@@ -132,16 +132,16 @@ private:
     bool m_isEnding = false;
 };
 
-Session::Session(qintptr descriptor, PageRelay::Server &server)
+Tunnel::Tunnel(qintptr descriptor, PageRelay::Server &server)
     : QObject(&server), m_server(server), m_client(new QTcpSocket(this))
 {
     m_client->setSocketDescriptor(descriptor);
     m_client->setReadBufferSize(bufferedBytes);
-    connect(m_client, &QTcpSocket::readyRead, this, &Session::readClient);
-    connect(m_client, &QTcpSocket::disconnected, this, &Session::end);
+    connect(m_client, &QTcpSocket::readyRead, this, &Tunnel::readClient);
+    connect(m_client, &QTcpSocket::disconnected, this, &Tunnel::end);
 }
 
-void Session::readClient()
+void Tunnel::readClient()
 {
     if (m_stage == Stage::relaying) {
         pump(*m_client, *m_target);
@@ -156,7 +156,7 @@ void Session::readClient()
         readRequest();
 }
 
-bool Session::readGreeting()
+bool Tunnel::readGreeting()
 {
     if (m_read.size() < 2 || m_read.size() < 2 + quint8(m_read[1]))
         return false;
@@ -172,7 +172,7 @@ bool Session::readGreeting()
     return true;
 }
 
-bool Session::readRequest()
+bool Tunnel::readRequest()
 {
     if (m_read.size() < 5)
         return false;
@@ -219,7 +219,7 @@ bool Session::readRequest()
     return true;
 }
 
-void Session::decide(const QString &host, quint16 port)
+void Tunnel::decide(const QString &host, quint16 port)
 {
     const bool isBanksOwn = m_server.isBanksOwn(host, port);
     if (const QHostAddress literal(host); !literal.isNull()) {
@@ -241,7 +241,7 @@ void Session::decide(const QString &host, quint16 port)
     });
 }
 
-void Session::reach(const QString &host, const QHostAddress &address, quint16 port)
+void Tunnel::reach(const QString &host, const QHostAddress &address, quint16 port)
 {
     m_target = new QTcpSocket(this);
     m_target->setReadBufferSize(bufferedBytes);
@@ -254,7 +254,7 @@ void Session::reach(const QString &host, const QHostAddress &address, quint16 po
         connect(m_target, &QTcpSocket::readyRead, this, [this] { pump(*m_target, *m_client); });
         connect(m_target, &QTcpSocket::bytesWritten, this, [this] { pump(*m_client, *m_target); });
         connect(m_client, &QTcpSocket::bytesWritten, this, [this] { pump(*m_target, *m_client); });
-        connect(m_target, &QTcpSocket::disconnected, this, &Session::end);
+        connect(m_target, &QTcpSocket::disconnected, this, &Tunnel::end);
         pump(*m_client, *m_target);
         pump(*m_target, *m_client);
     });
@@ -267,27 +267,27 @@ void Session::reach(const QString &host, const QHostAddress &address, quint16 po
     m_target->connectToHost(address, port);
 }
 
-void Session::answer(char reply)
+void Tunnel::answer(char reply)
 {
     // The address that it is bound to tells a client nothing that it needs.
     const char frame[] = {socks::version, reply, 0, socks::ipv4, 0, 0, 0, 0, 0, 0};
     m_client->write(frame, sizeof frame);
 }
 
-void Session::refuse(char reply, const QString &host, quint16 port, PageRelay::Outcome outcome)
+void Tunnel::refuse(char reply, const QString &host, quint16 port, PageRelay::Outcome outcome)
 {
     answer(reply);
     m_server.tell(host, port, outcome);
     end();
 }
 
-void Session::pump(QTcpSocket &from, QTcpSocket &to)
+void Tunnel::pump(QTcpSocket &from, QTcpSocket &to)
 {
     while (from.bytesAvailable() > 0 && to.bytesToWrite() < bufferedBytes)
         to.write(from.read(bufferedBytes - to.bytesToWrite()));
 }
 
-void Session::end()
+void Tunnel::end()
 {
     if (std::exchange(m_isEnding, true))
         return;
@@ -298,14 +298,14 @@ void Session::end()
     }
     for (QTcpSocket *socket : {m_client, m_target}) {
         if (socket) {
-            connect(socket, &QTcpSocket::disconnected, this, &Session::leaveOnceClosed);
+            connect(socket, &QTcpSocket::disconnected, this, &Tunnel::leaveOnceClosed);
             socket->disconnectFromHost();
         }
     }
     leaveOnceClosed();
 }
 
-void Session::leaveOnceClosed()
+void Tunnel::leaveOnceClosed()
 {
     const auto isClosed = [](const QTcpSocket *socket) {
         return !socket || socket->state() == QAbstractSocket::UnconnectedState;
@@ -318,7 +318,7 @@ void Session::leaveOnceClosed()
 
 void PageRelay::Server::incomingConnection(qintptr descriptor)
 {
-    new Session(descriptor, *this);
+    new Tunnel(descriptor, *this);
 }
 
 PageRelay::PageRelay(Resolve resolve) : m_thread(std::make_unique<QThread>()), m_server(new Server(std::move(resolve)))

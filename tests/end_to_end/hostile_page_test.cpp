@@ -302,7 +302,7 @@ TEST_F(HostilePage, APageThatNeverYieldsIsStoppedAndShownStillWhileTheNextPagePa
             list->scrollToRow(rows[2]);
             return isGreen(dynamic_cast<WebMessageCell *>(list->cellOf(rows[2])));
         },
-        60s))
+        90s))
         << consoleLog.join('\n').toStdString();
     // The busy pages show as they were drawn, and cost nothing more.
     ASSERT_TRUE(waitUntil(
@@ -311,7 +311,7 @@ TEST_F(HostilePage, APageThatNeverYieldsIsStoppedAndShownStillWhileTheNextPagePa
             advance(100ms);
             return std::ranges::count_if(chat()->findChildren<WebView *>(), &WebView::isStopped) == 2;
         },
-        60s));
+        90s));
     pumpFor(1s);
     const qint64 before = webEngineProcessorTime();
     pumpFor(2s);

@@ -29,6 +29,10 @@ namespace {
 /// As many as measure at once, and one more.
 constexpr qsizetype poolSize = 6;
 
+/// The longest that a page loaded again after its renderer ended holds back the next, when it neither settles nor
+/// is stopped: a view given back to the pool in between says neither.
+constexpr std::chrono::milliseconds mostSettling = 20s;
+
 void chooseSoftwareRendering()
 {
     if (!qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
@@ -224,6 +228,8 @@ void WebEngine::noteView(WebView *view, bool isAlive)
         m_views.insert(view);
     else
         m_views.remove(view);
+    if (!isAlive && view == m_reloaded)
+        reloadSettled(view);
 }
 
 void WebEngine::endRenderer(qint64 process)
@@ -240,22 +246,33 @@ void WebEngine::endRenderer(qint64 process)
 void WebEngine::queueReload(WebView *view)
 {
     m_reloads.emplace_back(view);
-    if (!m_isReloading)
+    if (!m_reloaded)
         reloadNext();
 }
 
 void WebEngine::reloadNext()
 {
-    m_isReloading = false;
+    m_reloaded.clear();
     while (!m_reloads.empty()) {
         const QPointer<WebView> view = m_reloads.front();
         m_reloads.pop_front();
         if (view && view->reload()) {
-            m_isReloading = true;
-            // Of real time, as the renderer's work is: long enough for the page to hold its renderer again.
-            QTimer::singleShot(WebView::busyBudget + 2s, this, &WebEngine::reloadNext);
+            m_reloaded = view;
+            // Should the view never say, the next goes after a while all the same.
+            QTimer::singleShot(mostSettling, view, [this, turn = ++m_reloadTurn] {
+                if (turn == m_reloadTurn)
+                    reloadNext();
+            });
             return;
         }
+    }
+}
+
+void WebEngine::reloadSettled(WebView *view)
+{
+    if (view == m_reloaded) {
+        ++m_reloadTurn;
+        defer(this, [this] { reloadNext(); });
     }
 }
 

@@ -73,6 +73,10 @@ public:
     /// renderer again does so alone and is told from those that shared the renderer with it.
     void queueReload(WebView *view);
 
+    /// The view that was loaded again has answered for as long as a busy page could hold out, or was stopped: the
+    /// next may load.
+    void reloadSettled(WebView *view);
+
 private:
     friend class WebView;
     void noteView(WebView *view, bool isAlive);
@@ -92,7 +96,8 @@ private:
     std::vector<WebView *> m_pool;
     QSet<WebView *> m_views;
     std::deque<QPointer<WebView>> m_reloads;
-    bool m_isReloading = false;
+    QPointer<WebView> m_reloaded;  ///< The view loaded again, until it settles.
+    quint64 m_reloadTurn = 0;
 };
 
 }  // namespace kivra

@@ -364,6 +364,8 @@ void WebView::makePage()
         if (page == m_page && std::exchange(m_hasReloaded, false)) {
             m_isReloading = false;
             delete std::exchange(m_still, nullptr);
+            m_settling.emplace();
+            m_settling->start();
         }
     });
     page->setWebChannel(m_channel, QWebEngineScript::ApplicationWorld);
@@ -655,6 +657,8 @@ void WebView::forgetPage()
     m_isReloading = false;
     m_hasReloaded = false;
     m_isStopped = false;
+    if (WebEngine *engine = WebEngine::ifStarted(); std::exchange(m_settling, std::nullopt) && engine)
+        engine->reloadSettled(this);
     delete std::exchange(m_still, nullptr);
 }
 
@@ -677,8 +681,13 @@ void WebView::watchRenderer()
         // In the chat's own world of the page, where no script of the page can answer for it.
         m_page->runJavaScript("0", QWebEngineScript::ApplicationWorld,
                               [view = QPointer(this), question = ++m_question](const QVariant &) {
-                                  if (view && view->m_question == question)
-                                      view->m_asked.reset();
+                                  if (!view || view->m_question != question)
+                                      return;
+                                  view->m_asked.reset();
+                                  if (view->m_settling && view->m_settling->elapsed() >= busyBudget.count()) {
+                                      view->m_settling.reset();
+                                      WebEngine::shared().reloadSettled(view);
+                                  }
                               });
         return;
     }
@@ -713,6 +722,8 @@ void WebView::rendererEnded()
             holdStill();
         if (m_rendererEnds++ > 0) {
             m_isStopped = true;
+            m_settling.reset();
+            WebEngine::shared().reloadSettled(this);
             console::log(u"A page held its renderer again; it is stopped, and shown as it was last drawn."_qs);
         } else {
             m_isReloading = true;

@@ -145,20 +145,21 @@ private:
     QUrl m_pageUrl;       ///< Of the HTML that it shows, served from memory.
     QUrl m_requestedUrl;  ///< Of the address that it was asked to load.
     bool m_scrollEnabled = true;
-    std::optional<QPointF> m_press;        ///< Where the customer pressed on this page, while it may still be a tap.
-    std::optional<Duration> m_lastTap;     ///< On the scheduler's steady clock.
-    bool m_tapFollowed = false;            ///< A link has answered the last tap.
-    QSet<QString> m_tapAnswered;           ///< The handlers that have answered the last tap.
-    QHash<QString, int> m_untappedPosts;   ///< How often this page has reached each handler without a tap.
-    bool m_isToldRefused = false;          ///< The console has said that this page posted more than a message holds.
-    bool m_isToldDesktop = false;          ///< The console has said that this page asked for the desktop.
-    QTimer *m_watch;                       ///< Of real time: the renderer's work is.
-    std::optional<QElapsedTimer> m_asked;  ///< Since the renderer was asked, while it has not answered.
-    std::optional<qint64> m_cpuWhenAsked;  ///< The renderer's processor time then, in milliseconds.
-    quint64 m_question = 0;                ///< Which question an answer answers.
-    int m_rendererEnds = 0;                ///< How often this page's renderer has been ended while it held it.
-    bool m_isReloading = false;            ///< Its renderer ended, and it waits to be loaded again.
-    bool m_hasReloaded = false;            ///< It is being loaded again.
+    std::optional<QPointF> m_press;           ///< Where the customer pressed on this page, while it may still be a tap.
+    std::optional<Duration> m_lastTap;        ///< On the scheduler's steady clock.
+    bool m_tapFollowed = false;               ///< A link has answered the last tap.
+    QSet<QString> m_tapAnswered;              ///< The handlers that have answered the last tap.
+    QHash<QString, int> m_untappedPosts;      ///< How often this page has reached each handler without a tap.
+    bool m_isToldRefused = false;             ///< The console has said that this page posted more than a message holds.
+    bool m_isToldDesktop = false;             ///< The console has said that this page asked for the desktop.
+    QTimer *m_watch;                          ///< Of real time: the renderer's work is.
+    std::optional<QElapsedTimer> m_asked;     ///< Since the renderer was asked, while it has not answered.
+    std::optional<qint64> m_cpuWhenAsked;     ///< The renderer's processor time then, in milliseconds.
+    quint64 m_question = 0;                   ///< Which question an answer answers.
+    int m_rendererEnds = 0;                   ///< How often this page's renderer has been ended while it held it.
+    bool m_isReloading = false;               ///< Its renderer ended, and it waits to be loaded again.
+    bool m_hasReloaded = false;               ///< It is being loaded again.
+    std::optional<QElapsedTimer> m_settling;  ///< Since it was loaded again, until it has answered for `busyBudget`.
     bool m_isStopped = false;
     QWidget *m_still = nullptr;  ///< The page as it was last drawn, while it is stopped or waits.
 };
