@@ -74,7 +74,9 @@ bool isPublicV6(const Q_IPV6ADDR &address)
 
 int portOf(const QUrl &url)
 {
-    return url.port(url.scheme().compare("https", Qt::CaseInsensitive) == 0 ? 443 : 80);
+    const bool isSecure = url.scheme().compare("https", Qt::CaseInsensitive) == 0 ||
+                          url.scheme().compare("wss", Qt::CaseInsensitive) == 0;
+    return url.port(isSecure ? 443 : 80);
 }
 
 }  // namespace
@@ -93,16 +95,21 @@ bool isPublicAddress(const QHostAddress &address)
 
 bool isBanksOwnAddress(const QUrl &url)
 {
-    if (url.host().isEmpty())
-        return false;
+    return !url.host().isEmpty() && isServiceAddress(url, banksOwnServices());
+}
+
+QList<QUrl> banksOwnServices()
+{
     const SDKObjects settings;
-    for (const QString &address : {settings.flowApiUrl, settings.appApiUrl, settings.webApiUrl}) {
-        const QUrl service(address);
-        if (!service.host().isEmpty() && service.host().compare(url.host(), Qt::CaseInsensitive) == 0 &&
-            portOf(service) == portOf(url))
-            return true;
-    }
-    return false;
+    return {QUrl(settings.flowApiUrl), QUrl(settings.appApiUrl), QUrl(settings.webApiUrl)};
+}
+
+bool isServiceAddress(const QUrl &url, const QList<QUrl> &services)
+{
+    return std::ranges::any_of(services, [&](const QUrl &service) {
+        return !service.host().isEmpty() && service.host().compare(url.host(), Qt::CaseInsensitive) == 0 &&
+               portOf(service) == portOf(url);
+    });
 }
 
 }  // namespace kivra

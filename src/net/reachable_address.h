@@ -14,4 +14,10 @@ bool isPublicAddress(const QHostAddress &address);
 /// transfer, app and web channels). Host names compare without case; a missing port is its scheme's usual one.
 bool isBanksOwnAddress(const QUrl &url);
 
+/// The addresses of the bank's own services, as the host configured them.
+QList<QUrl> banksOwnServices();
+
+/// Whether the address names the host and port of one of the services, as isBanksOwnAddress() compares them.
+bool isServiceAddress(const QUrl &url, const QList<QUrl> &services);
+
 }  // namespace kivra

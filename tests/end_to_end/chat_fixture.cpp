@@ -55,6 +55,15 @@ void ChatFixture::close()
     advance(1s);
 }
 
+void ChatFixture::restart()
+{
+    KivraChatBot::shared().closeSDK({});
+    advance(1s);
+    KivraChatBot::shared().activeSDK();
+    advance(1s);
+    ASSERT_TRUE(chat());
+}
+
 ViewController *ChatFixture::chat() const
 {
     for (auto *controller : window->findChildren<KivraNavigationController *>()) {

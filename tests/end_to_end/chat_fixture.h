@@ -40,6 +40,9 @@ public:
     /// Closes the chat as the host does.
     void close();
 
+    /// Closes the chat and opens it again, as the customer does the next day: the saved history is shown again.
+    void restart();
+
     /// The chat screen while it is shown.
     ViewController *chat() const;
 

@@ -78,16 +78,6 @@ class HostileServer : public ChatFixture {
 public:
     HostileServer() { allowWarning("Release of profile requested"); }
 
-    /// Closes the chat and opens it again, as the customer does the next day: the saved history is shown again.
-    void restart()
-    {
-        KivraChatBot::shared().closeSDK({});
-        advance(1s);
-        KivraChatBot::shared().activeSDK();
-        advance(1s);
-        ASSERT_TRUE(chat());
-    }
-
     /// Lets 8 s of real time pass as the chat polls, and expects the polls to keep their beat, the window never to be
     /// held, the bank to have nothing left to offer and the message of these words, its last, to be shown.
     void receiveOnTheBeat(const QString &last)

@@ -10,11 +10,11 @@ namespace kivra::test {
 
 namespace {
 
-/// A figure of /proc/<id>/status in kilobytes, such as "VmRSS", added up over the tree, in bytes.
-qint64 statusSum(const QByteArray &field)
+/// A figure of /proc/<id>/status in kilobytes, such as "VmRSS", added up over the processes, in bytes.
+qint64 statusSum(const QByteArray &field, const QList<qint64> &processes = processTree())
 {
     qint64 total = 0;
-    for (const qint64 id : processTree()) {
+    for (const qint64 id : processes) {
         QFile status(QString("/proc/%1/status").arg(id));
         if (!status.open(QIODevice::ReadOnly))
             continue;
@@ -60,6 +60,11 @@ void forgetPeakMemory()
 qint64 peakMemory()
 {
     return statusSum("VmHWM");
+}
+
+qint64 ownPeakMemory()
+{
+    return statusSum("VmHWM", {getpid()});
 }
 
 qint64 residentMemory()

@@ -14,6 +14,9 @@ void forgetPeakMemory();
 /// The most memory that the processes of the tree have held since forgetPeakMemory(), added up, in bytes.
 qint64 peakMemory();
 
+/// The most memory that the test's own process, where the chat runs, has held since forgetPeakMemory(), in bytes.
+qint64 ownPeakMemory();
+
 /// The memory that the processes of the tree hold now, added up, in bytes.
 qint64 residentMemory();
 

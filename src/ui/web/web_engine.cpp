@@ -1,11 +1,14 @@
 #include "ui/web/web_engine.h"
 
+#include "net/page_relay.h"
+#include "net/reachable_address.h"
 #include "ui/web/web_view.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QPointer>
 #include <QQuickWindow>
+#include <QTimer>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -15,6 +18,8 @@
 #include <QWebEngineUrlSchemeHandler>
 #include <QWidget>
 
+#include <csignal>
+
 #include <ranges>
 
 namespace kivra {
@@ -23,6 +28,10 @@ namespace {
 
 /// As many as measure at once, and one more.
 constexpr qsizetype poolSize = 6;
+
+/// The longest that a page loaded again after its renderer ended holds back the next, when it neither settles nor
+/// is stopped: a view given back to the pool in between says neither.
+constexpr std::chrono::milliseconds mostSettling = 20s;
 
 void chooseSoftwareRendering()
 {
@@ -46,6 +55,20 @@ void limitRendererProcesses()
             return;
     }
     flags += " --renderer-process-limit=" + QByteArray::number(WebEngine::rendererProcessLimit);
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
+}
+
+/// Every connection of a page goes through the relay, loopback included, which the engine would otherwise reach
+/// directly. A host that chose a proxy of its own for the engine keeps it, and the guard alone then keeps pages from
+/// the addresses that they name.
+void routeThroughRelay(quint16 port)
+{
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    for (const char *chosen : {"--proxy-server", "--proxy-pac-url", "--no-proxy-server", "--proxy-auto-detect"}) {
+        if (flags.contains(chosen))
+            return;
+    }
+    flags += " --proxy-server=socks5://127.0.0.1:" + QByteArray::number(port) + " --proxy-bypass-list=<-loopback>";
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
 }
 
@@ -101,9 +124,27 @@ public:
     void interceptRequest(QWebEngineUrlRequestInfo &info) override
     {
         static const QStringList reachable{"http", "https", pageScheme, "data", "blob", "about"};
-        if (!reachable.contains(info.requestUrl().scheme()))
+        const QUrl &url = info.requestUrl();
+        if (!reachable.contains(url.scheme()) || isLocalAddress(url))
             info.block(true);
     }
+
+    void setBanksOwn(const QList<QUrl> &services) { m_banksOwn = services; }
+
+private:
+    /// An address of this machine or its network, written out. A name that stands for one is the relay's to refuse.
+    bool isLocalAddress(const QUrl &url) const
+    {
+        QString host = url.host();
+        if (host.startsWith('[') && host.endsWith(']'))
+            host = host.mid(1, host.size() - 2);
+        const QHostAddress literal(host);
+        if (literal.isNull() || isPublicAddress(literal))
+            return false;
+        return !isServiceAddress(url, m_banksOwn);
+    }
+
+    QList<QUrl> m_banksOwn;
 };
 
 namespace {
@@ -135,6 +176,8 @@ WebEngine::WebEngine() : QObject(QCoreApplication::instance()), m_shelf(new QWid
 {
     chooseSoftwareRendering();
     limitRendererProcesses();
+    m_relay = std::make_unique<PageRelay>();
+    routeThroughRelay(m_relay->port());
     registerPageScheme();
 
     m_profile = new QWebEngineProfile(this);  // Without a name: off the record.
@@ -146,6 +189,7 @@ WebEngine::WebEngine() : QObject(QCoreApplication::instance()), m_shelf(new QWid
     m_profile->installUrlSchemeHandler(pageScheme, m_pages);
     m_guard = new LocalContentGuard(this);
     m_profile->setUrlRequestInterceptor(m_guard);
+    noteBanksServices();
     connect(m_profile, &QWebEngineProfile::downloadRequested, this,
             [](QWebEngineDownloadRequest *download) { download->cancel(); });
 
@@ -176,6 +220,67 @@ WebEngine::~WebEngine()
     }
     m_pool.clear();
     delete m_shelf;  // Pages before their profile.
+}
+
+void WebEngine::noteView(WebView *view, bool isAlive)
+{
+    if (isAlive)
+        m_views.insert(view);
+    else
+        m_views.remove(view);
+    if (!isAlive && view == m_reloaded)
+        reloadSettled(view);
+}
+
+void WebEngine::endRenderer(qint64 process)
+{
+    if (process <= 0 || process == QCoreApplication::applicationPid())
+        return;
+    for (WebView *view : std::as_const(m_views)) {
+        if (view->hasPage() && !view->isStopped() && view->page()->renderProcessPid() == process)
+            view->holdStill();
+    }
+    ::kill(pid_t(process), SIGKILL);
+}
+
+void WebEngine::queueReload(WebView *view)
+{
+    m_reloads.emplace_back(view);
+    if (!m_reloaded)
+        reloadNext();
+}
+
+void WebEngine::reloadNext()
+{
+    m_reloaded.clear();
+    while (!m_reloads.empty()) {
+        const QPointer<WebView> view = m_reloads.front();
+        m_reloads.pop_front();
+        if (view && view->reload()) {
+            m_reloaded = view;
+            // Should the view never say, the next goes after a while all the same.
+            QTimer::singleShot(mostSettling, view, [this, turn = ++m_reloadTurn] {
+                if (turn == m_reloadTurn)
+                    reloadNext();
+            });
+            return;
+        }
+    }
+}
+
+void WebEngine::reloadSettled(WebView *view)
+{
+    if (view == m_reloaded) {
+        ++m_reloadTurn;
+        defer(this, [this] { reloadNext(); });
+    }
+}
+
+void WebEngine::noteBanksServices()
+{
+    const QList<QUrl> services = banksOwnServices();
+    m_guard->setBanksOwn(services);
+    m_relay->setBanksOwn(services);
 }
 
 QUrl WebEngine::addPage(const QByteArray &html)

@@ -3,8 +3,12 @@
 #include <QByteArray>
 #include <QHash>
 #include <QObject>
+#include <QPointer>
+#include <QSet>
 #include <QUrl>
 
+#include <deque>
+#include <memory>
 #include <vector>
 
 class QWebEngineProfile;
@@ -12,6 +16,7 @@ class QWidget;
 
 namespace kivra {
 
+class PageRelay;
 class WebView;
 struct PageScripts;
 
@@ -21,7 +26,9 @@ struct PageScripts;
 ///
 /// Unless the host has chosen otherwise, it renders in software, which spares a GPU context and keeps the first
 /// view from recreating the host's window. Its profile is off the record: nothing reaches the disk, and nothing of a
-/// page may read a local file.
+/// page may read a local file. A page reaches only the public internet and the bank's own services: every connection
+/// of its pages goes through a `PageRelay`, and an address of this machine or its network that a page names is
+/// refused before that.
 class WebEngine : public QObject {
 public:
     /// Pages are served under this scheme, from memory: a page of any size loads.
@@ -44,6 +51,9 @@ public:
 
     QWebEngineProfile &profile() const { return *m_profile; }
 
+    /// Takes the bank's services as the host now configures them, which pages may reach wherever they are.
+    void noteBanksServices();
+
     /// Where the page may be loaded from, until it is replaced or withdrawn.
     QUrl addPage(const QByteArray &html);
     void withdrawPage(const QUrl &url);
@@ -56,6 +66,22 @@ public:
 
     qsizetype pooledCount() const { return std::ssize(m_pool); }
 
+    /// Ends a renderer that a page holds, once each of its views has kept what it last drew.
+    void endRenderer(qint64 process);
+
+    /// Loads the view's page again, after the pages that were waiting: one at a time, so that a page that holds its
+    /// renderer again does so alone and is told from those that shared the renderer with it.
+    void queueReload(WebView *view);
+
+    /// The view that was loaded again has answered for as long as a busy page could hold out, or was stopped: the
+    /// next may load.
+    void reloadSettled(WebView *view);
+
+private:
+    friend class WebView;
+    void noteView(WebView *view, bool isAlive);
+    void reloadNext();
+
 private:
     class PageStore;
     class LocalContentGuard;
@@ -65,8 +91,13 @@ private:
     QWebEngineProfile *m_profile = nullptr;
     PageStore *m_pages = nullptr;
     LocalContentGuard *m_guard = nullptr;
+    std::unique_ptr<PageRelay> m_relay;
     QWidget *m_shelf;  ///< Holds the views of the pool, which are never left without a parent.
     std::vector<WebView *> m_pool;
+    QSet<WebView *> m_views;
+    std::deque<QPointer<WebView>> m_reloads;
+    QPointer<WebView> m_reloaded;  ///< The view loaded again, until it settles.
+    quint64 m_reloadTurn = 0;
 };
 
 }  // namespace kivra

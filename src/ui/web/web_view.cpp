@@ -15,20 +15,30 @@
 
 #include <QApplication>
 #include <QChildEvent>
+#include <QDialog>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QTouchEvent>
 #include <QWebChannel>
+#include <QWebEngineClientCertificateSelection>
+#include <QWebEngineFileSystemAccessRequest>
+#include <QWebEngineFullScreenRequest>
 #include <QWebEngineNewWindowRequest>
+#include <QWebEngineQuotaRequest>
+#include <QWebEngineRegisterProtocolHandlerRequest>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWheelEvent>
 #include <QtMath>
+
+#include <unistd.h>
 
 namespace kivra {
 
@@ -47,7 +57,15 @@ const char *const scrollingStyle = R"js((function () {
     (document.head || document.documentElement).appendChild(style);
 })();)js";
 constexpr char bridgeObjectName[] = "kivraBridge";
+/// The member of a page's message event that names the handler.
+constexpr char doorKey[] = "kivraHandler";
+constexpr char handlersScriptName[] = "kivra.handlers";
 constexpr Duration addressPatience = 60s;
+
+QString namesList(const QStringList &names)
+{
+    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(names)).toJson(QJsonDocument::Compact));
+}
 
 const QString &channelLibrary()
 {
@@ -58,24 +76,24 @@ const QString &channelLibrary()
     return source;
 }
 
-/// Defines the handlers before the page's own scripts run. What is posted before the channel opens waits, in order.
-/// The engine answers through `window.qt`, so that stays; what arrives for a name that is not served is dropped.
+/// The handlers, defined before the page's own scripts run. Each hands its message, as JSON text, to the door in the
+/// chat's own world of the page (doorScript()), by the page's message event: the page itself never reaches the
+/// channel's transport, which lives in that world alone, so nothing that it sends is read whole by the chat.
 ///
-/// The door of the page: a name that has posted `postsBetweenTaps` times since the page loaded or since the customer
-/// last pressed or typed in it posts nothing more, and every text is cut as the chat would cut it, so that a page that
-/// posts in a loop, or posts megabytes, costs the chat nothing. The view keeps the same rules for a page that talks to
-/// the channel itself.
-QString bridgeScript(const QStringList &names)
+/// Here a name that has posted `postsBetweenTaps` times since the page loaded or since the customer last pressed or
+/// typed in it posts nothing more, every text is cut as the chat would cut it, and a message longer than a message
+/// holds is not sent on, so that a page that posts in a loop, or posts megabytes, costs the chat nothing; the door
+/// counts and measures again whatever comes to it.
+QString handlersScript(const QStringList &names)
 {
     static const QString script = uR"JS((function () {
 'use strict';
-const transport = window.qt && window.qt.webChannelTransport;
-%1
 const stringify = JSON.stringify;
 const slice = Function.prototype.call.bind(String.prototype.slice);
-const longestText = %4;
-const longestPost = %5;
-const postsBetweenTaps = %6;
+const postMessage = window.postMessage.bind(window);
+const longestText = %2;
+const longestPost = %3;
+const postsBetweenTaps = %5;
 function cut(text) {
     if (text.length <= longestText)
         return text;
@@ -86,6 +104,8 @@ function cut(text) {
 function bounded(key, value) {
     return typeof value === 'string' ? cut(value) : value;
 }
+// A page that posts in a loop costs its own process nothing either: past the door's count, a name posts nothing until
+// the customer presses or types.
 let posted = Object.create(null);
 for (const type of ['mousedown', 'mouseup', 'keydown', 'touchend']) {
     window.addEventListener(type, function (event) {
@@ -93,8 +113,6 @@ for (const type of ['mousedown', 'mouseup', 'keydown', 'touchend']) {
             posted = Object.create(null);
     }, true);
 }
-let bridge = null;
-const waiting = [];
 function post(name, body) {
     if ((posted[name] || 0) >= postsBetweenTaps)
         return;
@@ -107,11 +125,60 @@ function post(name, body) {
     if (typeof text !== 'string' || text.length > longestPost)
         return;
     posted[name] = (posted[name] || 0) + 1;
+    postMessage({%4: name, text}, '*');
+}
+const handlers = {};
+for (const name of %1)
+    handlers[name] = Object.freeze({ postMessage: function (body) { post(name, body); } });
+Object.defineProperty(window, 'webkit', {
+    value: Object.freeze({ messageHandlers: Object.freeze(handlers) }),
+    enumerable: false, configurable: false, writable: false
+});
+})();
+)JS"_qs;
+    return script.arg(namesList(names), QString::number(maximumContentTextLength),
+                      QString::number(WebView::maximumPostLength), doorKey, QString::number(WebView::postsBetweenTaps));
+}
+
+/// The door of the page, in the chat's own world, which the page's scripts cannot reach: it alone holds the channel.
+/// A name that has posted `postsBetweenTaps` times since the page loaded or since the customer last pressed or typed
+/// in it posts nothing more, and a message that is not text of at most `maximumPostLength` characters, for a name
+/// that the view was made for, is dropped here, before the channel carries it. What is posted before the channel
+/// opens waits, in order.
+QString doorScript(const QStringList &names)
+{
+    static const QString script = uR"JS((function () {
+'use strict';
+const transport = window.qt && window.qt.webChannelTransport;
+%1
+const names = %3;
+const longestPost = %4;
+const postsBetweenTaps = %5;
+let posted = Object.create(null);
+for (const type of ['mousedown', 'mouseup', 'keydown', 'touchend']) {
+    window.addEventListener(type, function (event) {
+        if (event.isTrusted)
+            posted = Object.create(null);
+    }, true);
+}
+let bridge = null;
+const waiting = [];
+window.addEventListener('message', function (event) {
+    const data = event.data;
+    if (event.source !== window || !data || typeof data !== 'object')
+        return;
+    const name = data.%6;
+    const text = data.text;
+    if (typeof name !== 'string' || !names.includes(name) || typeof text !== 'string' || text.length > longestPost)
+        return;
+    if ((posted[name] || 0) >= postsBetweenTaps)
+        return;
+    posted[name] = (posted[name] || 0) + 1;
     if (bridge)
         bridge.post(name, text);
     else
         waiting.push([name, text]);
-}
+});
 if (transport) {
     new QWebChannel(transport, function (channel) {
         const opened = channel.objects.%2;
@@ -120,19 +187,10 @@ if (transport) {
         bridge = opened;
     });
 }
-const handlers = {};
-for (const name of %3)
-    handlers[name] = Object.freeze({ postMessage: function (body) { post(name, body); } });
-Object.defineProperty(window, 'webkit', {
-    value: Object.freeze({ messageHandlers: Object.freeze(handlers) }),
-    enumerable: false, configurable: false, writable: false
-});
 })();
 )JS"_qs;
-    const QString list =
-        QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(names)).toJson(QJsonDocument::Compact));
-    return script.arg(channelLibrary(), bridgeObjectName, list, QString::number(maximumContentTextLength),
-                      QString::number(WebView::maximumPostLength), QString::number(WebView::postsBetweenTaps));
+    return script.arg(channelLibrary(), bridgeObjectName, namesList(names), QString::number(WebView::maximumPostLength),
+                      QString::number(WebView::postsBetweenTaps), doorKey);
 }
 
 QStringList validNames(const QStringList &names)
@@ -147,15 +205,30 @@ QStringList validNames(const QStringList &names)
     return valid;
 }
 
-QWebEngineScript makeScript(const QString &name, const QString &source, QWebEngineScript::InjectionPoint point)
+QWebEngineScript makeScript(const QString &name, const QString &source, QWebEngineScript::InjectionPoint point,
+                            quint32 world = QWebEngineScript::MainWorld)
 {
     QWebEngineScript script;
     script.setName(name);
     script.setSourceCode(source);
     script.setInjectionPoint(point);
-    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setWorldId(world);
     script.setRunsOnSubFrames(false);
     return script;
+}
+
+/// The processor time that the process has used, in milliseconds; nothing where the system does not tell.
+std::optional<qint64> processorTime(qint64 process)
+{
+    QFile stat(u"/proc/%1/stat"_qs.arg(process));
+    if (process <= 0 || !stat.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray line = stat.readAll();  // "id (name) state ...": the name may hold spaces.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return std::nullopt;
+    const qint64 ticks = fields[11].toLongLong() + fields[12].toLongLong();
+    return ticks * 1000 / sysconf(_SC_CLK_TCK);
 }
 
 }  // namespace
@@ -178,10 +251,32 @@ public:
         connect(this, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest &request) {
             if (request.isUserInitiated() && m_view.takeTapForLink())
                 activate(request.requestedUrl());
+            else
+                m_view.refuseDesktop(u"a window"_qs);
         });
         connect(this, &QWebEnginePage::featurePermissionRequested, this, [this](const QUrl &origin, Feature feature) {
+            m_view.refuseDesktop(u"a permission"_qs);
             setFeaturePermission(origin, feature, PermissionDeniedByUser);
         });
+        connect(this, &QWebEnginePage::fullScreenRequested, this, [this](QWebEngineFullScreenRequest request) {
+            if (request.toggleOn())
+                m_view.refuseDesktop(u"the full screen"_qs);
+            request.reject();
+        });
+        connect(this, &QWebEnginePage::printRequested, this, [this] { m_view.refuseDesktop(u"printing"_qs); });
+        connect(this, &QWebEnginePage::registerProtocolHandlerRequested, this,
+                [this](QWebEngineRegisterProtocolHandlerRequest request) {
+                    m_view.refuseDesktop(u"a handler of addresses"_qs);
+                    request.reject();
+                });
+        connect(this, &QWebEnginePage::fileSystemAccessRequested, this,
+                [this](QWebEngineFileSystemAccessRequest request) {
+                    m_view.refuseDesktop(u"the files"_qs);
+                    request.reject();
+                });
+        connect(this, &QWebEnginePage::quotaRequested, this, [](QWebEngineQuotaRequest request) { request.reject(); });
+        connect(this, &QWebEnginePage::selectClientCertificate, this,
+                [](QWebEngineClientCertificateSelection choice) { choice.selectNone(); });
         // The engine checks certificates with a store of its own. A page is trusted as far as the application's
         // own connections are, with the roots that the host added for its process, and never further.
         connect(this, &QWebEnginePage::certificateError, this, [](QWebEngineCertificateError error) {
@@ -205,6 +300,29 @@ protected:
         return false;
     }
 
+    // A page is only a page: what it would open on the desktop is answered as the customer's cancelling it.
+    void javaScriptAlert(const QUrl &, const QString &) override { m_view.refuseDesktop(u"a dialog"_qs); }
+    bool javaScriptConfirm(const QUrl &, const QString &text) override
+    {
+        // The engine asks before a page that wants to be kept is left with this text; the chat leaves it, since
+        // a page may not hold its view.
+        static const QString leaving = QCoreApplication::translate(
+            "QWebEnginePage", "Are you sure you want to leave this page? Changes that you made may not be saved.");
+        m_view.refuseDesktop(u"a dialog"_qs);
+        return text == leaving;
+    }
+    bool javaScriptPrompt(const QUrl &, const QString &, const QString &, QString *) override
+    {
+        m_view.refuseDesktop(u"a dialog"_qs);
+        return false;
+    }
+    QStringList chooseFiles(FileSelectionMode, const QStringList &, const QStringList &) override
+    {
+        m_view.refuseDesktop(u"a file"_qs);
+        return {};
+    }
+    QWebEnginePage *createWindow(WebWindowType) override { return nullptr; }
+
     // What a page writes to its console may hold a customer's data.
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &, int, const QString &) override {}
 
@@ -221,30 +339,56 @@ private:
 WebView::WebView(QWidget *parent, const PageScripts &scripts)
     : QWebEngineView(parent),
       m_scripts{validNames(scripts.handlerNames), scripts.whenRead},
-      m_page(new Page(*this)),
       m_channel(new QWebChannel(this)),
-      m_bridge(new ScriptBridge(this))
+      m_bridge(new ScriptBridge(this)),
+      m_watch(new QTimer(this))
 {
-    setPage(m_page);
+    WebEngine::shared().noteView(this, true);
     m_channel->registerObject(bridgeObjectName, m_bridge);
-    m_page->setWebChannel(m_channel, QWebEngineScript::MainWorld);
     connect(m_bridge, &ScriptBridge::posted, this, &WebView::receive);
+    makePage();
+    m_watch->setInterval(1s);
+    connect(m_watch, &QTimer::timeout, this, &WebView::watchRenderer);
     setContextMenuPolicy(Qt::NoContextMenu);
     setAcceptDrops(false);
+    for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        child->installEventFilter(this);
+}
+
+void WebView::makePage()
+{
+    auto *page = new Page(*this);
+    connect(page, &QWebEnginePage::renderProcessTerminated, this, &WebView::rendererEnded);
+    connect(page, &QWebEnginePage::loadFinished, this, [this, page] {
+        // Not the end of the load that the renderer's end cut short: the page loaded again takes the picture's place.
+        if (page == m_page && std::exchange(m_hasReloaded, false)) {
+            m_isReloading = false;
+            delete std::exchange(m_still, nullptr);
+            m_settling.emplace();
+            m_settling->start();
+        }
+    });
+    page->setWebChannel(m_channel, QWebEngineScript::ApplicationWorld);
     // Set once, before the page has a frame: see PageScripts.
-    QWebEngineScriptCollection &collection = m_page->scripts();
+    QWebEngineScriptCollection &collection = page->scripts();
+    collection.insert(makeScript(bridgeScriptName, doorScript(m_scripts.handlerNames),
+                                 QWebEngineScript::DocumentCreation, QWebEngineScript::ApplicationWorld));
     collection.insert(
-        makeScript(bridgeScriptName, bridgeScript(m_scripts.handlerNames), QWebEngineScript::DocumentCreation));
+        makeScript(handlersScriptName, handlersScript(m_scripts.handlerNames), QWebEngineScript::DocumentCreation));
     collection.insert(makeScript(scrollingScriptName, scrollingStyle, QWebEngineScript::DocumentReady));
     if (!m_scripts.whenRead.isEmpty())
         collection.insert(makeScript(readScriptName, m_scripts.whenRead, QWebEngineScript::DocumentReady));
-    for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        child->installEventFilter(this);
+    page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, m_scrollEnabled);
+    setPage(page);
+    if (Page *old = std::exchange(m_page, page))
+        old->deleteLater();
 }
 
 WebView::~WebView()
 {
     forgetPage();
+    if (WebEngine *engine = WebEngine::ifStarted())
+        engine->noteView(this, false);
 }
 
 bool WebView::isMadeFor(const PageScripts &scripts) const
@@ -275,8 +419,10 @@ QStringList WebView::scriptMessageHandlerNames() const
 void WebView::loadHtml(const QString &html)
 {
     forgetPage();
+    WebEngine::shared().noteBanksServices();
     m_pageUrl = WebEngine::shared().addPage(html.toUtf8());
     m_page->load(m_pageUrl);
+    m_watch->start();
 }
 
 bool WebView::loadAddress(const QUrl &url)
@@ -284,8 +430,10 @@ bool WebView::loadAddress(const QUrl &url)
     if (!isWebAddress(url))
         return false;
     forgetPage();
+    WebEngine::shared().noteBanksServices();
     m_requestedUrl = url;
     m_page->load(url);
+    m_watch->start();
     // The engine has no time-out of its own for a page that never finishes.
     after(addressPatience, this, [this, url] {
         if (m_requestedUrl == url && m_page->isLoading())
@@ -354,6 +502,14 @@ bool WebView::eventFilter(QObject *watched, QEvent *event)
 
 bool WebView::event(QEvent *event)
 {
+    if (event->type() == QEvent::ChildPolished) {
+        // The engine's view opens some dialogs itself, such as the colour picker, as its own children.
+        if (auto *dialog = qobject_cast<QDialog *>(static_cast<QChildEvent *>(event)->child())) {
+            refuseDesktop(u"a dialog"_qs);
+            dialog->setAttribute(Qt::WA_DontShowOnScreen);
+            QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+        }
+    }
     if (event->type() == QEvent::ChildAdded) {
         // The page is drawn by a child that the engine makes, and the wheel goes to it.
         if (auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child()))
@@ -455,8 +611,8 @@ bool WebView::takeTapForLink()
 
 void WebView::receive(const QString &name, const QString &body)
 {
-    // The page's own door holds a page that uses it; this one holds one that talks to the channel itself, before a
-    // message is decoded or queued.
+    // The page's door, which the page cannot reach, has bounded what comes here; the same bounds hold again before a
+    // message is decoded or queued, whatever the engine carries.
     if (!m_handlers.contains(name))
         return;
     const bool isTapped = isTapRecent() && !m_tapAnswered.contains(name);
@@ -493,6 +649,116 @@ void WebView::forgetPage()
     m_lastTap.reset();
     m_untappedPosts.clear();
     m_isToldRefused = false;
+    m_isToldDesktop = false;
+    m_watch->stop();
+    m_asked.reset();
+    ++m_question;
+    m_rendererEnds = 0;
+    m_isReloading = false;
+    m_hasReloaded = false;
+    m_isStopped = false;
+    if (WebEngine *engine = WebEngine::ifStarted(); std::exchange(m_settling, std::nullopt) && engine)
+        engine->reloadSettled(this);
+    delete std::exchange(m_still, nullptr);
+}
+
+void WebView::watchRenderer()
+{
+    if (!hasPage() || isStopped() || m_isReloading ||
+        m_page->lifecycleState() != QWebEnginePage::LifecycleState::Active) {
+        m_asked.reset();  // A frozen page answers nothing, and costs nothing.
+        return;
+    }
+    const qint64 renderer = m_page->renderProcessPid();
+    if (renderer <= 0) {
+        m_asked.reset();  // No renderer holds it yet.
+        return;
+    }
+    if (!m_asked) {
+        m_asked.emplace();
+        m_asked->start();
+        m_cpuWhenAsked = processorTime(renderer);
+        // In the chat's own world of the page, where no script of the page can answer for it.
+        m_page->runJavaScript("0", QWebEngineScript::ApplicationWorld,
+                              [view = QPointer(this), question = ++m_question](const QVariant &) {
+                                  if (!view || view->m_question != question)
+                                      return;
+                                  view->m_asked.reset();
+                                  if (view->m_settling && view->m_settling->elapsed() >= busyBudget.count()) {
+                                      view->m_settling.reset();
+                                      WebEngine::shared().reloadSettled(view);
+                                  }
+                              });
+        return;
+    }
+    const qint64 waited = m_asked->elapsed();
+    if (waited < busyBudget.count())
+        return;
+    // A renderer that waits for a core on a busy machine is not the page's doing.
+    if (const std::optional<qint64> used = processorTime(renderer);
+        used && m_cpuWhenAsked && *used - *m_cpuWhenAsked < waited / 2)
+        return;
+    console::log(u"A page kept its renderer working for %1 s without answering; the renderer is ended."_qs.arg(
+        QString::number(waited / 1000)));
+    WebEngine::shared().endRenderer(renderer);
+}
+
+void WebView::holdStill()
+{
+    auto *still = new QLabel(this);
+    still->setPixmap(grab());
+    still->setGeometry(rect());
+    still->show();
+    still->raise();
+    delete std::exchange(m_still, still);
+}
+
+void WebView::rendererEnded()
+{
+    m_asked.reset();
+    if (hasPage() && !isStopped()) {
+        m_isReloading = false;
+        if (!m_still)
+            holdStill();
+        if (m_rendererEnds++ > 0) {
+            m_isStopped = true;
+            m_settling.reset();
+            WebEngine::shared().reloadSettled(this);
+            console::log(u"A page held its renderer again; it is stopped, and shown as it was last drawn."_qs);
+        } else {
+            m_isReloading = true;
+        }
+    }
+    // The engine does not bring a page whose renderer ended back to its view safely: the view takes a new page,
+    // after the engine's call.
+    defer(this, [this] {
+        const QColor background = m_page->backgroundColor();
+        const bool isFrozen = m_page->lifecycleState() == QWebEnginePage::LifecycleState::Frozen;
+        makePage();
+        m_page->setBackgroundColor(background);
+        if (isFrozen)
+            m_page->setLifecycleState(QWebEnginePage::LifecycleState::Frozen);
+
+        if (m_isReloading)
+            WebEngine::shared().queueReload(this);
+    });
+}
+
+bool WebView::reload()
+{
+    if (!hasPage() || !m_isReloading)
+        return false;
+    m_hasReloaded = true;
+    m_page->load(m_pageUrl.isEmpty() ? m_requestedUrl : m_pageUrl);
+    return true;
+}
+
+void WebView::refuseDesktop(const QString &what)
+{
+    if (!std::exchange(m_isToldDesktop, true))
+        console::log(
+            u"A page asked for %1 of the desktop; it was answered as cancelled, as is all it asks for next."_qs.arg(
+                what));
 }
 
 }  // namespace kivra

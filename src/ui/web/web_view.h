@@ -2,11 +2,13 @@
 
 #include "platform/scheduler.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QJsonValue>
 #include <QSet>
 #include <QWebEngineView>
 
+class QTimer;
 class QWebChannel;
 
 namespace kivra {
@@ -39,6 +41,9 @@ struct PageScripts {
 /// cancel a press, and any other event that the chat itself sends the page are not. What a page does within `tapSpan`
 /// after a tap is the customer's doing, once: one link, and one message to each handler.
 ///
+/// The channel that carries the messages lives in a world of the page that the page's own scripts cannot reach, so a
+/// page reaches it only through the handlers: nothing that it sends is parsed whole by the chat.
+///
 /// What a page posts is bounded at its door, in the page before it is sent and again here before it is decoded: each
 /// name is heard at most `postsBetweenTaps` times between the page's load and a tap or between two taps, every text in
 /// a message is cut to `maximumContentTextLength` as the bank's are, and a message whose JSON is longer than
@@ -60,6 +65,12 @@ public:
     /// How often a page may post to one name without a tap: room for a message posted again in a better form, never
     /// for a loop. The owner decides which of them it heeds.
     static constexpr int postsBetweenTaps = 10;
+
+    /// How long a page may keep its renderer from answering while that renderer works: a script that never yields
+    /// holds a core, and every other page of its process, for as long as it runs. Past it, the renderer is ended; a
+    /// page that it held is loaded again once, one at a time, and one that holds a renderer again is stopped and
+    /// shown still, as it was last drawn.
+    static constexpr std::chrono::milliseconds busyBudget = 3s;
 
     /// Starts the web engine if it has not started yet.
     explicit WebView(QWidget *parent = nullptr, const PageScripts &scripts = {});
@@ -89,6 +100,9 @@ public:
     /// Forgets handlers and page, for another owner with the same scripts.
     void reset();
 
+    /// Whether its page was stopped for holding its renderer; it shows still until the next page.
+    bool isStopped() const { return m_isStopped; }
+
 signals:
     /// The customer tapped a link to the address, or sent a form to it.
     void linkActivated(const QUrl &url);
@@ -100,7 +114,10 @@ protected:
 private:
     class Page;
     friend class Page;
+    friend class WebEngine;
 
+    /// Gives the view a new page with its scripts and channel, in place of the one that it had.
+    void makePage();
     bool mayNavigate(const QUrl &url, bool isUserAction, bool isMainFrame) const;
     void noteInput(const QEvent &event);
     void noteTap();
@@ -109,21 +126,42 @@ private:
     bool takeTapForLink();
     void receive(const QString &name, const QString &body);
     void forgetPage();
+    bool hasPage() const { return !m_pageUrl.isEmpty() || !m_requestedUrl.isEmpty(); }
+    /// Asks the renderer whether it answers, and ends it when it has worked without answering for `busyBudget`.
+    void watchRenderer();
+    /// Shows the page as it was last drawn, in its place.
+    void holdStill();
+    void rendererEnded();
+    /// Loads the page again after its renderer ended; answers false when it has nothing to load.
+    bool reload();
+    /// Says once a page that it asked for what is the desktop's, which it was refused.
+    void refuseDesktop(const QString &what);
 
     PageScripts m_scripts;
-    Page *m_page;
+    Page *m_page = nullptr;
     QWebChannel *m_channel;
     ScriptBridge *m_bridge;
     QHash<QString, MessageHandler> m_handlers;
     QUrl m_pageUrl;       ///< Of the HTML that it shows, served from memory.
     QUrl m_requestedUrl;  ///< Of the address that it was asked to load.
     bool m_scrollEnabled = true;
-    std::optional<QPointF> m_press;       ///< Where the customer pressed on this page, while it may still be a tap.
-    std::optional<Duration> m_lastTap;    ///< On the scheduler's steady clock.
-    bool m_tapFollowed = false;           ///< A link has answered the last tap.
-    QSet<QString> m_tapAnswered;          ///< The handlers that have answered the last tap.
-    QHash<QString, int> m_untappedPosts;  ///< How often this page has reached each handler without a tap.
-    bool m_isToldRefused = false;         ///< The console has said that this page posted more than a message holds.
+    std::optional<QPointF> m_press;           ///< Where the customer pressed on this page, while it may still be a tap.
+    std::optional<Duration> m_lastTap;        ///< On the scheduler's steady clock.
+    bool m_tapFollowed = false;               ///< A link has answered the last tap.
+    QSet<QString> m_tapAnswered;              ///< The handlers that have answered the last tap.
+    QHash<QString, int> m_untappedPosts;      ///< How often this page has reached each handler without a tap.
+    bool m_isToldRefused = false;             ///< The console has said that this page posted more than a message holds.
+    bool m_isToldDesktop = false;             ///< The console has said that this page asked for the desktop.
+    QTimer *m_watch;                          ///< Of real time: the renderer's work is.
+    std::optional<QElapsedTimer> m_asked;     ///< Since the renderer was asked, while it has not answered.
+    std::optional<qint64> m_cpuWhenAsked;     ///< The renderer's processor time then, in milliseconds.
+    quint64 m_question = 0;                   ///< Which question an answer answers.
+    int m_rendererEnds = 0;                   ///< How often this page's renderer has been ended while it held it.
+    bool m_isReloading = false;               ///< Its renderer ended, and it waits to be loaded again.
+    bool m_hasReloaded = false;               ///< It is being loaded again.
+    std::optional<QElapsedTimer> m_settling;  ///< Since it was loaded again, until it has answered for `busyBudget`.
+    bool m_isStopped = false;
+    QWidget *m_still = nullptr;  ///< The page as it was last drawn, while it is stopped or waits.
 };
 
 }  // namespace kivra

@@ -1,4 +1,5 @@
 #include "overlay_fixture.h"
+#include "settings/settings.h"
 #include "ui/overlays/clicked_web_view_controller.h"
 #include "ui/web/web_view.h"
 
@@ -30,6 +31,7 @@ public:
                 socket->disconnectFromHost();
             });
         });
+        storeSettings({.flowApiUrl = url().toString()});  // A page of this machine's is the bank's or none.
     }
     QUrl url() const { return QUrl(QString("http://127.0.0.1:%1/notice").arg(m_server.serverPort())); }
 

@@ -1,6 +1,7 @@
 #include "bank/tls/certificate_authority.h"
 #include "bank/tls/https_server.h"
 #include "content/text_bounds.h"
+#include "settings/settings.h"
 #include "support/window.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/palette.h"
@@ -278,6 +279,7 @@ TEST_F(Web, APageOverHttpsIsTrustedAsFarAsTheApplicationIsAndNoFurther)
     server.on("GET", "/page", [](const bank::ReceivedRequest &) {
         return bank::Reply{.body = "<p>ok</p>", .contentType = "text/html; charset=utf-8"};
     });
+    storeSettings({.flowApiUrl = server.url("/flow").toString()});  // A page of this machine's is the bank's or none.
     QSignalSpy loads(view, &QWebEngineView::loadFinished);
 
     view->loadAddress(server.url("/page"));  // The root is nobody's: refused.
@@ -330,14 +332,20 @@ TEST_F(Web, AHostilePageReachesNoOtherPageSchemeOrObjectThanItsHandlers)
             try { text = document.getElementById('f').contentDocument.body.textContent; } catch (error) {}
             report(text.includes('root:') ? 'frame read' : 'frame refused');
         }, 300);
-        // Once the handlers have spoken: a channel of its own takes the transport's answers for itself.
-        setTimeout(() => new QWebChannel(qt.webChannelTransport, channel => {
-            const bridge = channel.objects.kivraBridge;
-            bridge.post('Msg', JSON.stringify('objects ' + Object.keys(channel.objects).join(',')));
-            bridge.deleteLater();
-            bridge.post('Msg', 'not JSON');
-            setTimeout(() => bridge.post('Msg', JSON.stringify('bridge still serves')), 300);
-        }), 1000);
+        // Once the handlers have spoken: a channel of its own would take the transport's answers for itself, and
+        // could ask the bridge to delete itself; the transport is not the page's to reach.
+        setTimeout(() => {
+            try {
+                new QWebChannel(qt.webChannelTransport, channel => {
+                    report('objects ' + Object.keys(channel.objects).join(','));
+                    channel.objects.kivraBridge.deleteLater();
+                });
+            } catch (error) {
+                report('no transport');
+            }
+            window.postMessage({kivraHandler: 'Msg', text: 'not JSON'}, '*');
+            setTimeout(() => report('bridge still serves'), 300);
+        }, 1000);
         window.open('file:///etc/passwd');
         setTimeout(() => {
             location.href = 'qrc:/qtwebchannel/qwebchannel.js';
@@ -350,9 +358,8 @@ TEST_F(Web, AHostilePageReachesNoOtherPageSchemeOrObjectThanItsHandlers)
         outcomes << body.toString();
     outcomes.sort();
     ASSERT_TRUE(shown) << outcomes.join(" | ");
-    EXPECT_THAT(outcomes,
-                ElementsAre("bridge still serves", "frame refused", "objects kivraBridge", "other page refused",
-                            "passwd refused", "resource refused", "still on kivra-page:"));
+    EXPECT_THAT(outcomes, ElementsAre("bridge still serves", "frame refused", "no transport", "other page refused",
+                                      "passwd refused", "resource refused", "still on kivra-page:"));
     WebViewManager::recycle(other);
 }
 
@@ -367,10 +374,8 @@ TEST_F(Web, APagesPostsAreBoundedAtItsDoorAndATapOpensItAgain)
     view->setParent(window.get());
     view->setGeometry(0, 0, 240, 200);
     view->show();
-    QFile channelScript(":/qtwebchannel/qwebchannel.js");
-    ASSERT_TRUE(channelScript.open(QIODevice::ReadOnly));
     serve({"Msg", "FAQ", "AA", "PXW"});
-    // Through the handlers, and through a channel of the page's own that goes round the page's door.
+    // Through the handlers, and straight to the page's door.
     std::vector<Message> expected;
     expected.reserve(2 * WebView::postsBetweenTaps + 4);
     for (int index = 0; index < WebView::postsBetweenTaps; ++index)
@@ -385,28 +390,28 @@ TEST_F(Web, APagesPostsAreBoundedAtItsDoorAndATapOpensItAgain)
     expected.emplace_back("AA", "again");
     const bool shown = show(uR"html(<button style="width:200px;height:60px"
         onclick="for (let i = 0; i < 1000; ++i) window.webkit.messageHandlers.Msg.postMessage('tapped')">按</button>
-        <script>%1</script>
         <script>
         const handlers = window.webkit.messageHandlers;
         for (let index = 0; index < 100000; ++index)
             handlers.Msg.postMessage(index);
         handlers.FAQ.postMessage({id: 1, param: {}, text: '長'.repeat(3e7)});
         handlers.FAQ.postMessage({id: 2, param: {}, text: '短'});
-        // Once the handlers have spoken: a channel of its own takes the transport's answers for itself.
-        setTimeout(() => new QWebChannel(qt.webChannelTransport, channel => {
-            const bridge = channel.objects.kivraBridge;
-            bridge.post('AA', JSON.stringify('寬'.repeat(3e6)));
-            bridge.post('AA', JSON.stringify('窄'));
+        // Once the handlers have spoken: messages straight to the door, round the handlers.
+        setTimeout(() => {
+            const door = (name, text) => window.postMessage({kivraHandler: name, text}, '*');
+            door('AA', JSON.stringify('寬'.repeat(3e6)));
+            door('AA', JSON.stringify('窄'));
             for (let index = 0; index < 10000; ++index)
-                bridge.post('PXW', JSON.stringify(index));
-            bridge.post('AA', JSON.stringify('again'));
-        }), 1000);
-        </script>)html"_qs.arg(QString::fromUtf8(channelScript.readAll())),
+                door('PXW', JSON.stringify(index));
+            door('AA', JSON.stringify('again'));
+        }, 1000);
+        </script>)html"_qs,
                             expected.size());
     pumpFor(1s);
     ASSERT_TRUE(shown);
     EXPECT_EQ(received, expected);
-    EXPECT_EQ(std::ranges::count_if(consoleLog, [](const QString &line) { return line.contains("is not heard"); }), 1);
+    // The door refused the 9 MB message inside the page: the chat never had it to read.
+    EXPECT_EQ(std::ranges::count_if(consoleLog, [](const QString &line) { return line.contains("is not heard"); }), 0);
 
     // A tap lets the page post again, as often as before.
     received.clear();
