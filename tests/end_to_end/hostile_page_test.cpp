@@ -282,6 +282,16 @@ TEST_F(HostilePage, APageThatNeverYieldsIsStoppedAndShownStillWhileTheNextPagePa
     bank->deliver(botRecords({busy("#ff0000"), busy("#0000ff")}));
     polls(1);
     showWebRows(2);
+    // Virtual time keeps the pace of the wall clock, or the chat would close as idle. The busy pages show as they were
+    // drawn, and cost nothing more.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            pumpFor(100ms);
+            advance(100ms);
+            return std::ranges::count_if(chat()->findChildren<WebView *>(), &WebView::isStopped) == 2;
+        },
+        90s));
+    // The next page paints.
     bank->deliver(botRecords({htmlRow(u"<p style=\"margin:0;height:40px;background:#00ff00\">帳戶明細</p>"_qs)}));
     polls(1);
     MessageCollectionView *list = chat()->transcript().messageCollectionView();
@@ -291,7 +301,6 @@ TEST_F(HostilePage, APageThatNeverYieldsIsStoppedAndShownStillWhileTheNextPagePa
         const QImage drawn = cell->webView()->grab().toImage();
         return !drawn.isNull() && QColor(drawn.pixel(10, 10)) == QColor(0, 255, 0);
     };
-    // Virtual time keeps the pace of the wall clock, or the chat would close as idle.
     ASSERT_TRUE(waitUntil(
         [&] {
             pumpFor(100ms);
@@ -304,14 +313,6 @@ TEST_F(HostilePage, APageThatNeverYieldsIsStoppedAndShownStillWhileTheNextPagePa
         },
         90s))
         << consoleLog.join('\n').toStdString();
-    // The busy pages show as they were drawn, and cost nothing more.
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            pumpFor(100ms);
-            advance(100ms);
-            return std::ranges::count_if(chat()->findChildren<WebView *>(), &WebView::isStopped) == 2;
-        },
-        90s));
     pumpFor(1s);
     const qint64 before = webEngineProcessorTime();
     pumpFor(2s);
