@@ -76,6 +76,20 @@ const QString &channelLibrary()
     return source;
 }
 
+/// What a name has posted since the page loaded or since the customer last pressed or typed in it, in both worlds.
+const QString &postedSinceInput()
+{
+    static const QString script = uR"JS(let posted = Object.create(null);
+for (const type of ['mousedown', 'mouseup', 'keydown', 'touchend']) {
+    window.addEventListener(type, function (event) {
+        if (event.isTrusted)
+            posted = Object.create(null);
+    }, true);
+}
+)JS"_qs;
+    return script;
+}
+
 /// The handlers, defined before the page's own scripts run. Each hands its message, as JSON text, to the door in the
 /// chat's own world of the page (doorScript()), by the page's message event: the page itself never reaches the
 /// channel's transport, which lives in that world alone, so nothing that it sends is read whole by the chat.
@@ -106,14 +120,7 @@ function bounded(key, value) {
 }
 // A page that posts in a loop costs its own process nothing either: past the door's count, a name posts nothing until
 // the customer presses or types.
-let posted = Object.create(null);
-for (const type of ['mousedown', 'mouseup', 'keydown', 'touchend']) {
-    window.addEventListener(type, function (event) {
-        if (event.isTrusted)
-            posted = Object.create(null);
-    }, true);
-}
-function post(name, body) {
+)JS"_qs + postedSinceInput() + uR"JS(function post(name, body) {
     if ((posted[name] || 0) >= postsBetweenTaps)
         return;
     let text;
@@ -154,14 +161,7 @@ const transport = window.qt && window.qt.webChannelTransport;
 const names = %3;
 const longestPost = %4;
 const postsBetweenTaps = %5;
-let posted = Object.create(null);
-for (const type of ['mousedown', 'mouseup', 'keydown', 'touchend']) {
-    window.addEventListener(type, function (event) {
-        if (event.isTrusted)
-            posted = Object.create(null);
-    }, true);
-}
-let bridge = null;
+)JS"_qs + postedSinceInput() + uR"JS(let bridge = null;
 const waiting = [];
 window.addEventListener('message', function (event) {
     const data = event.data;
