@@ -27,20 +27,21 @@ endif()
 # of whoever compiled it first: ccache hands one checkout's objects to the next. The map covers the file names of
 # macros and of the debugging information alike, and the folder that each object was compiled in.
 add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
-if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*undefined" AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    # The undefined-behaviour checks keep each source's name for their reports apart from the debugging information,
-    # and no map reaches it: they drop the checkout's own folders from it instead.
-    string(REGEX MATCHALL "[^/]+" kivra_source_folders "${PROJECT_SOURCE_DIR}")
-    list(LENGTH kivra_source_folders kivra_source_depth)
-    math(EXPR kivra_source_depth "${kivra_source_depth} + 1")  # The root counts as one.
-    add_compile_options(-fsanitize-undefined-strip-path-components=${kivra_source_depth})
+# The undefined-behaviour checks write the names of types, a lambda's with its checkout's full path, into the objects,
+# where no map reaches: such an object serves only the checkout that compiled it.
+set(kivra_objects_name_their_checkout OFF)
+if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*undefined")
+    set(kivra_objects_name_their_checkout ON)
 endif()
 
 find_program(CCACHE ccache)
 if(CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
-    # These settings let ccache serve precompiled headers, and several checkouts at once.
-    set(kivra_ccache_settings CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1
-        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime)
+    # These settings let ccache serve precompiled headers, and several checkouts at once where nothing in an object
+    # names its checkout.
+    set(kivra_ccache_settings CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime)
+    if(NOT kivra_objects_name_their_checkout)
+        list(APPEND kivra_ccache_settings CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1)
+    endif()
     set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env ${kivra_ccache_settings} CCACHE_DEPEND=1 ${CCACHE})
     # For a generated source whose comments hold the checkout's path: ccache then compares it as the compiler reads
     # it, without its comments.
