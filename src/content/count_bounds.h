@@ -16,14 +16,15 @@ inline constexpr qsizetype maximumRowsPerMessage = 100;
 /// beside the card's own rows. Ten thousand buttons held the window for seconds at every start.
 inline constexpr qsizetype maximumButtonsPerCard = 10;
 
-/// The most rows of a card's table, and of its note: each is at least a line and its paddings, so twenty are as tall
-/// as a phone's screen, where a card holds a few. A card of 20,000 rows held the window for 13 s, live and at each
-/// start; a message of a hundred records of ten such cards, each row split in five, is laid out within the window's
-/// bound, live and at the next start.
-inline constexpr qsizetype maximumRowsPerCard = 20;
+/// The most rows of a card's table, and of its note: each is at least a line and its paddings, so fifteen are about a
+/// phone's screen, where a card holds a few (a table of rates, a currency a row). A card of 20,000 rows held the
+/// window for 13 s, live and at each start; a message of a hundred records of ten such cards, each row split in three,
+/// is laid out within the window's bound, live and at the next start, also in a build that checks every memory access
+/// (at twenty rows split in five it took 1.4 s there, against a bound of 1.06 s).
+inline constexpr qsizetype maximumRowsPerCard = 15;
 
 /// The most bullets or amounts that one row of a card splits into: each becomes a row of its own.
-inline constexpr qsizetype maximumPartsPerCardRow = 5;
+inline constexpr qsizetype maximumPartsPerCardRow = 3;
 
 /// The most cards of one record: a strip that the customer swipes through, of a few.
 inline constexpr qsizetype maximumCardsPerRecord = 10;

@@ -247,7 +247,7 @@ TEST_F(HostilePage, AHugeMessageStraightToTheChannelsTransportIsNeverReadWhole)
     pumpFor(3s);
     EXPECT_LT(probe.longestWork(), workBound());
     // The page's own processes hold what it made; the chat's holds none of it.
-    EXPECT_LT(ownPeakMemory() - before, 100LL * 1024 * 1024);
+    EXPECT_LT(ownPeakMemory() - before, sanitizerPadding * 100LL * 1024 * 1024);
     EXPECT_THAT(sentMessages(), IsEmpty());
 }
 

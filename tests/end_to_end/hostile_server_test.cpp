@@ -53,19 +53,7 @@ QJsonObject botText(const QString &words)
     return botRecords({QJsonObject{{"type", 1}, {"text", words}}});
 }
 
-/// Everything that the chat may take, its web engine included, whatever the bank sends. AddressSanitizer pads every
-/// allocation and holds what is freed for a while, so a build with it is allowed twice as much.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int sanitizerPadding = 2;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr int sanitizerPadding = 2;
-#else
-constexpr int sanitizerPadding = 1;
-#endif
-#else
-constexpr int sanitizerPadding = 1;
-#endif
+/// Everything that the chat may take, its web engine included, whatever the bank sends.
 constexpr qint64 memoryBound = sanitizerPadding * 1024LL * 1024 * 1024;
 /// What many animations may take at most, the web engine's processes included.
 constexpr qint64 animationsBound = sanitizerPadding * 500LL * 1024 * 1024;

@@ -76,7 +76,9 @@ TEST_F(LongRun, CardsOfEmptyRowsLeaveMemoryFarOutOfSightAsTextsDo)
     QJsonArray cards;
     for (qsizetype card = 0; card < maximumCardsPerRecord; ++card)
         cards << QJsonObject{{"cWidth", "card"}, {"cTitle", u"空白列"_qs}, {"cTexts", rows}};
-    for (int message = 0; message < 10; ++message) {
+    // Twice as many as memory keeps above the screen, counting each row as a small one.
+    const int messages = 20;
+    for (int message = 0; message < messages; ++message) {
         QJsonArray records{QJsonObject{{"type", 1}, {"text", u"第%1則"_qs.arg(message)}}};
         for (int record = 0; record < 10; ++record)
             records << QJsonObject{{"type", 2}, {"cType", "general"}, {"cards", cards}};
@@ -87,7 +89,7 @@ TEST_F(LongRun, CardsOfEmptyRowsLeaveMemoryFarOutOfSightAsTextsDo)
     }
     advance(1s);
     EXPECT_FALSE(bubbles().contains(u"第0則"_qs));
-    EXPECT_TRUE(bubbles().contains(u"第9則"_qs));
+    EXPECT_TRUE(bubbles().contains(u"第%1則"_qs.arg(messages - 1)));
 }
 
 TEST_F(LongRun, NinetyMessagesOfTheLongestTextsHoldNoMoreMemoryThanFifteen)

@@ -125,7 +125,8 @@ private:
             QJsonArray many;
             for (qsizetype index = 0; index <= *most; ++index)
                 many.append(json::encode(Element{}));
-            const Value *list = Held<Member>::of(*memberOf<Member>(decodedWith<Record>(key, many), key));
+            const Record record = decodedWith<Record>(key, many);  // Kept: the list lies inside it.
+            const Value *list = Held<Member>::of(*memberOf<Member>(record, key));
             if (!list || list->size() > *most)
                 faults << path + ": " + QString::number(list ? list->size() : 0) + " elements kept of " +
                               QString::number(many.size());

@@ -5,6 +5,20 @@
 
 namespace kivra::test {
 
+/// AddressSanitizer pads every allocation and holds what is freed for a while, so a build with it is allowed twice as
+/// much memory.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int sanitizerPadding = 2;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int sanitizerPadding = 2;
+#else
+constexpr int sanitizerPadding = 1;
+#endif
+#else
+constexpr int sanitizerPadding = 1;
+#endif
+
 /// The test's process and every process that it started, the web engine's among them.
 QList<qint64> processTree();
 
