@@ -386,6 +386,7 @@ void WebView::makePage()
 
 WebView::~WebView()
 {
+    *m_isAlive = false;
     forgetPage();
     if (WebEngine *engine = WebEngine::ifStarted())
         engine->noteView(this, false);
@@ -445,8 +446,8 @@ bool WebView::loadAddress(const QUrl &url)
 void WebView::measureContentHeight(std::function<void(int)> done)
 {
     m_page->runJavaScript("document.documentElement.scrollHeight",
-                          [view = QPointer(this), done = std::move(done)](const QVariant &height) {
-                              if (view)
+                          [alive = m_isAlive, done = std::move(done)](const QVariant &height) {
+                              if (*alive)
                                   done(qCeil(height.toDouble()));
                           });
 }
@@ -680,8 +681,8 @@ void WebView::watchRenderer()
         m_cpuWhenAsked = processorTime(renderer);
         // In the chat's own world of the page, where no script of the page can answer for it.
         m_page->runJavaScript("0", QWebEngineScript::ApplicationWorld,
-                              [view = QPointer(this), question = ++m_question](const QVariant &) {
-                                  if (!view || view->m_question != question)
+                              [view = this, alive = m_isAlive, question = ++m_question](const QVariant &) {
+                                  if (!*alive || view->m_question != question)
                                       return;
                                   view->m_asked.reset();
                                   if (view->m_settling && view->m_settling->elapsed() >= busyBudget.count()) {

@@ -139,6 +139,9 @@ private:
 
     PageScripts m_scripts;
     Page *m_page = nullptr;
+    /// False once the view is being destroyed: a page answers the scripts that it was asked to run as it goes, and
+    /// by then the view is no longer whole, however a pointer to it looks.
+    std::shared_ptr<bool> m_isAlive = std::make_shared<bool>(true);
     QWebChannel *m_channel;
     ScriptBridge *m_bridge;
     QHash<QString, MessageHandler> m_handlers;
