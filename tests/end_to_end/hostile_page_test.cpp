@@ -3,6 +3,7 @@
 
 #include "ui/chat/transcript_controller.h"
 #include "ui/transcript/web_message_cell.h"
+#include "ui/web/web_engine.h"
 #include "ui/web/web_view.h"
 
 #include "bank/exchange.h"
@@ -269,56 +270,77 @@ qint64 webEngineProcessorTime()
     return ticks * 1000 / sysconf(_SC_CLK_TCK);
 }
 
-TEST_F(HostilePage, APageThatNeverYieldsIsStoppedAndShownStillWhileTheNextPagePaints)
+/// Pages that draw themselves and then hold their renderer for ever, every time they are loaded, and the next page
+/// of the chat, which comes while they hold every renderer that the chat has, or once they are stopped.
+class BusyPages : public HostilePage, public testing::WithParamInterface<bool> {};
+
+TEST_P(BusyPages, AreStoppedAndShownStillWhileTheNextPagePaints)
 {
+    const bool nextComesWhileTheyHold = GetParam();
     open();
     bank->setBot(false);
-    // Each draws itself, and then holds its renderer for ever, every time it is loaded: two of them hold as many
-    // renderers as the chat has.
     const auto busy = [](const QString &colour) {
         return htmlRow(uR"html(<p style="margin:0;height:40px;background:%1">忙碌</p>
             <script>setTimeout(() => { for (;;) {} }, 300);</script>)html"_qs.arg(colour));
     };
-    bank->deliver(botRecords({busy("#ff0000"), busy("#0000ff")}));
+    // One more than the chat has renderers, so that the next page can only be given one that a busy page holds.
+    QJsonArray busyRows;
+    for (int i = 0; i <= WebEngine::rendererProcessLimit; ++i)
+        busyRows.append(busy(QColor::fromHsv(i * 40, 255, 255).name()));
+    bank->deliver(botRecords(busyRows));
     polls(1);
-    showWebRows(2);
-    // Virtual time keeps the pace of the wall clock, or the chat would close as idle. The busy pages show as they were
-    // drawn, and cost nothing more.
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            pumpFor(100ms);
-            advance(100ms);
-            return std::ranges::count_if(chat()->findChildren<WebView *>(), &WebView::isStopped) == 2;
-        },
-        90s));
-    // The next page paints.
+    showWebRows(size_t(busyRows.size()));
+    const auto stoppedPages = [&] {
+        return std::ranges::count_if(chat()->findChildren<WebView *>(), &WebView::isStopped);
+    };
+    // Virtual time keeps the pace of the wall clock, or the chat would close as idle.
+    const auto wait = [&](const std::function<bool()> &isDone) {
+        return waitUntil(
+            [&] {
+                pumpFor(100ms);
+                advance(100ms);
+                return isDone();
+            },
+            120s);
+    };
+    if (nextComesWhileTheyHold) {
+        pumpFor(500ms);  // Every busy page is in its loop.
+    } else {
+        ASSERT_TRUE(wait([&] { return stoppedPages() == busyRows.size(); }));
+    }
+
     bank->deliver(botRecords({htmlRow(u"<p style=\"margin:0;height:40px;background:#00ff00\">帳戶明細</p>"_qs)}));
     polls(1);
     MessageCollectionView *list = chat()->transcript().messageCollectionView();
-    const auto isGreen = [&](WebMessageCell *cell) {
-        if (!cell || !cell->isShowingPage())
+    const auto nextCell = [&]() -> WebMessageCell * {
+        const std::vector<RowId> rows = webRows();
+        if (rows.size() <= size_t(busyRows.size()))
+            return nullptr;
+        list->scrollToRow(rows.back());
+        return dynamic_cast<WebMessageCell *>(list->cellOf(rows.back()));
+    };
+    const auto isGreen = [&] {
+        WebMessageCell *cell = nextCell();
+        if (!cell || !cell->isShowingPage() || cell->webView()->isStopped())
             return false;
         const QImage drawn = cell->webView()->grab().toImage();
         return !drawn.isNull() && QColor(drawn.pixel(10, 10)) == QColor(0, 255, 0);
     };
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            pumpFor(100ms);
-            advance(100ms);
-            const std::vector<RowId> rows = webRows();
-            if (rows.size() < 3)
-                return false;
-            list->scrollToRow(rows[2]);
-            return isGreen(dynamic_cast<WebMessageCell *>(list->cellOf(rows[2])));
-        },
-        90s))
-        << consoleLog.join('\n').toStdString();
+    ASSERT_TRUE(wait(isGreen)) << consoleLog.join('\n').toStdString();
+    // The busy pages show as they were drawn, and cost nothing more; the next page is never stopped with them.
+    ASSERT_TRUE(wait([&] { return stoppedPages() == busyRows.size(); })) << consoleLog.join('\n').toStdString();
+    EXPECT_FALSE(nextCell()->webView()->isStopped());
+    EXPECT_TRUE(isGreen());
     pumpFor(1s);
     const qint64 before = webEngineProcessorTime();
     pumpFor(2s);
     EXPECT_LT(webEngineProcessorTime() - before, 1000) << "ms of processor in 2 s";
     EXPECT_GE(consoleLines("the renderer is ended"), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(HostilePage, BusyPages, testing::Bool(), [](const testing::TestParamInfo<bool> &info) {
+    return info.param ? "TheNextComingWhileTheyHoldEveryRenderer" : "TheNextComingOnceTheyAreStopped";
+});
 
 }  // namespace
 }  // namespace kivra::test

@@ -18,6 +18,7 @@
 #include <QWebEngineUrlSchemeHandler>
 #include <QWidget>
 
+#include <algorithm>
 #include <csignal>
 
 #include <ranges>
@@ -32,6 +33,10 @@ constexpr qsizetype poolSize = 6;
 /// The longest that a page loaded again after its renderer ended holds back the next, when it neither settles nor
 /// is stopped: a view given back to the pool in between says neither.
 constexpr std::chrono::milliseconds mostSettling = 20s;
+
+/// How soon after its renderer last answered a page may have come and still have made it busy: a page's own question
+/// may go out just before the load that stops the renderer.
+constexpr std::chrono::milliseconds joinedLate = 500ms;
 
 void chooseSoftwareRendering()
 {
@@ -236,9 +241,25 @@ void WebEngine::endRenderer(qint64 process)
 {
     if (process <= 0 || process == QCoreApplication::applicationPid())
         return;
+    QList<WebView *> held;
+    qint64 unanswered = 0;  // How long the renderer has not answered, in milliseconds, as far as its pages know.
     for (WebView *view : std::as_const(m_views)) {
-        if (view->hasPage() && !view->isStopped() && view->page()->renderProcessPid() == process)
-            view->holdStill();
+        if (view->hasPage() && !view->isStopped() && view->page()->renderProcessPid() == process) {
+            held.append(view);
+            if (view->m_asked)
+                unanswered = std::max(unanswered, view->m_asked->elapsed());
+        }
+    }
+    // The engine gives pages to its renderers as it likes, a busy one included. A page that it gave a renderer that
+    // had stopped answering is not to blame; nor, when a page on trial was there before that, are the others.
+    const auto cameBefore = [&](const WebView *view) {
+        return view->m_loaded.isValid() && view->m_loaded.elapsed() + joinedLate.count() >= unanswered;
+    };
+    const bool isTrialToBlame =
+        std::ranges::any_of(held, [&](const WebView *view) { return view->isOnTrial() && cameBefore(view); });
+    for (WebView *view : std::as_const(held)) {
+        view->m_isExcused = !cameBefore(view) || (isTrialToBlame && !view->isOnTrial());
+        view->holdStill();
     }
     ::kill(pid_t(process), SIGKILL);
 }

@@ -423,6 +423,7 @@ void WebView::loadHtml(const QString &html)
     WebEngine::shared().noteBanksServices();
     m_pageUrl = WebEngine::shared().addPage(html.toUtf8());
     m_page->load(m_pageUrl);
+    m_loaded.start();
     m_watch->start();
 }
 
@@ -434,6 +435,7 @@ bool WebView::loadAddress(const QUrl &url)
     WebEngine::shared().noteBanksServices();
     m_requestedUrl = url;
     m_page->load(url);
+    m_loaded.start();
     m_watch->start();
     // The engine has no time-out of its own for a page that never finishes.
     after(addressPatience, this, [this, url] {
@@ -655,6 +657,7 @@ void WebView::forgetPage()
     m_asked.reset();
     ++m_question;
     m_rendererEnds = 0;
+    m_isExcused = false;
     m_isReloading = false;
     m_hasReloaded = false;
     m_isStopped = false;
@@ -721,9 +724,16 @@ void WebView::rendererEnded()
         m_isReloading = false;
         if (!m_still)
             holdStill();
-        if (m_rendererEnds++ > 0) {
+        // Pages loaded again are tried one at a time, so a renderer that ends while this page is on trial ended
+        // for it, unless the engine had given the page a renderer that no longer answered.
+        const bool wasOnTrial = isOnTrial();
+        m_hasReloaded = false;
+        m_settling.reset();
+        if (std::exchange(m_isExcused, false)) {
+            WebEngine::shared().reloadSettled(this);  // Its turn ends; it waits for another.
+            m_isReloading = true;
+        } else if (m_rendererEnds++ > 0 || wasOnTrial) {
             m_isStopped = true;
-            m_settling.reset();
             WebEngine::shared().reloadSettled(this);
             console::log(u"A page held its renderer again; it is stopped, and shown as it was last drawn."_qs);
         } else {
@@ -751,6 +761,7 @@ bool WebView::reload()
         return false;
     m_hasReloaded = true;
     m_page->load(m_pageUrl.isEmpty() ? m_requestedUrl : m_pageUrl);
+    m_loaded.start();
     return true;
 }
 

@@ -68,8 +68,8 @@ public:
 
     /// How long a page may keep its renderer from answering while that renderer works: a script that never yields
     /// holds a core, and every other page of its process, for as long as it runs. Past it, the renderer is ended; a
-    /// page that it held is loaded again once, one at a time, and one that holds a renderer again is stopped and
-    /// shown still, as it was last drawn.
+    /// page that it held is loaded again, one at a time, and one that holds a renderer again while it is tried alone is
+    /// stopped and shown still, as it was last drawn.
     static constexpr std::chrono::milliseconds busyBudget = 3s;
 
     /// Starts the web engine if it has not started yet.
@@ -132,6 +132,8 @@ private:
     /// Shows the page as it was last drawn, in its place.
     void holdStill();
     void rendererEnded();
+    /// Loaded again after its renderer ended, until it has answered for `busyBudget`.
+    bool isOnTrial() const { return m_hasReloaded || m_settling; }
     /// Loads the page again after its renderer ended; answers false when it has nothing to load.
     bool reload();
     /// Says once a page that it asked for what is the desktop's, which it was refused.
@@ -160,6 +162,8 @@ private:
     std::optional<qint64> m_cpuWhenAsked;     ///< The renderer's processor time then, in milliseconds.
     quint64 m_question = 0;                   ///< Which question an answer answers.
     int m_rendererEnds = 0;                   ///< How often this page's renderer has been ended while it held it.
+    bool m_isExcused = false;                 ///< The renderer that is being ended was held by another page.
+    QElapsedTimer m_loaded;                   ///< Since its page was last asked to load.
     bool m_isReloading = false;               ///< Its renderer ended, and it waits to be loaded again.
     bool m_hasReloaded = false;               ///< It is being loaded again.
     std::optional<QElapsedTimer> m_settling;  ///< Since it was loaded again, until it has answered for `busyBudget`.
