@@ -4,6 +4,8 @@
 #include "base/text.h"
 #include "content/json_walk.h"
 
+#include <algorithm>
+
 namespace kivra {
 
 QJsonValue boundedTexts(const QJsonValue &value)
@@ -28,6 +30,20 @@ QJsonValue boundedTexts(const QJsonValue &value)
         return true;
     });
     return bounded;
+}
+
+void cutOuterTexts(std::initializer_list<QString *> texts)
+{
+    qsizetype longest = 0;
+    for (QString *text : texts) {
+        longest = std::max(longest, text->size());
+        if (text->size() > maximumOuterTextLength)
+            *text = cutText(*text, maximumOuterTextLength);
+    }
+    if (longest > maximumOuterTextLength)
+        console::log(QString("A reply of the bank named something in %1 characters, of which the first %2 are kept.")
+                         .arg(longest)
+                         .arg(maximumOuterTextLength));
 }
 
 }  // namespace kivra

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QJsonValue>
+#include <QString>
+
+#include <initializer_list>
 
 namespace kivra {
 
@@ -17,6 +20,13 @@ inline constexpr qsizetype maximumDocumentLength = 8 * 1024 * 1024;
 /// A message whose id is longer cannot be kept whole, in the history or among those seen, so it is taken as a message
 /// that does not decode: acknowledged and left out.
 inline constexpr qsizetype maximumIdLength = 1'000;
+
+/// The longest text of a reply's outer records beside its ids and the JSON texts that carry the message itself: a
+/// key, an action, a sender, a time, a session, each a few characters from the bank. A longer one is cut to it.
+inline constexpr qsizetype maximumOuterTextLength = 1'000;
+
+/// Each text held to `maximumOuterTextLength`, with one console line if any was cut.
+void cutOuterTexts(std::initializer_list<QString *> texts);
 
 /// The value with every text in it, at any depth, held to `maximumContentTextLength`, and a document ("pdfData") to
 /// `maximumDocumentLength`. For what the bank sends as a message, and what the history saved, before it is decoded.

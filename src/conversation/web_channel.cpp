@@ -72,6 +72,8 @@ void WebChannel::requestGetMsg()
         }
         m_checkMsg.get(CheckGetMsg::URLInput{m_session.aSessionId(), reply->msgId}, qApp);
         m_poll.resetTimeouts();
+        if (reply->isLeftOut)
+            return;
         emit typingIndicatorWanted(true);
         // The poll, or another fetch, may have brought the same message before either was acknowledged. The reply
         // that has nothing new carries no id.

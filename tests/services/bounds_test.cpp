@@ -110,7 +110,8 @@ private:
         } else if constexpr (std::same_as<Value, QString>) {
             ++texts;
             const qsizetype most = QLatin1String(key) == u"pdfData" ? maximumDocumentLength : maximumContentTextLength;
-            const Record record = decodedWith<Record>(key, QString(most + 1, u'字'));
+            // Cut to its bound and an ellipsis.
+            const Record record = decodedWith<Record>(key, QString(most + 10, u'字'));
             const QString *text = Held<Member>::of(*memberOf<Member>(record, key));
             if (text && text->size() > most + 1)
                 faults << path + ": a text of " + QString::number(text->size()) + " characters";
@@ -156,6 +157,70 @@ TEST(MessageBounds, EveryListAndTextOfAMessageHasItsBoundAsItIsDecoded)
     EXPECT_GE(walk.texts, 250);
 }
 
+/// The texts of a record, by their keys.
+template <class Record>
+QHash<QString, QString> textsOf(const Record &record)
+{
+    QHash<QString, QString> texts;
+    Record::visitFields(record, [&](const char *key, const auto &member) {
+        if constexpr (std::same_as<std::remove_cvref_t<decltype(member)>, QString>)
+            texts.insert(QString::fromLatin1(key), member);
+    });
+    return texts;
+}
+
+/// Around the message, a reply's records hold ids, the JSON texts that carry the message (as long as a reply, which
+/// the router holds to its most) and short texts of their own, each cut as it is decoded. A text that is none of
+/// these fails here.
+TEST(MessageBounds, EveryTextAroundTheMessageHasItsBoundAsItIsDecoded)
+{
+    const QSet<QString> carriers{"msg", "content", "contentText"};
+    const QString longText(maximumOuterTextLength + 10, u'字');
+    const QJsonObject message{{"action", "reply"}, {"msgId", "m1"},     {"from", "bot"},
+                              {"startTime", ""},   {"sessionId", "s1"}, {"content", R"({"content":[]})"}};
+    const QJsonObject reply{{"key", "k"}, {"msgId", "m1"}, {"code", 0}};
+    const auto withMessage = [](QJsonObject outer, const QJsonObject &inner) {
+        outer.insert("msg", QString(json::serialize(inner)));
+        return json::serialize(outer);
+    };
+    // Each reply's records as decoded, with the text under the key made long in the record that holds it.
+    using Decoded = std::vector<QHash<QString, QString>>;
+    const std::vector<std::pair<QString, std::function<Decoded(bool, const QString &)>>> channels{
+        {"transfer",
+         [&](bool isOuter, const QString &key) {
+             QJsonObject outer = reply, inner = message;
+             (isOuter ? outer : inner).insert(key, longText);
+             const auto decoded = json::decodeBytes<TransferGetMsg::Output>(withMessage(outer, inner));
+             return Decoded{textsOf(decoded),
+                            decoded.msgModel ? textsOf(*decoded.msgModel) : QHash<QString, QString>()};
+         }},
+        {"web",
+         [&](bool isOuter, const QString &key) {
+             QJsonObject outer = reply, inner = message;
+             (isOuter ? outer : inner).insert(key, longText);
+             const GetMsg::Output decoded = GetMsgResponse::parse(withMessage(outer, inner));
+             return Decoded{textsOf(decoded), textsOf(decoded.msg)};
+         }},
+    };
+    QStringList faults;
+    int texts = 0;
+    for (const auto &[channel, decode] : channels) {
+        const Decoded plain = decode(true, "key");
+        for (const bool isOuter : {true, false}) {
+            for (const QString &key : plain[isOuter ? 0 : 1].keys()) {
+                if (carriers.contains(key) || (isOuter && key == u"msgId"))
+                    continue;  // The id has its test below.
+                ++texts;
+                const Decoded decoded = decode(isOuter, key);
+                if (decoded[isOuter ? 0 : 1].value(key).size() > maximumOuterTextLength + 1)  // And an ellipsis.
+                    faults << channel + (isOuter ? ": " : ": msg.") + key;
+            }
+        }
+    }
+    EXPECT_THAT(faults, IsEmpty());
+    EXPECT_GE(texts, 12);
+}
+
 /// The bank's id goes to the history and to the ids seen: a longer one than any goes as a message that does not decode.
 TEST(MessageBounds, AMessageWhoseIdIsLongerThanAnyIsTakenAsOneThatDoesNotDecode)
 {
@@ -169,6 +234,17 @@ TEST(MessageBounds, AMessageWhoseIdIsLongerThanAnyIsTakenAsOneThatDoesNotDecode)
     EXPECT_TRUE(reply(QString(maximumIdLength, '!')).msgModel);
     EXPECT_FALSE(reply(QString(maximumIdLength + 1, '!')).msgModel);
     EXPECT_EQ(reply(QString(maximumIdLength + 1, '!')).msgId->size(), maximumIdLength + 1);  // To acknowledge it.
+
+    const auto webReply = [](const QString &msgId) {
+        const QJsonObject msg{{"action", "reply"}, {"msgId", msgId},  {"from", "bot"},
+                              {"startTime", ""},   {"sessionId", ""}, {"content", R"({"content":[{"type":1}]})"}};
+        return GetMsgResponse::parse(json::serialize(
+            QJsonObject{{"key", "k"}, {"msg", QString(json::serialize(msg))}, {"msgId", msgId}, {"code", 0}}));
+    };
+    EXPECT_FALSE(webReply(QString(maximumIdLength, '!')).isLeftOut);
+    EXPECT_EQ(webReply(QString(maximumIdLength, '!')).msg.content.content.size(), 1);
+    EXPECT_TRUE(webReply(QString(maximumIdLength + 1, '!')).isLeftOut);
+    EXPECT_EQ(webReply(QString(maximumIdLength + 1, '!')).msgId.size(), maximumIdLength + 1);  // To acknowledge it.
 }
 
 }  // namespace

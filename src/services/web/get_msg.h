@@ -62,6 +62,8 @@ struct Output {
     QString msgId;  ///< Acknowledged, rather than the message's own.
     qint64 code = 0;
     KIVRA_JSON(key, msg, msgId, code)
+    /// The message could not be kept whole: it is acknowledged and not shown.
+    bool isLeftOut = false;
 };
 
 }  // namespace GetMsg
