@@ -2,6 +2,8 @@
 
 #include "bank/sample_replies.h"
 
+#include <QJsonArray>
+
 namespace kivra::test {
 namespace {
 
@@ -37,7 +39,10 @@ TEST_P(Gallery, EverySampleReplyIsWellDrawn)
     polls(1);
     waitForAnswers();  // Pictures that load.
     pumpFor(200ms);    // Pages that load.
-    advance(2s);
+    // What takes itself down, as an announcement does after its time, is drawn while the customer still sees it.
+    const QJsonArray records = sample->envelope.value("content").toArray();
+    if (std::ranges::none_of(records, [](const QJsonValue &record) { return record["closeTime"].toInt() > 0; }))
+        advance(2s);
     const QString suffix = GetParam().width == 375 ? QString() : QString("_%1").arg(GetParam().width);
     expectWellDrawn(*this, window.get(), "reply_" + GetParam().name + suffix);
     // Whatever the reply opened over the chat dims its title bar as it dims the chat, or neither.

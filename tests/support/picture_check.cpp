@@ -4,6 +4,7 @@
 #include "ui/kit/image_view.h"
 #include "ui/kit/label.h"
 #include "ui/kit/scroll_view.h"
+#include "ui/overlays/kept_overlay.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -226,6 +227,8 @@ void collect(QWidget *view, QWidget *root, QList<PaintedItem> &items)
                 item.freeRoom << QRectF(frame.x() + room.x() * frame.width(), frame.y() + room.y() * frame.height(),
                                         room.width() * frame.width(), room.height() * frame.height());
         }
+        for (const QWidget *each = view; each && each != root && !item.overlay; each = each->parentWidget())
+            item.overlay = dynamic_cast<const KeptOverlay *>(each);
         item.order = static_cast<int>(items.size());
         items << item;
     }
@@ -257,8 +260,11 @@ QRegion uncovered(const PaintedItem &item, const QRect &area, const QList<Painte
 {
     QRegion seen(area);
     for (const PaintedItem &later : items) {
-        if (later.order > item.order && later.kind == PaintedItem::Kind::opaqueFill && later.view != item.view &&
-            !isAncestorOf(later.view, item.view))
+        // So does the artwork of an overlay laid over it, as a banner's over the chat.
+        const bool covers =
+            later.kind == PaintedItem::Kind::opaqueFill ||
+            (later.kind == PaintedItem::Kind::artwork && later.overlay && later.overlay != item.overlay);
+        if (later.order > item.order && covers && later.view != item.view && !isAncestorOf(later.view, item.view))
             seen -= later.area.toAlignedRect();
     }
     return seen;

@@ -22,7 +22,8 @@ struct PaintedItem {
     bool isRightToLeft = false;  ///< For text: its glyphs were set from right to left, its last character leftmost.
     QList<QRectF> freeRoom;      ///< For named artwork: the places that it leaves free for text.
     const QWidget *view = nullptr;
-    int order = 0;  ///< Paint order: later items cover earlier ones.
+    const QWidget *overlay = nullptr;  ///< The overlay that holds it, as a banner over the chat, if one does.
+    int order = 0;                     ///< Paint order: later items cover earlier ones.
 };
 
 /// Everything that the visible views below the root paint, by asking each to paint itself alone.
