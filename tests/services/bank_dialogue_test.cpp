@@ -774,14 +774,19 @@ TEST(StandInBankBot, WhatTheCustomerMovesInTheChatIsWhatTheNextAnswerShows)
     chat.start();
     const QString savings = "0123-456-789012";
     const QString foreign = "0123-456-100200";
+    // A transfer from the savings account to another bank, up to the amount: the bot's answer to it.
+    const auto transferOf = [&](const QString &amount) {
+        chat.send("轉帳", {});
+        chat.send("(送出轉出帳號)",
+                  {{"intent", "transfer"}, {"secondBotIntent", "chooseOutAccount"}, {"account", savings}});
+        chat.send("(已輸入轉入帳號)", {{"intent", "transfer"},
+                                       {"secondBotIntent", "enterAccount"},
+                                       {"account", "11122233344"},
+                                       {"bankCode", "004"}});
+        return chat.send(amount, {});
+    };
     EXPECT_EQ(balanceShown(chat.send("查詢餘額", {}), savings), "TWD 128,450");
-    chat.send("轉帳", {});
-    chat.send("(送出轉出帳號)",
-              {{"intent", "transfer"}, {"secondBotIntent", "chooseOutAccount"}, {"account", savings}});
-    chat.send(
-        "(已輸入轉入帳號)",
-        {{"intent", "transfer"}, {"secondBotIntent", "enterAccount"}, {"account", "11122233344"}, {"bankCode", "004"}});
-    chat.send("5000", {});
+    transferOf("5000");
     chat.send({}, cardButton("確認轉帳", "確認轉帳"), "2");
     chat.send("(已輸入交易認證碼)",
               {{"intent", "transfer"}, {"secondBotIntent", "doCheckCode"}, {"validSuccess", "Y"}});
@@ -795,13 +800,7 @@ TEST(StandInBankBot, WhatTheCustomerMovesInTheChatIsWhatTheNextAnswerShows)
     EXPECT_EQ(balanceShown(after, savings), "TWD 23,450");
     EXPECT_EQ(balanceShown(after, foreign), "USD 6,334.99");
     // The money that is no longer there cannot be sent again.
-    chat.send("轉帳", {});
-    chat.send("(送出轉出帳號)",
-              {{"intent", "transfer"}, {"secondBotIntent", "chooseOutAccount"}, {"account", savings}});
-    chat.send(
-        "(已輸入轉入帳號)",
-        {{"intent", "transfer"}, {"secondBotIntent", "enterAccount"}, {"account", "11122233344"}, {"bankCode", "004"}});
-    EXPECT_THAT(textOf(chat.send("30000", {})).toStdString(), testing::HasSubstr("不足"));
+    EXPECT_THAT(textOf(transferOf("30000")).toStdString(), testing::HasSubstr("不足"));
 }
 
 TEST(StandInBankBot, AnInstalmentPlansFiguresAddUpToItsTotal)
