@@ -85,6 +85,8 @@ const QList<std::pair<QString, QString>> suggestions{
 
 /// Branches by bank code: code and name.
 const QMap<QString, QList<std::pair<QString, QString>>> branchesByBank{
+    {Ledger::ownBankCode,
+     {{"0101", "0101 信義分行"}, {"0112", "0112 世貿分行"}, {"0123", "0123 敦南分行"}, {"0134", "0134 板橋分行"}}},
     {"004", {{"0037", "0037 營業部"}, {"0059", "0059 公庫部"}, {"0071", "0071 館前分行"}, {"0082", "0082 信義分行"}}},
     {"012", {{"0018", "0018 台北分行"}, {"0029", "0029 松山分行"}, {"0030", "0030 中山分行"}}},
     {"822", {{"0011", "0011 敦南分行"}, {"0022", "0022 城東分行"}, {"0033", "0033 南京東路分行"}}},
@@ -462,7 +464,13 @@ void Bank::enqueueLocked(const QJsonObject &envelope, const DeliveryOptions &opt
 
 QJsonObject Bank::dated(const QJsonObject &envelope) const
 {
-    return QJsonDocument::fromJson(asOfDay(compact(envelope), m_options.clock())).object();
+    return m_dialogue.ledger().filled(QJsonDocument::fromJson(asOfDay(compact(envelope), m_options.clock())).object());
+}
+
+Ledger Bank::ledger() const
+{
+    const std::scoped_lock lock(m_mutex);
+    return m_dialogue.ledger();
 }
 
 QJsonObject Bank::withOwnAddress(const QJsonObject &envelope) const

@@ -20,6 +20,7 @@
 
 #include "bank/dialogue.h"
 #include "bank/exchange.h"
+#include "bank/ledger.h"
 #include "bank/sample_replies.h"
 
 #include <QDateTime>
@@ -104,6 +105,9 @@ public:
     /// Answers one request, and remembers it.
     BankReply handle(const BankRequest &request);
 
+    /// The customer's accounts, as the next reply shows them.
+    Ledger ledger() const;
+
     /// The day of the bank's clock.
     QDate today() const { return m_options.clock().date(); }
 
@@ -164,7 +168,7 @@ private:
     BankReply appChannel(const BankRequest &request);
 
     void enqueueLocked(const QJsonObject &envelope, const DeliveryOptions &options);
-    /// A written reply as of the clock's day: see asOfDay().
+    /// A written reply as of the clock's day (see asOfDay()), its accounts at their balances of now.
     QJsonObject dated(const QJsonObject &envelope) const;
     /// The envelope as it is served: its pictures at the bank's own address.
     QJsonObject withOwnAddress(const QJsonObject &envelope) const;

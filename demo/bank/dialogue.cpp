@@ -232,10 +232,10 @@ QJsonObject entryOf(const SampleReplies &replies, const QString &sample, const Q
     return {};
 }
 
-QString accountName(const SampleReplies &replies, const QString &number)
+QString accountName(const Ledger &ledger, const QString &number)
 {
-    const QJsonObject account = entryOf(replies, "account_list", {"accountList"}, "accountNumber", number);
-    return account.isEmpty() ? number : account.value("productName").toString() + ' ' + number;
+    const std::optional<Account> account = ledger.account(number);
+    return account ? account->name + ' ' + number : number;
 }
 
 QString payeeName(const SampleReplies &replies, const QString &number)
@@ -286,8 +286,14 @@ void Dialogue::applicationSent(const QString &kind)
 
 QJsonObject Dialogue::dated(const SampleReply &reply) const
 {
-    return QJsonDocument::fromJson(asOfDay(QJsonDocument(reply.envelope).toJson(QJsonDocument::Compact), m_clock()))
-        .object();
+    return m_ledger.filled(
+        QJsonDocument::fromJson(asOfDay(QJsonDocument(reply.envelope).toJson(QJsonDocument::Compact), m_clock()))
+            .object());
+}
+
+Dialogue::Transfer Dialogue::newTransfer() const
+{
+    return {.from = m_ledger.savings().name + ' ' + m_ledger.savings().number};
 }
 
 QString Dialogue::amountOf(const QString &text)
@@ -384,9 +390,7 @@ QList<QJsonObject> Dialogue::formResult(const QString &text, const QJsonObject &
         return say(
             QString("已將電子帳單的寄送信箱改為 %1，下期帳單起生效。").arg(field(parameter, "emailAddr").left(80)));
     if (key == "installment/choosePlan")
-        return say(QString("已為你申辦帳單分期：分 %1 期，每期 %2 元，利率 %3，分期總額 %4 元。")
-                       .arg(field(parameter, "instNum"), field(parameter, "amount"), field(parameter, "rate"),
-                            field(parameter, "totalAmt")));
+        return instalments(parameter);
     if (key == "cardPickup/chooseBranch")
         return say(QString("已為你預約在「%1」領卡，卡片送達分行後會以簡訊通知你。").arg(field(parameter, "branch")));
     if (key == "creditLimit/uploaded")
@@ -408,10 +412,10 @@ QList<QJsonObject> Dialogue::transferResult(const QString &step, const QJsonObje
         return say("好的，已取消這筆轉帳。還有其他需要幫忙的嗎？", {"查詢餘額", "常見問題"});
     }
     if (!m_transfer)
-        m_transfer = Transfer{};
+        m_transfer = newTransfer();
     if (step == "chooseOutAccount") {
         if (const QString account = field(parameter, "account"); !account.isEmpty())
-            m_transfer->from = accountName(m_replies, account);
+            m_transfer->from = accountName(m_ledger, account);
         m_transfer->step = Transfer::Step::payee;
         return sample("account_enter");
     }
@@ -463,6 +467,10 @@ QList<QJsonObject> Dialogue::said(const QString &words)
         if (const QString amount = amountOf(words); !amount.isEmpty()) {
             if (QString(amount).remove(',').toLongLong() > largestTransfer)
                 return say("單筆轉帳上限為新臺幣 2,000,000 元，請重新輸入金額。");
+            const std::optional<Account> from = m_ledger.account(split(m_transfer->from).second);
+            if (from && from->balances.value("TWD") < QString(amount).remove(',').toLongLong())
+                return say(QString("你的%1可用餘額為新臺幣 %2 元，不足這筆轉帳，請重新輸入金額。")
+                               .arg(from->name, Ledger::written(from->balances.value("TWD"), "TWD")));
             m_transfer->amount = amount;
             m_transfer->step = Transfer::Step::confirmation;
             return confirmation();
@@ -489,12 +497,15 @@ QList<QJsonObject> Dialogue::phrase(const QString &words)
 {
     const QString trimmed = words.trimmed();
     if (trimmed == "確認轉帳" || trimmed == "確認外幣轉帳") {
-        if (trimmed == "確認外幣轉帳")
+        if (trimmed == "確認外幣轉帳") {
+            // The foreign transfer of its sample card: from the customer's own foreign currency account.
+            const Account foreign = *m_ledger.account("0123-456-100200");
             m_transfer = Transfer{.step = Transfer::Step::confirmation,
-                                  .from = "外幣綜合存款 012-48-123456-7",
-                                  .to = "王小明 012-48-765432-1",
+                                  .from = foreign.name + ' ' + foreign.number,
+                                  .to = "陳美玲 0410-2231-5566",
                                   .currency = "美元",
                                   .amount = "1,500.00"};
+        }
         if (!m_transfer || m_transfer->step != Transfer::Step::confirmation)
             return say("目前沒有等待確認的轉帳。要開始一筆新的轉帳嗎？", {"轉帳"});
         m_transfer->step = Transfer::Step::code;
@@ -592,7 +603,7 @@ QList<QJsonObject> Dialogue::applicationClosed(const QString &kind)
 
 QList<QJsonObject> Dialogue::startTransfer()
 {
-    m_transfer = Transfer{};
+    m_transfer = newTransfer();
     return sample("account_list");
 }
 
@@ -638,12 +649,24 @@ QList<QJsonObject> Dialogue::transferDone()
         m_transfer.reset();
         return {dated(*done)};  // The code form came from the development list: the sample's own transfer.
     }
+    // The money leaves the account, and reaches the customer's own account when it is one.
+    const QString currency = m_transfer->currency == "美元" ? "USD" : "TWD";
+    const qint64 amount = Ledger::read(m_transfer->amount, currency).value_or(0);
+    if (!m_ledger.move(split(m_transfer->from).second, currency, -amount)) {
+        m_transfer.reset();
+        return say("你的帳戶可用餘額不足，這筆轉帳沒有完成。", {"查詢餘額"});
+    }
+    const QString to = split(m_transfer->to).second;
+    for (const Account &own : m_ledger.accounts()) {
+        if (QString(own.number).remove('-') == QString(to).remove('-'))
+            m_ledger.move(own.number, currency, amount);
+    }
     QJsonObject reply = dated(*done);
     QJsonArray content = reply.value("content").toArray();
     const QString serial = "TX" + m_clock().toString("yyyyMMddHHmmss");
-    const QString to = m_transfer->to.isEmpty() ? QString() : QString("至 %1").arg(m_transfer->to);
+    const QString payee = m_transfer->to.isEmpty() ? QString() : QString("至 %1").arg(m_transfer->to);
     content.replace(0, textItem(QString("轉帳成功！已從你的%1 轉出%2 %3 元%4，交易序號 %5。")
-                                    .arg(m_transfer->from, m_transfer->currency, m_transfer->amount, to, serial)));
+                                    .arg(m_transfer->from, m_transfer->currency, m_transfer->amount, payee, serial)));
     reply.insert("content", content);
     m_transfer.reset();
     return {reply};
@@ -660,6 +683,16 @@ QList<QJsonObject> Dialogue::exchange(const QString &currency, bool isDone)
     const double amount = dollars / into.rate;
     const QLocale english(QLocale::English);
     const QDateTime now = m_clock();
+    // An exchange done takes the dollars from the savings account into the foreign currency account.
+    if (isDone) {
+        const Account &savings = m_ledger.savings();
+        const qint64 bought = Ledger::read(english.toString(amount, 'f', into.decimals), into.code).value_or(0);
+        if (!m_ledger.move(savings.number, "TWD", -static_cast<qint64>(dollars)))
+            return say(QString("你的%1可用餘額為新臺幣 %2 元，不足這筆換匯。")
+                           .arg(savings.name, Ledger::written(savings.balances.value("TWD"), "TWD")),
+                       {"查詢餘額"});
+        m_ledger.move("0123-456-100200", into.code, bought);
+    }
 
     QJsonObject reply = dated(*card);
     QJsonArray content = reply.value("content").toArray();
@@ -690,6 +723,32 @@ QList<QJsonObject> Dialogue::exchange(const QString &currency, bool isDone)
     content.replace(0, strip);
     reply.insert("content", content);
     return {reply};
+}
+
+QList<QJsonObject> Dialogue::instalments(const QJsonObject &parameter) const
+{
+    const auto number = [](const QString &figure) { return QString(figure).remove(',').toLongLong(); };
+    const std::optional<SampleReply> plans = m_replies.named("installment");
+    qint64 principal = 0;
+    for (const QJsonValue item : plans ? plans->envelope.value("content").toArray() : QJsonArray()) {
+        if (item.toObject().value("widget").toString() == "doInstallment")
+            principal = number(item.toObject().value("amount").toString());
+    }
+    const qint64 periods = number(field(parameter, "instNum"));
+    const qint64 each = number(field(parameter, "amount"));
+    const qint64 total = number(field(parameter, "totalAmt"));
+    const QLocale english(QLocale::English);
+    if (principal <= 0 || periods <= 0)
+        return say(QString("已為你申辦帳單分期：分 %1 期，每期本金 %2 元，利率 %3，分期總額 %4 元。")
+                       .arg(field(parameter, "instNum"), field(parameter, "amount"), field(parameter, "rate"),
+                            field(parameter, "totalAmt")));
+    // Each part is the principal over the parts, rounded, and the last takes what is left; the interest comes on top.
+    const qint64 last = principal - each * (periods - 1);
+    const QString lastPart = last == each ? QString() : QString("（末期 %1 元）").arg(english.toString(last));
+    return say(QString("已為你申辦帳單分期：本金 %1 元分 %2 期，每期本金 %3 元%4，利率 %5，利息共 %6 元，"
+                       "分期總額 %7 元（本金加利息）。")
+                   .arg(english.toString(principal), QString::number(periods), english.toString(each), lastPart,
+                        field(parameter, "rate"), english.toString(total - principal), english.toString(total)));
 }
 
 QList<QJsonObject> Dialogue::fallback() const

@@ -15,6 +15,7 @@
 //
 // One customer talks to it at a time; a new session forgets the transfer under way.
 
+#include "bank/ledger.h"
 #include "bank/sample_replies.h"
 
 #include <QDateTime>
@@ -45,12 +46,15 @@ public:
     /// The amount that a customer typed for a transfer, "5,000" for "5000元"; empty when the text is no amount.
     static QString amountOf(const QString &text);
 
+    /// The customer's accounts as they stand after what the customer did in the chat.
+    const Ledger &ledger() const { return m_ledger; }
+
 private:
     /// A transfer under way: what the customer chose so far.
     struct Transfer {
         enum class Step { outAccount, payee, amount, confirmation, code };
         Step step = Step::outAccount;
-        QString from = "活期儲蓄存款 0123-456-789012";
+        QString from;  ///< The account's name and number.
         QString to;
         QString currency = "新臺幣";
         QString amount;
@@ -62,7 +66,7 @@ private:
     QList<QJsonObject> said(const QString &words);
     QList<QJsonObject> phrase(const QString &words);
     QList<QJsonObject> sample(const QString &name) const;
-    /// A sample reply as of today: its dates moved to the clock's day.
+    /// A sample reply as of today: its dates moved to the clock's day, its accounts at their balances of now.
     QJsonObject dated(const SampleReply &reply) const;
     QList<QJsonObject> prizeDraw();
     QList<QJsonObject> prizeDrawn();
@@ -73,9 +77,14 @@ private:
     /// The trial of an exchange into the currency, or the exchange done; the sample's card, in that currency.
     QList<QJsonObject> exchange(const QString &currency, bool isDone);
     QList<QJsonObject> fallback() const;
+    /// A transfer of the customer's own money under way, from its first step.
+    Transfer newTransfer() const;
+    /// The answer to a plan of instalments chosen: its figures, and how they make its total.
+    QList<QJsonObject> instalments(const QJsonObject &parameter) const;
 
     SampleReplies m_replies;
     Clock m_clock;
+    Ledger m_ledger;
     std::optional<Transfer> m_transfer;
     int m_drawsLeft = 2;                 ///< The prize draws that the customer has still to draw.
     QSet<QString> m_sentApplications;    ///< Of embedded pages, since the page was last opened.

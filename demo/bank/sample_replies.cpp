@@ -70,7 +70,9 @@ QByteArray asOfDay(QByteArray json, const QDateTime &now)
         R"(|(?<=[" ])(?<short>(?<hm>\d\d)/(?<hd>\d\d))(?= \d\d:\d\d|"))"
         // the last day of an offer ("至 6/30"), and a day in words ("5 月 25 日").
         R"(|(?<=至 )(?<until>(?<um>\d{1,2})/(?<ud>\d{1,2}))(?![\d/]))"
-        R"(|(?<words>(?<wm>\d{1,2}) 月 (?<wd>\d{1,2}) 日))"));
+        R"(|(?<words>(?<wm>\d{1,2}) 月 (?<wd>\d{1,2}) 日))"
+        // the day of the month of a statement, such as "每月 8 日", which moves with the statement itself.
+        R"(|(?<=每月 )(?<monthly>\d{1,2})(?= 日))"));
     const QString text = QString::fromUtf8(json);
     QString moved;
     qsizetype done = 0;
@@ -95,19 +97,25 @@ QByteArray asOfDay(QByteArray json, const QDateTime &now)
             day = QDate(written.year(), number("um"), number("ud"));
             format = "M/d";
             name = "until";
-        } else {
+        } else if (match.hasCaptured("words")) {
             day = QDate(written.year(), number("wm"), number("wd"));
             format = "M 月 d 日";
             name = "words";
+        } else {
+            day = QDate(written.year(), written.month(), number("monthly"));
+            format = "d";
+            name = "monthly";
         }
         if (!day.isValid())
             continue;
         QDate shifted = day.addDays(shift);
         // A time of today that is still to come, such as a rate of 10:30 shown at nine, is of the day before.
+        // A serial's time follows its date: FX20240520103201 is of 10:32:01.
         static const QRegularExpression clockTime(QStringLiteral(R"((?: \([一二三四五六日]\))? (\d\d):(\d\d))"));
-        const QRegularExpressionMatch time =
-            clockTime.match(text, match.capturedEnd(name), QRegularExpression::NormalMatch,
-                            QRegularExpression::AnchorAtOffsetMatchOption);
+        static const QRegularExpression serialTime(QStringLiteral(R"(([01]\d|2[0-3])([0-5]\d)[0-5]\d(?!\d))"));
+        const QRegularExpressionMatch time = (name == "serial" ? serialTime : clockTime)
+                                                 .match(text, match.capturedEnd(name), QRegularExpression::NormalMatch,
+                                                        QRegularExpression::AnchorAtOffsetMatchOption);
         if (shifted == today && time.hasMatch() &&
             QTime(time.captured(1).toInt(), time.captured(2).toInt()) > now.time())
             shifted = shifted.addDays(-1);

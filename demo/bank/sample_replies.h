@@ -23,9 +23,11 @@ struct SampleReply {
 /// The samples are written as of Monday 20 May 2024. This moves their dates by as many days as lie between that day
 /// and `today`, so that a reply's rates, bills and serials are of its own day and the days between them stay as they
 /// were: "2024/05/20" with a weekday such as " (六)" after one, "05/20 10:30", a statement day "05/08", the date that
-/// begins a serial (TX20240520001), an offer's last day "至 6/30", "5 月 25 日", and a bill's statement month.
+/// begins a serial (TX20240520001), an offer's last day "至 6/30", "5 月 25 日", a statement's day of the month
+/// "每月 8 日", and a bill's statement month.
 /// A time of today that has not yet come, such as a rate's "10:30" at nine in the morning, moves with its date to the
-/// day before: nothing that a reply shows as done lies ahead of `now`.
+/// day before, as does a serial whose time (FX20240520103201) has not: nothing that a reply shows as done lies ahead
+/// of `now`.
 QByteArray asOfDay(QByteArray json, const QDateTime &now);
 QByteArray asOfDay(QByteArray json, const QDate &today);
 

@@ -41,7 +41,7 @@ QString greeting(QTime time)
 /// The green band at the top, with the greeting and the balance.
 class Header : public QWidget {
 public:
-    Header()
+    explicit Header(const std::function<ShownAccount()> &account) : m_account(account)
     {
         setFixedHeight(214);
         setAccessibleName("帳戶總覽");
@@ -67,21 +67,28 @@ protected:
         p.setFont(typeface(22, QFont::Medium));
         p.drawText(QRect(20, 44, width() - 40, 32), Qt::AlignLeft, greeting(QTime::currentTime()) + "，王小明");
 
+        if (!m_account)
+            return;
+        const ShownAccount account = m_account();
         const QRectF card(16, 92, width() - 32, 104);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(255, 255, 255, 36));
         p.drawRoundedRect(card, 16, 16);
         p.setPen(QColor(255, 255, 255, 210));
         p.setFont(typeface(13));
-        p.drawText(card.adjusted(18, 14, -18, 0), Qt::AlignLeft | Qt::AlignTop, "台幣活存  ‧‧‧‧ 8512");
+        p.drawText(card.adjusted(18, 14, -18, 0), Qt::AlignLeft | Qt::AlignTop,
+                   account.name + "  ‧‧‧‧ " + account.number.right(4));
         p.setPen(Qt::white);
         p.setFont(typeface(28, QFont::Medium));
-        p.drawText(card.adjusted(18, 38, -18, 0), Qt::AlignLeft | Qt::AlignTop, "NT$ 128,450");
+        p.drawText(card.adjusted(18, 38, -18, 0), Qt::AlignLeft | Qt::AlignTop, account.balance);
         p.setPen(QColor(255, 255, 255, 190));
         p.setFont(typeface(12));
         p.drawText(card.adjusted(18, 78, -18, 0), Qt::AlignLeft | Qt::AlignTop,
                    "可用餘額 ‧ 更新於今天 " + QTime::currentTime().toString("HH:mm"));
     }
+
+private:
+    const std::function<ShownAccount()> &m_account;
 };
 
 /// One everyday service: a round icon over its name.
@@ -198,7 +205,7 @@ HomeScreen::HomeScreen(QWidget *parent) : QWidget(parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 24);
     layout->setSpacing(16);
-    layout->addWidget(new Header);
+    layout->addWidget(new Header(m_account));
     layout->addSpacing(4);
     auto *body = new QVBoxLayout;
     body->setContentsMargins(16, 0, 16, 0);
@@ -209,6 +216,12 @@ HomeScreen::HomeScreen(QWidget *parent) : QWidget(parent)
     body->addWidget(chat);
     layout->addLayout(body);
     layout->addStretch();
+}
+
+void HomeScreen::setAccount(std::function<ShownAccount()> account)
+{
+    m_account = std::move(account);
+    update();
 }
 
 }  // namespace demo

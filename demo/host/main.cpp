@@ -220,7 +220,7 @@ int main(int argc, char *argv[])
     kivra::Deployment deployment;
     deployment.bundleDirectory = bundle;
     deployment.sessionIdSuffix = options.sessionSuffix;
-    deployment.ownBankCode = options.ownBankCode.isEmpty() ? "812" : options.ownBankCode;
+    deployment.ownBankCode = options.ownBankCode.isEmpty() ? kivra::bank::Ledger::ownBankCode : options.ownBankCode;
     deployment.developmentDomainWord = "dev";
     deployment.developmentDownloadHost = "dev.bank.example";
     deployment.productionDownloadHost = "www.bank.example";
@@ -246,6 +246,14 @@ int main(int argc, char *argv[])
     QWidget window;
     window.resize(windowSize(options.width));
     auto *home = new demo::HomeScreen;
+    // The account at the top is the stand-in bank's own, as the chat shows it; with a service of another's choosing,
+    // as the stand-in bank opens it.
+    home->setAccount([&bank] {
+        const kivra::bank::Ledger ledger = bank ? bank->bank().ledger() : kivra::bank::Ledger();
+        const kivra::bank::Account &savings = ledger.savings();
+        return demo::ShownAccount{savings.name, savings.number,
+                                  "NT$ " + kivra::bank::Ledger::written(savings.balances.value("TWD"), "TWD")};
+    });
     window.setWindowTitle(home->windowTitle());
     (new QVBoxLayout(&window))->addWidget(home);
     window.layout()->setContentsMargins({});

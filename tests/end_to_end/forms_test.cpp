@@ -160,7 +160,7 @@ TEST_F(FormsInTheChat, AfterEverySurveyTheNextConversationIsGreetedAtOnce)
         ASSERT_TRUE(waitUntil([&] { return requestsTo("/flow/initSession") == starts + 1; }));
         waitForAnswers();
         polls(1);  // Three seconds to the first poll, and two for what it brings.
-        EXPECT_THAT(bubbles(), ElementsAre(HasText("你好，我是你的智能理財助理")));
+        EXPECT_THAT(bubbles(), ElementsAre(HasText("你好，我是智能助理奇芙")));
     }
 }
 

@@ -15,6 +15,7 @@ TEST_F(HomeScreen, ReadsWellFromTheNarrowestPhoneToTheWidest)
 {
     for (const int width : {320, 375, 430}) {
         demo::HomeScreen home;
+        home.setAccount([] { return demo::ShownAccount{"活期儲蓄存款", "0123-456-789012", "NT$ 128,450"}; });
         home.resize(width, 812);
         home.show();
         pumpEvents();

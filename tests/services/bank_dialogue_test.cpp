@@ -211,7 +211,7 @@ TEST(StandInBankBot, TheChatsOwnStepsHaveAnswersThatMakeSense)
          "個人資料運用告知聲明",
          {{"intent", "commonIntent"}, {"secondBotIntent", "01"}},
          "個人資料保護法"},
-        {"menu: common features", "常用功能", {{"intent", "commonIntent"}, {"secondBotIntent", "13"}}, "Kivra"},
+        {"menu: common features", "常用功能", {{"intent", "commonIntent"}, {"secondBotIntent", "13"}}, "奇芙"},
         {"nickname confirmed",
          "開始聊天",
          {{"intent", "setNickname"}, {"secondBotIntent", "nickname"}, {"nickname", "小美"}, {"sendType", "1"}},
@@ -749,6 +749,82 @@ TEST(StandInBankBot, ThePrizeDrawCountsTheDrawsThatAreLeft)
     const QList<QJsonObject> none = chat.send("抽獎", {});
     EXPECT_EQ(drawsOffered(none), -1);
     EXPECT_THAT(textOf(none).toStdString(), testing::HasSubstr("用完"));
+}
+
+/// The balance that an account card, or the list of accounts to transfer from, shows for the account.
+QString balanceShown(const QList<QJsonObject> &answers, const QString &number)
+{
+    for (const QJsonValue item : itemsOf(answers)) {
+        for (const QJsonValue entry : item.toObject().value("accountList").toArray()) {
+            if (valueOf(entry.toObject(), "accountNumber") == number)
+                return valueOf(entry.toObject(), "availableBalance");
+        }
+        for (const QJsonValue card : item.toObject().value("cards").toArray()) {
+            const QJsonArray rows = card.toObject().value("cTexts").toArray();
+            if (rows.size() > 1 && valueOf(rows[0].toObject(), "cText") == number)
+                return valueOf(rows[1].toObject(), "cUnit") + ' ' + valueOf(rows[1].toObject(), "cAmount");
+        }
+    }
+    return {};
+}
+
+TEST(StandInBankBot, WhatTheCustomerMovesInTheChatIsWhatTheNextAnswerShows)
+{
+    Conversation chat;
+    chat.start();
+    const QString savings = "0123-456-789012";
+    const QString foreign = "0123-456-100200";
+    // A transfer from the savings account to another bank, up to the amount: the bot's answer to it.
+    const auto transferOf = [&](const QString &amount) {
+        chat.send("轉帳", {});
+        chat.send("(送出轉出帳號)",
+                  {{"intent", "transfer"}, {"secondBotIntent", "chooseOutAccount"}, {"account", savings}});
+        chat.send("(已輸入轉入帳號)", {{"intent", "transfer"},
+                                       {"secondBotIntent", "enterAccount"},
+                                       {"account", "11122233344"},
+                                       {"bankCode", "004"}});
+        return chat.send(amount, {});
+    };
+    EXPECT_EQ(balanceShown(chat.send("查詢餘額", {}), savings), "TWD 128,450");
+    transferOf("5000");
+    chat.send({}, cardButton("確認轉帳", "確認轉帳"), "2");
+    chat.send("(已輸入交易認證碼)",
+              {{"intent", "transfer"}, {"secondBotIntent", "doCheckCode"}, {"validSuccess", "Y"}});
+    EXPECT_EQ(balanceShown(chat.send("查詢餘額", {}), savings), "TWD 123,450");
+    EXPECT_EQ(balanceShown(chat.send("轉帳", {}), savings), "NT$ 123,450");
+    EXPECT_EQ(chat.bank().ledger().account(savings)->balances.value("TWD"), 123'450);
+    // An exchange takes its dollars from the savings account into the foreign currency account.
+    chat.send({}, cardButton("我要換匯", "美元兌換"), "2");
+    chat.send({}, cardButton("確認換匯", "確認換匯"), "2");
+    const QList<QJsonObject> after = chat.send("查詢餘額", {});
+    EXPECT_EQ(balanceShown(after, savings), "TWD 23,450");
+    EXPECT_EQ(balanceShown(after, foreign), "USD 6,334.99");
+    // The money that is no longer there cannot be sent again.
+    EXPECT_THAT(textOf(transferOf("30000")).toStdString(), testing::HasSubstr("不足"));
+}
+
+TEST(StandInBankBot, AnInstalmentPlansFiguresAddUpToItsTotal)
+{
+    const QJsonObject form = samples().named("installment")->envelope.value("content").toArray().first().toObject();
+    for (const QJsonValue plan : form.value("dataList").toArray()) {
+        Conversation chat;
+        chat.start();
+        QJsonObject chosen = plan.toObject();
+        chosen.insert("intent", "installment");
+        chosen.insert("secondBotIntent", "choosePlan");
+        const QString said = textOf(chat.send(valueOf(form, "textMessage"), chosen));
+        SCOPED_TRACE(said.toStdString());
+        const auto figureAfter = [&](const QString &words) {
+            const QRegularExpressionMatch found =
+                QRegularExpression(words + QStringLiteral(" ?([\\d,]+) ?[元期]")).match(said);
+            return found.hasMatch() ? found.captured(1).remove(',').toLongLong() : -1;
+        };
+        const qint64 parts = figureAfter("分");
+        const qint64 each = figureAfter("每期(?:本金)?");
+        const qint64 last = figureAfter("末期") < 0 ? each : figureAfter("末期");
+        const qint64 interest = std::max<qint64>(figureAfter("利息共"), 0);
+        EXPECT_EQ(each * (parts - 1) + last + interest, figureAfter("分期總額"));
+    }
 }
 
 TEST(StandInBankBot, AfterTheAccountTermsTheApplicationIsOfTheAccountAndASentOneIsKnown)

@@ -82,7 +82,7 @@ TEST_F(StandInBank, ASessionBeginsWithAGreetingThatIsOfferedUntilItIsAcknowledge
 
     const auto first = poll();
     ASSERT_TRUE(first && first->msgModel);
-    EXPECT_THAT(textsOf(first).front().toStdString(), testing::HasSubstr("Kivra"));
+    EXPECT_THAT(textsOf(first).front().toStdString(), testing::HasSubstr("奇芙"));
     const auto &items = first->msgModel->content.content;
     ASSERT_THAT(items, SizeIs(2));
     EXPECT_THAT(*items[1].linkList, SizeIs(4));

@@ -36,7 +36,8 @@ TEST_F(AccountEntry, BankBranchAndNumberAreChosenAndSentAsShown)
     open(Kind::AccountEnter, "account_enter", &services);
     EXPECT_EQ(sheet->titleLabel()->text(), "請輸入要轉入的帳號資訊");
     click(form()->bankRow());
-    EXPECT_THAT(listed(), ElementsAre("004 臺灣銀行", "012 台北富邦銀行", "700 中華郵政", "822 中國信託商業銀行"));
+    EXPECT_THAT(listed(), ElementsAre("812 東瑞聯信銀行", "004 臺灣銀行", "012 台北富邦銀行", "700 中華郵政",
+                                      "822 中國信託商業銀行"));
     type("82");
     EXPECT_THAT(listed(), ElementsAre("822 中國信託商業銀行"));
     click(sheet, "822 中國信託商業銀行");

@@ -22,7 +22,7 @@ TEST_F(ChoiceLists, AnAccountIsChosenOnlyWhenItIsUsableAndTheButtonWaitsForIt)
     EXPECT_EQ(sheet->titleLabel()->accessibleName(), "請選擇轉出帳戶");
     EXPECT_FALSE(sheet->bottomBtn()->isEnabled());
     click(sheet->bottomBtn());
-    click(sheet, "外幣活期存款 0123-456-100200 NT$ 0\n此帳戶暫不提供臺幣轉帳");
+    click(sheet, "外幣活期存款 0123-456-100200 USD 3,250.00\n此帳戶暫不提供臺幣轉帳");
     EXPECT_FALSE(sheet->bottomBtn()->isEnabled());
     EXPECT_THAT(answers, IsEmpty());
 

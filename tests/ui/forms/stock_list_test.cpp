@@ -34,7 +34,7 @@ TEST_F(StockList, AListWithoutQuantitiesSortsByNamePriceAndChange)
 {
     open(Kind::PopularStock, "regular_query");
     click(sheet, "漲跌幅");  // The change, not the missing quantity.
-    EXPECT_THAT(form()->shownNames(), ElementsAre("國泰永續高股息", "元大高股息", "玉山金"));
+    EXPECT_THAT(form()->shownNames(), ElementsAre("國泰永續高股息", "玉山金", "元大高股息"));
     click(sheet, "價格");  // Each tap turns the order over.
     EXPECT_THAT(form()->shownNames(), ElementsAre("國泰永續高股息", "玉山金", "元大高股息"));
     expectWellDrawn(*this, window.get(), "form_regular_query");
