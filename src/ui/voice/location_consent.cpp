@@ -16,7 +16,7 @@ Location::ConsentPrompt locationConsentPrompt(QWidget *over)
         QWidget *screen = topViewController();
         if (!screen || !(screen == host->window() || screen->isAncestorOf(host)))
             screen = host->window();
-        Alert::present(screen, "允許使用你的位置？", "Kivra 會讀取一次你目前的位置，為你找出附近的服務據點。",
+        Alert::present(screen, "允許使用你的位置？", "奇芙會讀取一次你目前的位置，為你找出附近的服務據點。",
                        {{"不允許", [answer] { answer(false); }, true}, {"允許", [answer] { answer(true); }}});
     };
 }

@@ -679,19 +679,28 @@ void WebView::watchRenderer()
         return;
     }
     if (!m_asked) {
+        // A renderer that hardly worked since the last look holds no page: it is not asked, which costs both
+        // processes a turn every second for every page on screen.
+        const std::optional<qint64> used = processorTime(renderer);
+        const bool isIdle =
+            used && m_lastLook && m_lastLook->first == renderer && *used - m_lastLook->second < m_watch->interval() / 2;
+        m_lastLook.reset();
+        if (used)
+            m_lastLook.emplace(renderer, *used);
+        if (isIdle) {
+            rendererAnswered();
+            return;
+        }
         m_asked.emplace();
         m_asked->start();
-        m_cpuWhenAsked = processorTime(renderer);
+        m_cpuWhenAsked = used;
         // In the chat's own world of the page, where no script of the page can answer for it.
         m_page->runJavaScript("0", QWebEngineScript::ApplicationWorld,
                               [view = this, alive = m_isAlive, question = ++m_question](const QVariant &) {
                                   if (!*alive || view->m_question != question)
                                       return;
                                   view->m_asked.reset();
-                                  if (view->m_settling && view->m_settling->elapsed() >= busyBudget.count()) {
-                                      view->m_settling.reset();
-                                      WebEngine::shared().reloadSettled(view);
-                                  }
+                                  view->rendererAnswered();
                               });
         return;
     }
@@ -705,6 +714,14 @@ void WebView::watchRenderer()
     console::log(u"A page kept its renderer working for %1 s without answering; the renderer is ended."_qs.arg(
         QString::number(waited / 1000)));
     WebEngine::shared().endRenderer(renderer);
+}
+
+void WebView::rendererAnswered()
+{
+    if (m_settling && m_settling->elapsed() >= busyBudget.count()) {
+        m_settling.reset();
+        WebEngine::shared().reloadSettled(this);
+    }
 }
 
 void WebView::holdStill()

@@ -8,6 +8,9 @@
 #include <QSet>
 #include <QWebEngineView>
 
+#include <optional>
+#include <utility>
+
 class QTimer;
 class QWebChannel;
 
@@ -129,6 +132,9 @@ private:
     bool hasPage() const { return !m_pageUrl.isEmpty() || !m_requestedUrl.isEmpty(); }
     /// Asks the renderer whether it answers, and ends it when it has worked without answering for `busyBudget`.
     void watchRenderer();
+    /// The renderer answered, or was too idle to hold the page: a page on trial that has done so for `busyBudget`
+    /// has settled.
+    void rendererAnswered();
     /// Shows the page as it was last drawn, in its place.
     void holdStill();
     void rendererEnded();
@@ -150,17 +156,18 @@ private:
     QUrl m_pageUrl;       ///< Of the HTML that it shows, served from memory.
     QUrl m_requestedUrl;  ///< Of the address that it was asked to load.
     bool m_scrollEnabled = true;
-    std::optional<QPointF> m_press;           ///< Where the customer pressed on this page, while it may still be a tap.
-    std::optional<Duration> m_lastTap;        ///< On the scheduler's steady clock.
-    bool m_tapFollowed = false;               ///< A link has answered the last tap.
-    QSet<QString> m_tapAnswered;              ///< The handlers that have answered the last tap.
-    QHash<QString, int> m_untappedPosts;      ///< How often this page has reached each handler without a tap.
-    bool m_isToldRefused = false;             ///< The console has said that this page posted more than a message holds.
-    bool m_isToldDesktop = false;             ///< The console has said that this page asked for the desktop.
-    QTimer *m_watch;                          ///< Of real time: the renderer's work is.
-    std::optional<QElapsedTimer> m_asked;     ///< Since the renderer was asked, while it has not answered.
-    std::optional<qint64> m_cpuWhenAsked;     ///< The renderer's processor time then, in milliseconds.
-    quint64 m_question = 0;                   ///< Which question an answer answers.
+    std::optional<QPointF> m_press;        ///< Where the customer pressed on this page, while it may still be a tap.
+    std::optional<Duration> m_lastTap;     ///< On the scheduler's steady clock.
+    bool m_tapFollowed = false;            ///< A link has answered the last tap.
+    QSet<QString> m_tapAnswered;           ///< The handlers that have answered the last tap.
+    QHash<QString, int> m_untappedPosts;   ///< How often this page has reached each handler without a tap.
+    bool m_isToldRefused = false;          ///< The console has said that this page posted more than a message holds.
+    bool m_isToldDesktop = false;          ///< The console has said that this page asked for the desktop.
+    QTimer *m_watch;                       ///< Of real time: the renderer's work is.
+    std::optional<QElapsedTimer> m_asked;  ///< Since the renderer was asked, while it has not answered.
+    std::optional<qint64> m_cpuWhenAsked;  ///< The renderer's processor time then, in milliseconds.
+    std::optional<std::pair<qint64, qint64>> m_lastLook;  ///< The renderer and its processor time at the last look.
+    quint64 m_question = 0;                               ///< Which question an answer answers.
     int m_rendererEnds = 0;                   ///< How often this page's renderer has been ended while it held it.
     bool m_isExcused = false;                 ///< The renderer that is being ended was held by another page.
     QElapsedTimer m_loaded;                   ///< Since its page was last asked to load.
