@@ -1,9 +1,12 @@
 #include "end_to_end/chat_fixture.h"
 
 #include "bank/sample_replies.h"
+#include "conversation/form_kind.h"
 #include "ui/cards/card_cell.h"
 #include "ui/cards/card_strip.h"
 #include "ui/chat/transcript_controller.h"
+#include "ui/forms/custom_table_view.h"
+#include "ui/kit/label.h"
 
 #include <QJsonArray>
 
@@ -26,6 +29,11 @@ QStringList samplesWith(const std::function<bool(const QJsonObject &item)> &test
 QStringList samplesWithCards()
 {
     return samplesWith([](const QJsonObject &item) { return item.contains("cards"); });
+}
+
+QStringList samplesOpeningASheet()
+{
+    return samplesWith([](const QJsonObject &item) { return formKindOf(item.value("widget").toString()) != nullptr; });
 }
 
 bool differs(QColor a, QColor b)
@@ -157,6 +165,58 @@ TEST_P(StripsAtWidth, EveryStripOfSeveralCardsShowsTheNextCardsEdge)
 
 INSTANTIATE_TEST_SUITE_P(Phones, StripsAtWidth, testing::Values(320, 375, 430),
                          [](const testing::TestParamInfo<int> &info) { return "Width" + std::to_string(info.param); });
+
+/// The lines of a picture of text on one ground, as the rows where each begins and ends.
+QList<std::pair<int, int>> linesOf(const QImage &picture)
+{
+    const QColor ground = picture.pixelColor(1, 1);
+    QList<std::pair<int, int>> lines;
+    bool inLine = false;
+    for (int y = 0; y < picture.height(); ++y) {
+        const bool ink = hasInk(picture, y, 0, picture.width(), ground);
+        if (ink && !inLine)
+            lines.append({y, y});
+        if (ink)
+            lines.last().second = y;
+        inLine = ink;
+    }
+    return lines;
+}
+
+class SheetsOfSamples : public ChatFixture, public testing::WithParamInterface<QString> {};
+
+// The bank's notices come with paragraphs and line breaks of their own; whatever they hold, the sheet leaves one
+// empty line at most between two paragraphs, as a printed page would.
+TEST_P(SheetsOfSamples, NoTextOfTheSheetLeavesMoreThanOneEmptyLineBetweenItsParagraphs)
+{
+    open();
+    deliverSample(GetParam());
+    waitForAnswers();
+    advance(1s);
+    const CustomTableView *sheet = visibleView<CustomTableView>(window.get());
+    ASSERT_TRUE(sheet);
+    for (QWidget *view : sheet->findChildren<QWidget *>()) {
+        auto *label = dynamic_cast<Label *>(view);
+        if (!label || !label->isVisible() || label->text().count('\n') < 2)
+            continue;
+        const QList<std::pair<int, int>> lines = linesOf(label->grab().toImage());
+        if (lines.size() < 3)
+            continue;
+        // The usual step from a line to the next; one empty line makes a step of two, two make three.
+        QList<int> steps;
+        int widestGap = 0;
+        for (qsizetype index = 1; index < lines.size(); ++index) {
+            steps << lines[index].first - lines[index - 1].first;
+            widestGap = std::max(widestGap, lines[index].first - lines[index - 1].second - 1);
+        }
+        std::ranges::sort(steps);
+        const int step = steps[steps.size() / 2];
+        EXPECT_LT(widestGap, 2 * step) << label->text().left(40).toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, SheetsOfSamples, testing::ValuesIn(samplesOpeningASheet()),
+                         [](const testing::TestParamInfo<QString> &info) { return info.param.toStdString(); });
 
 }  // namespace
 }  // namespace kivra::test
