@@ -374,12 +374,6 @@ void CardCell::buttonTapped(qsizetype row)
         m_events.onButton(*tap);
 }
 
-void CardCell::setStripHeight(int height)
-{
-    if (std::exchange(m_stripHeight, height) != height)
-        layOutCard();
-}
-
 void CardCell::setCastsShadow(bool casts)
 {
     m_card->setShadow(casts ? std::optional(shadow) : std::nullopt);
@@ -398,9 +392,9 @@ void CardCell::layOutCard()
     const int middle = static_cast<int>(std::ceil(m_areas.middle));
     const int bottom = static_cast<int>(m_areas.bottom);
     const int note = m_model.annoModel ? NoteLayout::areaHeight(*m_model.annoModel, width) : 0;
-    // A card shorter than the strip's tallest reaches down as far: the strip shows cards of one height, each
-    // body holding its note, with no card ending above the others.
-    m_cardHeight = std::max({top + middle + bottom + note, m_stripHeight, 50});
+    // Each card is as tall as it needs, its note inside it: a short one padded to a tall one's height would end in
+    // an empty band.
+    m_cardHeight = std::max(top + middle + bottom + note, 50);
 
     m_card->setGeometry(0, 0, width, m_cardHeight);
     const CornerPlan corners = planCorners({double(top), double(middle), double(bottom)});

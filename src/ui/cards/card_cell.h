@@ -76,8 +76,6 @@ public:
                    std::shared_ptr<TappedCardButtons> tappedButtons, NetworkEnvironment channel, Events events);
     /// The height that the card takes, below which the cell is clear.
     int cardHeight() const { return m_cardHeight; }
-    /// The cards of a strip stand as tall as the strip's tallest, which is this high.
-    void setStripHeight(int height);
     void setCastsShadow(bool casts);
     const QList<Button *> &buttons() const { return m_buttons; }
 
@@ -103,7 +101,6 @@ private:
     Events m_events;
     CardAreas m_areas;
     int m_cardHeight = 0;
-    int m_stripHeight = 0;
 };
 
 }  // namespace kivra

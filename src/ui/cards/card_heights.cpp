@@ -100,7 +100,7 @@ QFont NoteLayout::font()
 double cardWidth(const DorvelCard &card)
 {
     // The strip's room less the shadow's reach to the right.
-    const int widest = MessageLayout::containerWidth() - MessageLayout::shadowEdgeInsets.right();
+    const int widest = TemplateViewLayout::stripWidth() - MessageLayout::shadowEdgeInsets.right();
     return std::min(card.cWidthValue(), static_cast<double>(widest));
 }
 

@@ -11,7 +11,7 @@ namespace kivra {
 int topNoticeHeight();
 
 /// The width that the card is drawn at: its own, or less on a screen too narrow for it, so that the card and its
-/// shadow stay inside the chat.
+/// shadow stay inside the strip.
 double cardWidth(const DorvelCard &card);
 
 /// The areas of a card as its cell stacks them; 0 for an area that is not there.

@@ -60,8 +60,8 @@ CardCell *CardStrip::cellOf(qsizetype index) const
 
 QSize CardStrip::sizeHint() const
 {
-    const QSize container = m_template.containerSize();
-    return {container.width(), container.height() + vertical(MessageLayout::shadowEdgeInsets)};
+    return {TemplateViewLayout::stripWidth(),
+            m_template.containerSize().height() + vertical(MessageLayout::shadowEdgeInsets)};
 }
 
 int CardStrip::lengthOfRow(RowId)
@@ -86,7 +86,6 @@ QWidget *CardStrip::cellForRow(RecyclingList &list, RowId row)
             },
         .onAnnotation = [this, index](const Dependencies &tap) { emit annotationTapped(index, tap); },
     };
-    cell->setStripHeight(m_template.containerSize().height());
     cell->configure(m_shown[index], index, dependencies, m_tapped, m_channel, std::move(events));
     cell->setCastsShadow(m_list->offset() == 0);
     return cell;

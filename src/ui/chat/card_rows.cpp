@@ -1,5 +1,7 @@
 #include "ui/chat/card_rows.h"
 
+#include "ui/kit/layout_tables.h"
+
 namespace kivra {
 
 namespace {
@@ -44,7 +46,10 @@ const TemplateType *templateOf(const MockMessage &message)
 QSizeF CardRows::containerSize(const MockMessage &message)
 {
     const TemplateType *cards = templateOf(message);
-    return cards ? QSizeF(cards->containerSize()) : QSizeF();
+    if (!cards)
+        return {};
+    // The strip runs past the card area to the screen's side, where the next card's edge shows.
+    return {double(TemplateViewLayout::stripWidth()), double(cards->containerSize().height())};
 }
 
 BaseChatViewCell *CardRows::cell(RecyclingList &list, RowId row, const MockMessage &message,

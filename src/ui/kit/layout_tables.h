@@ -51,6 +51,8 @@ struct MessageLayout {
 struct TemplateViewLayout {
     static constexpr QMargins collectionInset = edgeInsets(0, 0, 0, MessageLayout::messageCollectionLeftInset);
     static constexpr int collectionCellInset = 10;
+    /// A row of cards: the card area and the inset after it, so that the strip runs on to the screen's side.
+    static int stripWidth() { return MessageLayout::containerWidth() + MessageLayout::avatarInset; }
 };
 
 struct FaqReplyOptionLayout {

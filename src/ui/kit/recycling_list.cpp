@@ -245,7 +245,8 @@ void RecyclingList::placeCells()
                 cell->setParent(this);
         }
         const int position = startOf(row) - offset();
-        cell->setGeometry(orientation() == Qt::Vertical ? QRect(area.left(), position, area.width(), row.length)
+        const int width = area.width() + (m_source.reachesTheTrailingEdge(row.id) ? contentsMargins().right() : 0);
+        cell->setGeometry(orientation() == Qt::Vertical ? QRect(area.left(), position, width, row.length)
                                                         : QRect(position, area.top(), row.length, area.height()));
         cell->show();
         m_displayedRows.append(row.id);

@@ -35,6 +35,10 @@ public:
 
         /// The cell is hidden, and waits to be reused.
         virtual void didEndDisplaying(QWidget * /*cell*/) {}
+
+        /// Whether the row's cell, in a vertical list, reaches over the list's trailing inset to its edge: for a row
+        /// that scrolls sideways and so runs on to the screen's side.
+        virtual bool reachesTheTrailingEdge(RowId /*row*/) { return false; }
     };
 
     explicit RecyclingList(Source &source, Qt::Orientation orientation = Qt::Vertical, QWidget *parent = nullptr);

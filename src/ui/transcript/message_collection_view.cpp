@@ -200,6 +200,12 @@ int MessageCollectionView::lengthOfRow(RowId row)
     return entry(row) ? qCeil(attributesOf(row).rowHeight()) : 0;
 }
 
+bool MessageCollectionView::reachesTheTrailingEdge(RowId row)
+{
+    // A strip of cards runs on to the screen's side, where the edge of its next card shows.
+    return entry(row) && entry(row)->message.kind.is<kinds::Custom>();
+}
+
 QWidget *MessageCollectionView::cellForRow(RecyclingList &list, RowId row)
 {
     const MockMessage message = entry(row) ? entry(row)->message : MockMessage();

@@ -106,6 +106,7 @@ private:
     int lengthOfRow(RowId row) override;
     QWidget *cellForRow(RecyclingList &list, RowId row) override;
     void didEndDisplaying(QWidget *cell) override;
+    bool reachesTheTrailingEdge(RowId row) override;
 
     void onClickFAQ(const QString &text, qint64 id) override { emit faqLinkClicked(text, id); }
     void onClickSendMsgToChat(const QString &body) override { emit sendMsgToChatRequested(body); }

@@ -176,7 +176,7 @@ TEST_F(Strip, TheStripIsAsHighAsItsHighestCardWithItsNote)
     EXPECT_EQ(cards.cellSize(3), QSize());
 }
 
-TEST_F(Strip, ItsCardsAreOfOneHeightAndEachBodyHoldsItsNote)
+TEST_F(Strip, EachCardIsAsTallAsItsOwnBodyAndHoldsItsNote)
 {
     DorvelCard closed = cardWith({button("分行查詢", std::nullopt)});
     closed.annoModel = AnnoModel{.title = "注意事項", .content = "現鈔匯率與即期匯率不同。", .isOpen = false};
@@ -193,9 +193,10 @@ TEST_F(Strip, ItsCardsAreOfOneHeightAndEachBodyHoldsItsNote)
             EXPECT_LE(note->geometry().bottom(), cell->cardHeight()) << index;  // Inside the white body.
         }
     }
-    EXPECT_THAT(heights, testing::Each(heights.first()));
+    // The closed note's card ends under its note, not at the height of its neighbour with an open one.
     const TemplateType shown{"general", {closed, open}, {}};
-    EXPECT_EQ(heights.first(), shown.containerSize().height());
+    EXPECT_LT(heights.first(), heights.last());
+    EXPECT_LE(heights.last(), shown.containerSize().height());
     expectWellDrawn(*this, strip, "cards_note_strip");
 }
 

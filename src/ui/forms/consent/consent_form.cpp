@@ -25,12 +25,29 @@ QString htmlOf(const NoticesInput &notice)
     return html ? *html : QString();
 }
 
+/// One empty line at most between two paragraphs, however many breaks and paragraphs the bank's HTML stacks there.
+AttributedText withOneEmptyLineAtMost(AttributedText runs)
+{
+    int breaks = 0;  // Line feeds in a row, across runs.
+    for (TextAttributes &run : runs) {
+        QString kept;
+        for (const QChar character : std::as_const(run.text)) {
+            breaks = character == u'\n' ? breaks + 1 : 0;
+            if (breaks <= 2)
+                kept += character;
+        }
+        run.text = kept;
+    }
+    return runs;
+}
+
 /// A notice as text: its HTML read for its styles, without loading anything it refers to.
 Label *noticeText(const QString &html)
 {
     auto *label = new Label;
     label->setLines(0);
-    label->setAttributedText(html2AttributedString({html, fonts::bodyL(), palette::Text::primary, Qt::AlignLeft, 0}));
+    label->setAttributedText(withOneEmptyLineAtMost(
+        html2AttributedString({html, fonts::bodyL(), palette::Text::primary, Qt::AlignLeft, 0})));
     label->setContentsMargins(24, 24, 24, 24);
     return label;
 }
