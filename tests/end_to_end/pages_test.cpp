@@ -11,10 +11,12 @@
 namespace kivra::test {
 namespace {
 
-/// A sample reply that the chat shows in a page, and the width of the phone that shows it.
+/// A reply that the chat shows in a page, and the width of the phone that shows it.
 struct Shown {
     QString name;
+    QJsonObject envelope;
     int width = 375;
+    std::optional<QString> opensOn;  ///< The text that the customer taps for the page to show.
 };
 
 void PrintTo(const Shown &shown, std::ostream *out)
@@ -32,15 +34,33 @@ bool showsAPage(const QJsonObject &envelope)
     });
 }
 
+/// A note, which shows its page once the customer opens it: none of the samples has one.
+Shown note()
+{
+    const QJsonObject item{{"type", ContentCode::annotation},
+                           {"annoTitle", "外幣兌換注意事項"},
+                           {"annoText", "<p>單筆兌換超過等值新臺幣 50 萬元須申報，請攜帶身分證件至信義分行辦理。</p>"
+                                        "<p>如有疑問請撥客服專線 (02) 2720-0000，服務時間為每日 09:00–17:00。</p>"},
+                           {"useHtml", true}};
+    return {"note", QJsonObject{{"role", "bot"}, {"content", QJsonArray{item}}}, 375, "外幣兌換注意事項"};
+}
+
+/// Every sample that shows a page, and a note.
 QList<Shown> everyPageAtThreeWidths()
 {
-    QList<Shown> all;
+    QList<Shown> shown;
     const bank::SampleReplies samples = bank::SampleReplies::fromFolder(bank::SampleReplies::sourceFolder());
     for (const QString &name : samples.names()) {
-        if (!showsAPage(samples.named(name)->envelope))
-            continue;
-        for (const int width : {320, 375, 430})
-            all << Shown{name, width};
+        if (showsAPage(samples.named(name)->envelope))
+            shown << Shown{name, samples.named(name)->envelope};
+    }
+    shown << note();
+    QList<Shown> all;
+    for (const Shown &each : shown) {
+        for (const int width : {320, 375, 430}) {
+            all << each;
+            all.last().width = width;
+        }
     }
     return all;
 }
@@ -92,10 +112,24 @@ TEST_P(PagesAtThreeWidths, NoParagraphEndsInOneCharacterAndNothingThatReadsAsOne
 {
     window->resize(GetParam().width, window->height());
     open();
-    deliverSample(GetParam().name);
+    bank->setBot(false);
+    bank->deliver(GetParam().envelope);
+    polls(1);
+    advance(1s);
     waitForAnswers();
+    // A page is shown once it is measured and loaded.
+    const auto shows = [&](const std::function<bool()> &shown) {
+        return waitUntil([&] {
+            advance(100ms);
+            return shown();
+        });
+    };
+    if (GetParam().opensOn) {
+        ASSERT_TRUE(shows([&] { return findView(window.get(), *GetParam().opensOn) != nullptr; }));
+        click(window.get(), *GetParam().opensOn);
+    }
+    ASSERT_TRUE(shows([&] { return !visibleViews<WebView>(window.get()).isEmpty(); })) << "The reply shows no page";
     const QList<WebView *> views = visibleViews<WebView>(window.get());
-    ASSERT_FALSE(views.isEmpty()) << "The reply shows no page";
     QStringList faults;
     for (WebView *view : views) {
         ASSERT_TRUE(waitUntil([&] { return evaluate(*view, isShowingText()).toBool(); })) << "A page shows no text";
@@ -112,6 +146,8 @@ TEST_P(PagesAtThreeWidths, NoParagraphEndsInOneCharacterAndNothingThatReadsAsOne
         faults << faultsOf(*view, "once sent");
     }
     EXPECT_THAT(faults, IsEmpty()) << faults.join('\n').toStdString();
+    pumpFor(200ms);  // For the page to be painted as it now is.
+    expectWellDrawn(*this, window.get(), QString("page_%1_%2").arg(GetParam().name).arg(GetParam().width));
 }
 
 INSTANTIATE_TEST_SUITE_P(Replies, PagesAtThreeWidths, testing::ValuesIn(everyPageAtThreeWidths()),

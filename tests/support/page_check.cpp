@@ -19,7 +19,7 @@ QString typesettingFaultsScript(const QString &selector)
     ];
     const faults = [];
     for (const root of document.querySelectorAll(selector)) {
-        const where = root.getAttribute('style') ? root.getAttribute('style') + ' ' : '';
+        const where = root !== document.body && root.getAttribute('style') ? root.getAttribute('style') + ' ' : '';
         const boxOf = (node) => {
             let at = node.parentElement;
             while (at && at !== root && getComputedStyle(at).display === 'inline')
