@@ -47,6 +47,7 @@ namespace {
 constexpr char bridgeScriptName[] = "kivra.bridge";
 constexpr char scrollingScriptName[] = "kivra.scrolling";
 constexpr char readScriptName[] = "kivra.read";
+constexpr char typesettingScriptName[] = "kivra.typesetting";
 
 /// A page that scrolls shows the thin bar of the chat's own lists while it moves, not a desktop's bar with arrows.
 const char *const scrollingStyle = R"js((function () {
@@ -56,6 +57,18 @@ const char *const scrollingStyle = R"js((function () {
         '::-webkit-scrollbar-thumb { background: rgba(0, 0, 0, 0.3); border-radius: 2px; }';
     (document.head || document.documentElement).appendChild(style);
 })();)js";
+
+/// Sets the text of every page as the chat sets its own: see the script. It runs in the chat's own world of the page,
+/// where the page's scripts cannot reach it.
+const QString &typesettingScript()
+{
+    static const QString source = [] {
+        QFile file(":/kivra/scripts/typesetting.js");
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }();
+    return source;
+}
+
 constexpr char bridgeObjectName[] = "kivraBridge";
 /// The member of a page's message event that names the handler.
 constexpr char doorKey[] = "kivraHandler";
@@ -376,6 +389,8 @@ void WebView::makePage()
     collection.insert(
         makeScript(handlersScriptName, handlersScript(m_scripts.handlerNames), QWebEngineScript::DocumentCreation));
     collection.insert(makeScript(scrollingScriptName, scrollingStyle, QWebEngineScript::DocumentReady));
+    collection.insert(makeScript(typesettingScriptName, typesettingScript(), QWebEngineScript::DocumentReady,
+                                 QWebEngineScript::ApplicationWorld));
     if (!m_scripts.whenRead.isEmpty())
         collection.insert(makeScript(readScriptName, m_scripts.whenRead, QWebEngineScript::DocumentReady));
     page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, m_scrollEnabled);

@@ -47,6 +47,10 @@ struct PageScripts {
 /// The channel that carries the messages lives in a world of the page that the page's own scripts cannot reach, so a
 /// page reaches it only through the handlers: nothing that it sends is parsed whole by the chat.
 ///
+/// Every page that it shows has its text set as the chat sets its own, whoever wrote the page: a figure stays with its
+/// unit and currency, a number, a span of time or a branch's name stays whole, and no paragraph ends in one ideograph
+/// alone on its last line, in the page as it comes and in what its scripts add later. The page reads the same text.
+///
 /// What a page posts is bounded at its door, in the page before it is sent and again here before it is decoded: each
 /// name is heard at most `postsBetweenTaps` times between the page's load and a tap or between two taps, every text in
 /// a message is cut to `maximumContentTextLength` as the bank's are, and a message whose JSON is longer than

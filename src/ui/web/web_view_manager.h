@@ -25,7 +25,8 @@ public:
     /// A whole page in the font, colour and line height of the chat. The body is HTML and goes in as it is.
     QString createHTMLString(const QString &body, const QFont &font, const QColor &color, double lineHeight) const;
 
-    /// The scripts of the views that show and measure the chat's pages: the handlers named and the measuring script.
+    /// The scripts of the views that show and measure the chat's pages: the handlers named and the measuring script,
+    /// which keeps a page inside the width of its row.
     static PageScripts pageScripts(const QStringList &names = {});
 
     /// A view of that width and no height that does not scroll, whose pages may post to the names, with the

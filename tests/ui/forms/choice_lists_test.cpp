@@ -4,6 +4,7 @@
 #include "ui/forms/choice_lists/popover_view.h"
 #include "ui/kit/button.h"
 #include "ui/kit/label.h"
+#include "ui/kit/screen.h"
 
 #include <QApplication>
 
@@ -128,15 +129,24 @@ TEST_F(ChoiceLists, LookWellInTheGallery)
     expectWellDrawn(*this, window.get(), "form_similar_account");
 }
 
-TEST_F(ChoiceLists, TheInstallmentHeadingsKeepTheirParenthesisWholeOnEveryPhone)
+TEST_F(ChoiceLists, TheInstallmentHeadingsEachKeepOneLineOnEveryPhone)
 {
     for (const int width : {320, 330, 375, 430}) {
         window->resize(width, 812);
+        screen::adopt(window->size());  // As the chat follows its host's window.
         open(Kind::Installment, "installment");
+        // Each on one line, and inside the sheet's trailing margin.
+        const QList<PaintedItem> painted = paintedItems(window.get());
+        for (const QString heading : {"期數", "每期分期利率", "每期本金(不含利息)"}) {
+            const auto found = std::ranges::find(painted, heading, &PaintedItem::text);
+            ASSERT_NE(found, painted.end()) << heading.toStdString() << " breaks at " << width;
+            EXPECT_LE(found->whole.right(), width - listTrailingInset) << heading.toStdString() << " at " << width;
+        }
         expectWellDrawn(*this, window.get(), QString("form_installment_%1").arg(width));
         sheet->deleteLater();
         pumpEvents();
     }
+    screen::adopt({375, 812});
 }
 
 TEST_F(ChoiceLists, EachInstallmentHeadingStandsOverItsValues)

@@ -2,6 +2,7 @@
 #include "bank/tls/https_server.h"
 #include "content/text_bounds.h"
 #include "settings/settings.h"
+#include "support/page_check.h"
 #include "support/window.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/palette.h"
@@ -13,9 +14,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSslConfiguration>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 
 #include <unistd.h>
@@ -210,67 +213,109 @@ TEST(WebPage, TheBodyGoesInAsItIsInTheChatsStyle)
 namespace kivra::test {
 namespace {
 
-TEST_F(Web, ARowSetsAFigureWithItsUnitAndCurrencyASerialWholeAndNoParagraphEndingInOneCharacter)
+/// Where a page is shown: in a row of the chat, in its style, or as the bank's own page in the sheet, which the chat
+/// gives no style of its own.
+enum class Shown { inARow, asTheBanksOwn };
+
+void PrintTo(Shown shown, std::ostream *out)
 {
-    // The bank's own markup, each sample in every width that a row takes on a phone from 320 to 430 wide. The page
-    // reports each stretch that a line break parts, and each paragraph whose last line holds one ideograph.
+    *out << (shown == Shown::inARow ? "in a row" : "as the bank's own");
+}
+
+class Typesetting : public Web, public testing::WithParamInterface<Shown> {
+public:
+    Typesetting()
+    {
+        if (GetParam() == Shown::asTheBanksOwn) {
+            WebViewManager::recycle(std::exchange(view, nullptr));
+            view = new WebView(nullptr, {.handlerNames = {"Msg"}});
+        }
+    }
+
+    /// The page in its place: the body in the chat's page when it is a row's, as the whole page when it is the bank's.
+    [[nodiscard]] bool showPage(const QString &body)
+    {
+        if (GetParam() == Shown::inARow)
+            return show(body, 1);
+        view->loadHtml("<!DOCTYPE html><html lang=\"zh-Hant-TW\"><head><meta charset=\"utf-8\"></head><body>" + body +
+                       "</body></html>");
+        return waitUntil([&] { return !received.empty(); });
+    }
+
+    /// The answer of the script in a world of its own.
+    QVariant evaluate(const QString &script)
+    {
+        std::optional<QVariant> result;
+        view->page()->runJavaScript(script, QWebEngineScript::UserWorld,
+                                    [&](const QVariant &value) { result = value; });
+        EXPECT_TRUE(waitUntil([&] { return result.has_value(); }));
+        return result.value_or(QVariant());
+    }
+};
+
+TEST_P(Typesetting, APageKeepsWhatReadsAsOneWholeEndsNoParagraphInOneCharacterAndReadsAsItWasWritten)
+{
+    // The bank's own markup, each sample in every width that the page's text takes on a phone from 320 to 430 wide, a
+    // row's narrower than the sheet's: half of them in the page as it comes, half added by its script once it has
+    // loaded, and a text that the page's script holds and changes.
     const QStringList samples{"新臺幣 500 元。",
                               "扣款 NT$ 12,345",
                               "繳款截止日為 3 月 25 日。",
                               "台北市松仁路二段 63 號）",
                               "交易序號 FX202612301823 05",
-                              "轉入帳號 012-345-678901"};
-    const QStringList wholes{"500 元。", "NT$ 12,345", "25 日。", "63 號）", "FX202612301823 05", "012-345-678901"};
-    QString body;
-    for (int width = 150; width <= 300; width += 2) {
-        for (int filler = 0; filler < 12; filler += 3) {
-            for (const QString &sample : samples)
-                body += QString("<div class=\"case\" style=\"width:%1px\">%2%3</div>")
-                            .arg(width)
-                            .arg(QString(filler, u'請'), sample);
-            body +=
-                QString("<p class=\"case\" style=\"width:%1px\">%2本帳戶限本人使用，不得作為不法用途。<br>下一段</p>")
-                    .arg(width)
-                    .arg(QString(filler, u'款'));
-        }
-    }
-    body += uR"(<script>
-window.addEventListener('load', () => setTimeout(() => {
-    const wholes = %1;
-    const faults = [];
-    for (const box of document.querySelectorAll('.case')) {
-        const tops = [];
-        const walker = document.createTreeWalker(box, NodeFilter.SHOW_TEXT);
-        for (let node = walker.nextNode(); node; node = walker.nextNode()) {
-            for (let at = 0; at < node.data.length; ++at) {
-                const range = document.createRange();
-                range.setStart(node, at);
-                range.setEnd(node, at + 1);
-                const rect = range.getClientRects()[0];
-                tops.push(/\s/.test(node.data[at]) || !rect ? null : Math.round(rect.top));
+                              "轉入帳號 012-345-678901",
+                              "請撥電話 (02) 2720-0000 洽詢",
+                              "系統維護時間 02:00–06:00 暫停服務",
+                              "可申請額度最高新臺幣 300 萬元",
+                              "領卡地點為信義分行",
+                              "本帳戶限本人使用，不得作為不法用途。<br>下一段",
+                              "請妥善保管你的網路銀行交易<b>密碼</b>。"};
+    const auto cases = [&](int from, int to) {
+        QString boxes;
+        for (int width = from; width <= to; width += 3) {
+            for (int filler = 0; filler < 12; filler += 3) {
+                for (const QString &sample : samples) {
+                    const QString text = QString(filler, u'請') + sample;
+                    boxes += QString("<div class=\"case\" style=\"width:%1px\" data-text=\"%2\">%3</div>")
+                                 .arg(width)
+                                 .arg(QString(text).remove(QRegularExpression("<[^>]*>")), text);
+                }
             }
         }
-        const text = box.textContent;
-        const where = box.style.width + ' ' + text;
-        for (const whole of wholes) {
-            const start = text.indexOf(whole);
-            const lines = new Set(tops.slice(start, start + whole.length).filter((top) => top !== null));
-            if (start >= 0 && lines.size > 1)
-                faults.push('parts ' + whole + ': ' + where);
-        }
-        const end = text.indexOf('途。');
-        if (end > 0 && tops[end] !== tops[end - 1])
-            faults.push('leaves one alone: ' + where);
+        return boxes;
+    };
+    const auto [narrowest, widest] = GetParam() == Shown::inARow ? std::pair(150, 300) : std::pair(240, 420);
+    const int middle = (narrowest + widest) / 2;
+    QString body = cases(narrowest, middle) + "<div id=\"later\"></div>";
+    for (int width = narrowest; width <= widest; width += 10)
+        body += QString("<p class=\"case live\" style=\"width:%1px\">原本的說明</p>").arg(width);
+    body += uR"(<script>
+const live = [...document.querySelectorAll('.live')].map((box) => box.firstChild);
+window.addEventListener('load', () => setTimeout(() => {
+    document.getElementById('later').innerHTML = %1[0];
+    for (const text of live) {
+        text.data = '設定完成後，請以新的網路銀行代號與交易密碼登入。';
+        text.parentNode.dataset.text = text.data;
     }
-    window.webkit.messageHandlers.Msg.postMessage(faults.slice(0, 20));
+    setTimeout(() => window.webkit.messageHandlers.Msg.postMessage('ready'), 50);
 }, 0));
-</script>)"_qs.arg(QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(wholes)).toJson(QJsonDocument::Compact)));
+</script>)"_qs.arg(
+        QString::fromUtf8(QJsonDocument(QJsonArray{cases(middle + 1, widest)}).toJson(QJsonDocument::Compact)));
     serve({"Msg"});
-    view->resize(400, 100);
-    ASSERT_TRUE(show(body, 1));
-    EXPECT_EQ(received.front().second, QJsonArray())
-        << QJsonDocument(received.front().second.toArray()).toJson().toStdString();
+    view->resize(480, 100);
+    ASSERT_TRUE(showPage(body));
+    const QStringList faults = evaluate(typesettingFaultsScript(".case")).toStringList();
+    EXPECT_THAT(faults, IsEmpty()) << faults.mid(0, 20).join('\n').toStdString();
+    const QStringList unlike = evaluate(uR"([...document.querySelectorAll('.case')]
+        .filter((box) => box.textContent !== box.dataset.text).map((box) => box.textContent))"_qs)
+                                   .toStringList();
+    EXPECT_THAT(unlike, IsEmpty()) << unlike.mid(0, 10).join('\n').toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Pages, Typesetting, testing::Values(Shown::inARow, Shown::asTheBanksOwn),
+                         [](const testing::TestParamInfo<Shown> &info) {
+                             return info.param == Shown::inARow ? "InARow" : "AsTheBanksOwn";
+                         });
 
 TEST_F(Web, APageOverHttpsIsTrustedAsFarAsTheApplicationIsAndNoFurther)
 {

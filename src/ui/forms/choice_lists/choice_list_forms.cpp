@@ -2,6 +2,7 @@
 
 #include "ui/forms/choice_lists/choice_row.h"
 #include "ui/kit/label.h"
+#include "ui/kit/screen.h"
 
 #include <QBoxLayout>
 
@@ -101,31 +102,45 @@ const QStringList &planTitles()
     return titles;
 }
 
-/// The amount's heading keeps its whole line on every phone, as the account list's numbers do: its column, and the
-/// amounts below it, take that room from the others.
-const QList<ListColumn> &planColumns()
+/// The columns of the plan table on a sheet of that width. The count keeps the room of its widest value, and each
+/// heading keeps one line on every phone, as the account list keeps its numbers: the columns, and the values below
+/// them, take the room of the headings. Where the sheet is too narrow for the rate's and the amount's headings at
+/// their size, as on a phone 320 or 330 wide, the headings are set a little smaller, all alike, in steps of a
+/// twentieth and at most to four fifths, and the count's column gives up what it does not need.
+QList<ListColumn> planColumns(int sheetWidth, const QList<DorvelDataList> &plans)
 {
-    static const QList<ListColumn> columns{
-        {2, Qt::AlignHCenter},
-        {3, Qt::AlignLeft},
-        {4, Qt::AlignLeft, Label(planTitles()[2], fonts::body2L()).sizeHint().width()}};
-    return columns;
+    const auto widthAt = [](const QString &title, int percent) {
+        return Label(title, listHeadingFont(percent / 100.0)).sizeHint().width();
+    };
+    int values = 0;
+    for (const DorvelDataList &row : plans)
+        values =
+            std::max(values, Label(row.plan.instNum.value_or(QString()) + "期", fonts::bodyL()).sizeHint().width());
+    const int room = sheetWidth - listLeadingInset - listTrailingInset - 2 * listColumnGap -
+                     std::max(values, widthAt(planTitles()[0], 100));
+    int percent = 100;
+    while (percent > 80 && widthAt(planTitles()[1], percent) + widthAt(planTitles()[2], percent) > room)
+        percent -= 5;
+    const double scale = percent / 100.0;
+    return {{2, Qt::AlignHCenter, std::max(values, widthAt(planTitles()[0], percent)), scale},
+            {3, Qt::AlignLeft, widthAt(planTitles()[1], percent), scale},
+            {4, Qt::AlignLeft, widthAt(planTitles()[2], percent), scale}};
 }
 
-ChoiceRow *planRow(const InstallmentPlan &plan)
+ChoiceRow *planRow(const InstallmentPlan &plan, const QList<ListColumn> &columns)
 {
     auto *row = new ChoiceRow(ChoiceRow::Mark::radio);
-    auto *columns = new QHBoxLayout;
-    columns->setSpacing(listColumnGap);
+    auto *layout = new QHBoxLayout;
+    layout->setSpacing(listColumnGap);
     const QString count = plan.instNum.value_or(QString()) + "期";
     const QStringList values{count, plan.rate.value_or(QString()), plan.amount.value_or(QString())};
     for (qsizetype index = 0; index < values.size(); ++index) {
         auto *value = new Label(values[index], fonts::bodyL());
-        value->setAlignment(planColumns()[index].alignment);
-        value->setMinimumWidth(planColumns()[index].minimumWidth);
-        columns->addWidget(value, planColumns()[index].stretch);
+        value->setAlignment(columns[index].alignment);
+        value->setMinimumWidth(columns[index].minimumWidth);
+        layout->addWidget(value, columns[index].stretch);
     }
-    row->body()->addLayout(columns);
+    row->body()->addLayout(layout);
     row->setAccessibleName(
         QStringList{count, plan.rate.value_or(QString()), plan.amount.value_or(QString())}.join(" "));
     return row;
@@ -228,14 +243,16 @@ void ChoiceListForm::buildRows(QVBoxLayout *rows, QWidget *)
         for (const DorvelDataList &entry : content().dataList.value_or(QList<DorvelDataList>()))
             m_rows << transactionTypeRow(entry);
         break;
-    case Kind::Installment:
+    case Kind::Installment: {
         if (!content().dataList)
             return;
         rows->addWidget(installmentHeader(content()));
-        rows->addWidget(listTitleRow(planTitles(), planColumns()));
+        const QList<ListColumn> columns = planColumns(screen::width(), *content().dataList);
+        rows->addWidget(listTitleRow(planTitles(), columns));
         for (const DorvelDataList &row : *content().dataList)
-            m_rows << planRow(row.plan);
+            m_rows << planRow(row.plan, columns);
         break;
+    }
     default:
         if (!content().dataList)
             return;
