@@ -102,29 +102,23 @@ const QStringList &planTitles()
     return titles;
 }
 
-/// The columns of the plan table on a sheet of that width. The count keeps the room of its widest value, and each
-/// heading keeps one line on every phone, as the account list keeps its numbers: the columns, and the values below
-/// them, take the room of the headings. Where the sheet is too narrow for the rate's and the amount's headings at
-/// their size, as on a phone 320 or 330 wide, the headings are set a little smaller, all alike, in steps of a
-/// twentieth and at most to four fifths, and the count's column gives up what it does not need.
+/// The columns of the plan table on a sheet of that width. The count keeps the room of its widest value, and the
+/// amount's heading keeps its whole line on every phone, as the account list keeps its numbers: its column, and the
+/// amounts below it, take that room from the others. The rate's heading keeps one line too where the sheet leaves
+/// room for both at the headings' size; on a phone 320 or 330 wide it does not, and the heading takes two lines.
 QList<ListColumn> planColumns(int sheetWidth, const QList<DorvelDataList> &plans)
 {
-    const auto widthAt = [](const QString &title, int percent) {
-        return Label(title, listHeadingFont(percent / 100.0)).sizeHint().width();
-    };
+    const auto widthOf = [](const QString &title) { return Label(title, fonts::body2L()).sizeHint().width(); };
     int values = 0;
     for (const DorvelDataList &row : plans)
         values =
             std::max(values, Label(row.plan.instNum.value_or(QString()) + "期", fonts::bodyL()).sizeHint().width());
-    const int room = sheetWidth - listLeadingInset - listTrailingInset - 2 * listColumnGap -
-                     std::max(values, widthAt(planTitles()[0], 100));
-    int percent = 100;
-    while (percent > 80 && widthAt(planTitles()[1], percent) + widthAt(planTitles()[2], percent) > room)
-        percent -= 5;
-    const double scale = percent / 100.0;
-    return {{2, Qt::AlignHCenter, std::max(values, widthAt(planTitles()[0], percent)), scale},
-            {3, Qt::AlignLeft, widthAt(planTitles()[1], percent), scale},
-            {4, Qt::AlignLeft, widthAt(planTitles()[2], percent), scale}};
+    const int count = std::max(values, widthOf(planTitles()[0]));
+    const int room = sheetWidth - listLeadingInset - listTrailingInset - 2 * listColumnGap - count;
+    const int rate = widthOf(planTitles()[1]);
+    const int amount = widthOf(planTitles()[2]);
+    return {
+        {2, Qt::AlignHCenter, count}, {3, Qt::AlignLeft, rate + amount <= room ? rate : 0}, {4, Qt::AlignLeft, amount}};
 }
 
 ChoiceRow *planRow(const InstallmentPlan &plan, const QList<ListColumn> &columns)

@@ -73,13 +73,6 @@ QWidget *separatorLine()
     return line;
 }
 
-QFont listHeadingFont(double scale)
-{
-    QFont font = fonts::body2L();
-    font.setPixelSize(qRound(font.pixelSize() * scale));
-    return font;
-}
-
 QWidget *listTitleRow(const QStringList &titles, const QList<ListColumn> &columns)
 {
     auto *row = new Box(palette::Contents::window);
@@ -88,7 +81,7 @@ QWidget *listTitleRow(const QStringList &titles, const QList<ListColumn> &column
     layout->setSpacing(listColumnGap);
     for (qsizetype index = 0; index < titles.size(); ++index) {
         const ListColumn column = index < columns.size() ? columns[index] : ListColumn{};
-        Label *title = paragraph(titles[index], listHeadingFont(column.headingScale), palette::Text::gray1);
+        Label *title = paragraph(titles[index], fonts::body2L(), palette::Text::gray1);
         title->setAlignment(column.alignment);
         title->setMinimumWidth(column.minimumWidth);
         layout->addWidget(title, column.stretch);

@@ -44,12 +44,7 @@ struct ListColumn {
     int stretch = 1;
     Qt::Alignment alignment = Qt::AlignLeft;
     int minimumWidth = 0;  ///< The room that the column's values keep whatever the screen, so its heading keeps it too.
-    /// The share of its size that the heading is set at: below 1 where the row is too narrow for its headings.
-    double headingScale = 1;
 };
-
-/// The font of a list's headings, at that share of its size.
-QFont listHeadingFont(double scale = 1);
 
 /// The room between two columns, in the title row and in the rows below alike.
 inline constexpr int listColumnGap = 8;
