@@ -97,11 +97,12 @@ TEST_F(LongRun, NinetyMessagesOfTheLongestTextsHoldNoMoreMemoryThanFifteen)
     open();
     bank->setBot(false);
     deliverAll(0, 15, maximumRowsPerMessage, maximumContentTextLength);
+    // What the chat holds, not what the allocator keeps of what it freed, which a busy machine leaves more of.
     pumpFor(1s);
-    const qint64 afterFifteen = residentMemory();
+    const qint64 afterFifteen = heapInUse();
     deliverAll(15, 90, maximumRowsPerMessage, maximumContentTextLength);
     pumpFor(1s);
-    const qint64 afterNinety = residentMemory();
+    const qint64 afterNinety = heapInUse();
     EXPECT_LT(afterNinety - afterFifteen, 150 * megabyte)
         << afterFifteen / megabyte << " MB after 15, " << afterNinety / megabyte << " MB after 90";
     // The newest are all there, and the customer still reads the last of them.

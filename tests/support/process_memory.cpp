@@ -4,7 +4,12 @@
 #include <QFile>
 #include <QMultiHash>
 
+#include <malloc.h>
 #include <unistd.h>
+
+#ifdef KIVRA_TEST_WITH_ADDRESS_SANITIZER
+#include <sanitizer/allocator_interface.h>
+#endif
 
 namespace kivra::test {
 
@@ -70,6 +75,16 @@ qint64 ownPeakMemory()
 qint64 residentMemory()
 {
     return statusSum("VmRSS");
+}
+
+qint64 heapInUse()
+{
+#ifdef KIVRA_TEST_WITH_ADDRESS_SANITIZER
+    return qint64(__sanitizer_get_current_allocated_bytes());
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return qint64(info.uordblks + info.hblkhd);
+#endif
 }
 
 qsizetype webEngineProcesses()

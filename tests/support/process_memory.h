@@ -8,13 +8,14 @@ namespace kivra::test {
 /// AddressSanitizer pads every allocation and holds what is freed for a while, so a build with it is allowed twice as
 /// much memory.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int sanitizerPadding = 2;
+#define KIVRA_TEST_WITH_ADDRESS_SANITIZER 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-constexpr int sanitizerPadding = 2;
-#else
-constexpr int sanitizerPadding = 1;
+#define KIVRA_TEST_WITH_ADDRESS_SANITIZER 1
 #endif
+#endif
+#ifdef KIVRA_TEST_WITH_ADDRESS_SANITIZER
+constexpr int sanitizerPadding = 2;
 #else
 constexpr int sanitizerPadding = 1;
 #endif
@@ -33,6 +34,10 @@ qint64 ownPeakMemory();
 
 /// The memory that the processes of the tree hold now, added up, in bytes.
 qint64 residentMemory();
+
+/// What the test's own process, where the chat runs, has allocated and not yet freed, in bytes: what the chat holds,
+/// whatever the allocator keeps of what was freed and whatever the web engine's processes do.
+qint64 heapInUse();
 
 /// How many processes of the tree belong to the web engine.
 qsizetype webEngineProcesses();
