@@ -6,6 +6,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 
 namespace kivra::test {
 namespace {
@@ -14,7 +15,17 @@ class PagesAndChannels : public ChatFixture {
 public:
     PagesAndChannels() { allowWarning("Release of profile requested"); }
 
-    static QJsonObject envelope(const QJsonArray &records) { return {{"role", "bot"}, {"content", records}}; }
+    /// Opens the chat on the web channel, and waits for its first fetch to be answered.
+    void openOnTheWebChannel()
+    {
+        selectedChannel() = NetworkEnvironment::web;
+        storeSettings({.webApiUrl = bank.webApiUrl().toString()});
+        KivraChatBot::shared().webApiUrl = bank.webApiUrl().toString();
+        KivraChatBot::shared().activeSDK();
+        advance(1s);
+        ASSERT_TRUE(waitUntil([&] { return requestsTo("/web/getMsg") >= 1; }));
+        waitForAnswers();
+    }
 
     /// The texts and parameters of the messages sent after the first `skip`.
     QStringList sentSince(qsizetype skip)
@@ -41,7 +52,7 @@ TEST_F(PagesAndChannels, APageInTheChatReachesEveryHandlerOfTheBridge)
                            "App.doAA('橫幅');"
                            "App.goToPXW('NewKvaOpen');"
                            "});</script>";
-    bank->deliver(envelope({QJsonObject{{"type", 1}, {"text", script}, {"useHtml", true}}}));
+    bank->deliver(botRecords({QJsonObject{{"type", 1}, {"text", script}, {"useHtml", true}}}));
     polls(1);
     ASSERT_TRUE(waitUntil([&] { return sentMessages().size() >= 4; }));
     waitForAnswers();
@@ -62,7 +73,7 @@ TEST_F(PagesAndChannels, AnotherPlaceOfTheHostClosesTheChat)
 {
     open();
     bank->setBot(false);
-    bank->deliver(envelope({QJsonObject{
+    bank->deliver(botRecords({QJsonObject{
         {"type", 1},
         {"text", "<script>window.addEventListener('load', function () { App.goToPXW('transferPage'); });</script>"},
         {"useHtml", true}}}));
@@ -108,7 +119,7 @@ TEST_F(PagesAndChannels, ALoginWidgetSignsInWithWhatTheDeploymentHasAndFetchesWh
         deployment().webLoginPassword = c.password;
         const qsizetype logins = requestsTo("/flow/secLogin/loginForWeb");
         bank->failNext("/flow/secLogin/loginForWeb", c.answer);
-        bank->deliver(envelope({QJsonObject{{"type", 12}, {"widget", "doSecLogin"}}}), {.msgId = widgetId});
+        bank->deliver(botRecords({QJsonObject{{"type", 12}, {"widget", "doSecLogin"}}}), {.msgId = widgetId});
         polls(1);
         // The poll goes on beside the login, and its next tick may have come while the widget was shown: once its
         // answer is in, and while time stands still, nothing but the login's own fetch can bring what is queued now.
@@ -116,7 +127,7 @@ TEST_F(PagesAndChannels, ALoginWidgetSignsInWithWhatTheDeploymentHasAndFetchesWh
             return requestsTo("/flow/secLogin/loginForWeb") == logins + 1 && bank->acknowledged().contains(widgetId) &&
                    !chat()->channel().isPollInFlight();
         }));
-        bank->deliver(envelope({QJsonObject{{"type", 1}, {"text", queued}}}), {.msgId = queuedId});
+        bank->deliver(botRecords({QJsonObject{{"type", 1}, {"text", queued}}}), {.msgId = queuedId});
         bank->tick();
         ASSERT_TRUE(waitUntil([&] { return bubbles().contains(queued); }));
         const QJsonObject login =
@@ -137,14 +148,14 @@ TEST_F(PagesAndChannels, AMessageThatTheLoginsFetchAndThePollBothBringShowsOnce)
     open();
     bank->setBot(false);
     bank->failNext("/flow/secLogin/loginForWeb", {.heldTicks = 1});
-    bank->deliver(envelope({QJsonObject{{"type", 12}, {"widget", "doSecLogin"}}}), {.msgId = "W1"});
+    bank->deliver(botRecords({QJsonObject{{"type", 12}, {"widget", "doSecLogin"}}}), {.msgId = "W1"});
     polls(1);
     ASSERT_TRUE(waitUntil([&] {
         return requestsTo("/flow/secLogin/loginForWeb") == 1 && bank->acknowledged().contains("W1") &&
                !chat()->channel().isPollInFlight();
     }));
     const QString queued = "登入後排著的那一則";
-    bank->deliver(envelope({QJsonObject{{"type", 1}, {"text", queued}}}), {.msgId = "L1"});
+    bank->deliver(botRecords({QJsonObject{{"type", 1}, {"text", queued}}}), {.msgId = "L1"});
     // The next poll and then the login's fetch are each answered with the message, and both answers are held until
     // the second has it: neither is acknowledged before the other is out.
     bank->failNext("/flow/getMsg", {.heldTicks = 2});
@@ -165,13 +176,8 @@ TEST_F(PagesAndChannels, AMessageThatTheLoginsFetchAndThePollBothBringShowsOnce)
 
 TEST_F(PagesAndChannels, TheWebChannelStartsSendsAndFetches)
 {
-    selectedChannel() = NetworkEnvironment::web;
-    storeSettings({.webApiUrl = bank.webApiUrl().toString()});
-    KivraChatBot::shared().webApiUrl = bank.webApiUrl().toString();
-    KivraChatBot::shared().activeSDK();
-    advance(1s);
-    ASSERT_TRUE(waitUntil([&] { return requestsTo("/web/secApp/login") == 1 && requestsTo("/web/getMsg") >= 1; }));
-    waitForAnswers();
+    openOnTheWebChannel();
+    ASSERT_TRUE(waitUntil([&] { return requestsTo("/web/secApp/login") == 1; }));
     advance(1s);
     EXPECT_THAT(bubbles(), Contains(HasText("你好")));
     EXPECT_EQ(requestsTo("/flow/initSession"), 0);
@@ -185,6 +191,33 @@ TEST_F(PagesAndChannels, TheWebChannelStartsSendsAndFetches)
     waitForAnswers();
     advance(1s);
     EXPECT_THAT(bubbles().last(), HasText("營業時間"));
+}
+
+/// On the web channel too, a message whose id is longer than any is acknowledged and left out, whether the poll or
+/// the fetch after a send brings it, one after another, and what comes after it is shown.
+TEST_F(PagesAndChannels, TheWebChannelLeavesOutMessagesWithIdsLongerThanAnyAndShowsTheNext)
+{
+    openOnTheWebChannel();
+    advance(3s);  // The choice of keyboard or microphone.
+    bank->setBot(false);
+    constexpr int longOnes = 10;
+    for (int index = 0; index < longOnes; ++index) {
+        bank->deliver(botText(u"長編號%1"_qs.arg(index)), {.msgId = QString(5'000, QChar(u'a' + index))});
+        say(u"第%1問"_qs.arg(index));  // The fetch after the send brings it, unless the poll is first.
+        waitForAnswers();
+    }
+    bank->deliver(botText(u"還在"_qs), {.msgId = "after"});
+    say(u"還在嗎"_qs);
+    ASSERT_TRUE(waitUntil([&] {
+        advance(1s);
+        return bank->acknowledged().contains("after");
+    }));
+    advance(2s);  // The typing dots before what the fetch brought.
+    EXPECT_THAT(bubbles(), Contains(HasText("還在")));
+    EXPECT_THAT(bubbles(), Not(Contains(HasText("長編號"))));
+    // Each, once or by each road that brought it.
+    const QStringList longIds = bank->acknowledged().filter(QRegularExpression("^.{5000}$"));
+    EXPECT_EQ(QSet<QString>(longIds.begin(), longIds.end()).size(), longOnes);
 }
 
 }  // namespace

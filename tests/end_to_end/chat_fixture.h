@@ -6,9 +6,22 @@
 
 #include <kivra/kivra_chat_bot.h>
 
+#include <QJsonArray>
 #include <QJsonObject>
 
 namespace kivra::test {
+
+/// A message of the bot with these records.
+inline QJsonObject botRecords(const QJsonArray &records)
+{
+    return {{"role", "bot"}, {"content", records}};
+}
+
+/// A message of the bot with one text.
+inline QJsonObject botText(const QString &words)
+{
+    return botRecords({QJsonObject{{"type", 1}, {"text", words}}});
+}
 
 /// A host that writes down what it hears.
 struct HostLog final : KivraChatBotVerifyDelegate {

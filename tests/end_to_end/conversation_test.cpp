@@ -16,11 +16,6 @@
 namespace kivra::test {
 namespace {
 
-QJsonObject botText(const QString &words)
-{
-    return {{"role", "bot"}, {"content", QJsonArray{QJsonObject{{"type", 1}, {"text", words}}}}};
-}
-
 class Conversation : public ChatFixture {};
 
 TEST_F(Conversation, TheChatGreetsTheCustomerAndAnswersWhatTheyType)

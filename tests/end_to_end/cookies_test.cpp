@@ -11,11 +11,6 @@ namespace {
 
 using Cookies = ChatFixture;
 
-QJsonObject botText(const QString &words)
-{
-    return {{"role", "bot"}, {"content", QJsonArray{QJsonObject{{"type", 1}, {"text", words}}}}};
-}
-
 // A bank's front end that sets three new cookies of 1 KB on every reply would, with every cookie kept, make the
 // chat's requests larger than a server takes within a minute, and every request after that would be refused.
 TEST_F(Cookies, ABankThatSetsNewCookiesOnEveryReplyIsHeardToItsThirtiethMessage)

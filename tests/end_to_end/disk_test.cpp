@@ -24,11 +24,6 @@
 namespace kivra::test {
 namespace {
 
-QJsonObject botText(const QString &words)
-{
-    return {{"role", "bot"}, {"content", QJsonArray{QJsonObject{{"type", 1}, {"text", words}}}}};
-}
-
 /// No file of this process may grow past a size while it lives: a disk that is full for the history.
 class FullDisk {
 public:

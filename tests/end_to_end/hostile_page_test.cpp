@@ -21,11 +21,6 @@
 namespace kivra::test {
 namespace {
 
-QJsonObject botRecords(const QJsonArray &records)
-{
-    return {{"role", "bot"}, {"content", records}};
-}
-
 QJsonObject htmlRow(const QString &html)
 {
     return {{"type", 1}, {"useHtml", true}, {"text", html}};

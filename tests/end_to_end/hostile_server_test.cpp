@@ -43,16 +43,6 @@
 namespace kivra::test {
 namespace {
 
-QJsonObject botRecords(const QJsonArray &records)
-{
-    return {{"role", "bot"}, {"content", records}};
-}
-
-QJsonObject botText(const QString &words)
-{
-    return botRecords({QJsonObject{{"type", 1}, {"text", words}}});
-}
-
 /// Everything that the chat may take, its web engine included, whatever the bank sends.
 constexpr qint64 memoryBound = sanitizerPadding * 1024LL * 1024 * 1024;
 /// What many animations may take at most, the web engine's processes included.
@@ -72,8 +62,7 @@ public:
     {
         StallProbe probe;
         const QList<qint64> polled = pollsInRealTime(stretched(8s));
-        EXPECT_LE(longestGap(polled), rhythmBound())
-            << testing::PrintToString(std::vector(polled.begin(), polled.end()));
+        expectOnTheBeat(polled);
         EXPECT_LT(probe.longest(), stallBound());
         EXPECT_TRUE(waitUntil([&] { return bubbles().contains(last); }, 10s));
         EXPECT_EQ(bank->queued(), 0);
@@ -86,8 +75,7 @@ public:
         StallProbe restoring;
         restart();
         const QList<qint64> polled = pollsInRealTime(stretched(4s));
-        EXPECT_LE(longestGap(polled), rhythmBound())
-            << testing::PrintToString(std::vector(polled.begin(), polled.end()));
+        expectOnTheBeat(polled);
         EXPECT_LT(restoring.longest(), stallBound());
     }
 
@@ -187,6 +175,24 @@ public:
             longest = std::max(longest, moments[index] - moments[index - 1]);
         return longest;
     }
+
+    /// Expects the polls, at those moments, to have kept their beat, and names the moments where they did not.
+    static void expectOnTheBeat(const QList<qint64> &polled)
+    {
+        EXPECT_LE(longestGap(polled), rhythmBound())
+            << testing::PrintToString(std::vector<qint64>(polled.begin(), polled.end()));
+    }
+
+    /// Opens the chat, with the bank's answers left to the test, and has a message of the words shown, saved and
+    /// acknowledged as "m1".
+    void openWithOneMessage(const QString &words)
+    {
+        open();
+        bank->setBot(false);
+        bank->deliver(botText(words), {.msgId = "m1"});
+        polls(1);
+        ASSERT_THAT(bank->acknowledged(), Contains("m1"));
+    }
 };
 
 TEST_F(HostileServer, APageTallerThanAnyScreenOrASizeOfMillionsLeavesTheChatAndItsNextStartRunning)
@@ -281,8 +287,7 @@ TEST_F(HostileServer, TextsOfMegabytesNeitherHoldTheWindowNorThePollsNorTheNextS
     bank->deliver(botText(endless));
     StallProbe probe;  // The chat's own stalls, not the bank's time in writing them.
     const QList<qint64> polled = pollsInRealTime(11s);
-    EXPECT_LE(longestGap(polled), rhythmBound())
-        << testing::PrintToString(std::vector<qint64>(polled.begin(), polled.end()));
+    expectOnTheBeat(polled);
     EXPECT_LT(probe.longestWork(), workBound());
     EXPECT_LT(probe.longest(), stallBound());
 
@@ -401,8 +406,7 @@ TEST_F(HostileServer, ALineOfThirtyMegabytesOrAHistoryOfAGigabyteLeavesTheStartQ
         EXPECT_LT(millisecondsToTheSessionStart(), 2'000) << "to the first request";
 
         const QList<qint64> polled = pollsInRealTime(10s);
-        EXPECT_LE(longestGap(polled), rhythmBound())
-            << testing::PrintToString(std::vector<qint64>(polled.begin(), polled.end()));
+        expectOnTheBeat(polled);
         EXPECT_LT(probe.longestWork(), workBound());
         EXPECT_THAT(bubbles(), Contains(u"新的一則"_qs));
         EXPECT_THAT(bank->acknowledged(), Contains(u"new-%1"_qs.arg(name)));
@@ -418,19 +422,14 @@ TEST_F(HostileServer, ALineOfThirtyMegabytesOrAHistoryOfAGigabyteLeavesTheStartQ
 
 TEST_F(HostileServer, AHeldLockLeavesThePollsAndTheQuitOnTimeAndTheMessageIsAcknowledgedOnceItIsSaved)
 {
-    open();
-    bank->setBot(false);
-    bank->deliver(botText(u"先到"_qs), {.msgId = "m1"});
-    polls(1);
-    ASSERT_THAT(bank->acknowledged(), Contains("m1"));
+    openWithOneMessage(u"先到"_qs);
     const QString lock = savedHistoryPath() + ".lock";
     {
         HeldLock held(lock, 12s);
         bank->deliver(botText(u"鎖住時到的"_qs), {.msgId = "m2"});
         StallProbe probe;
         const QList<qint64> polled = pollsInRealTime(8s);
-        EXPECT_LE(longestGap(polled), rhythmBound())
-            << testing::PrintToString(std::vector<qint64>(polled.begin(), polled.end()));
+        expectOnTheBeat(polled);
         EXPECT_LT(probe.longestWork(), workBound());
         EXPECT_THAT(bubbles(), Contains(u"鎖住時到的"_qs));
         EXPECT_THAT(bank->acknowledged(), Not(Contains("m2"))) << "not on disk, so not acknowledged";
@@ -460,11 +459,7 @@ TEST_F(HostileServer, AHeldLockLeavesThePollsAndTheQuitOnTimeAndTheMessageIsAckn
 
 TEST_F(HostileServer, AStartThatForgetsTheConversationTalksAtOnceBesideAHeldLockAndForgetsItOnceTheLockIsFree)
 {
-    open();
-    bank->setBot(false);
-    bank->deliver(botText(u"昨天的"_qs), {.msgId = "m1"});
-    polls(1);
-    ASSERT_THAT(bank->acknowledged(), Contains("m1"));
+    openWithOneMessage(u"昨天的"_qs);
     close();
 
     KivraChatBot::shared().clearFlag = "YES";
@@ -594,8 +589,7 @@ TEST_F(HostileServer, AReplyOfAGigabyteEvenOneThatUnpacksToItIsGivenUpAsItComesL
         bank->failNext("/flow/getMsg", {.longBody = body});
         bank->deliver(botText(after));
         const QList<qint64> polled = pollsInRealTime(stretched(5s));
-        EXPECT_LE(longestGap(polled), rhythmBound())
-            << testing::PrintToString(std::vector(polled.begin(), polled.end()));
+        expectOnTheBeat(polled);
         EXPECT_LT(peakMemory(), memoryBound);
         ASSERT_FALSE(bubbles().isEmpty());
         EXPECT_EQ(bubbles().last(), after);
@@ -631,7 +625,7 @@ TEST_F(HostileServer, AHundredThousandRowsOrACardOfTenThousandButtonsKeepWhatASc
                               QJsonObject{{"type", 1}, {"text", "還在"}}}));
     StallProbe probe;
     const QList<qint64> polled = pollsInRealTime(stretched(7s));
-    EXPECT_LE(longestGap(polled), rhythmBound()) << testing::PrintToString(std::vector(polled.begin(), polled.end()));
+    expectOnTheBeat(polled);
     EXPECT_LT(probe.longest(), stallBound());
     EXPECT_LT(peakMemory(), memoryBound);
     ASSERT_EQ(bank->queued(), 0);
@@ -821,7 +815,7 @@ TEST_F(HostileServer, APdfOfTwoThousandPagesDrawsOnlyThoseInViewAndIsStillReadTo
     EXPECT_LE(held().size(), 4);
     EXPECT_GE(held().value(0), 1'996);
     const QList<qint64> polled = pollsInRealTime(stretched(4s));
-    EXPECT_LE(longestGap(polled), rhythmBound());
+    expectOnTheBeat(polled);
     EXPECT_LT(probe.longest(), stallBound());
     EXPECT_LT(peakMemory(), memoryBound);
 }
@@ -901,7 +895,7 @@ TEST_F(HostileServer, FortyPicturesOfTheLargestSizeAreHeldAtTheSizeThatARowShows
         EXPECT_LT(peakMemory(), memoryBound);
     });
     const QList<qint64> polled = pollsInRealTime(stretched(4s));
-    EXPECT_LE(longestGap(polled), rhythmBound());
+    expectOnTheBeat(polled);
 }
 
 TEST_F(HostileServer, FortyAnimationsWhoseFirstFrameIsOnePixelOnTheLargestScreenCostWhatARowShowsHereAndAtTheNextStart)
@@ -1255,8 +1249,7 @@ TEST_F(HostileServer, APostOfThirtyMegabytesReachesTheBankCutAndHoldsNeitherTheP
     }));
     StallProbe probe;
     const QList<qint64> polled = pollsInRealTime(11s);
-    EXPECT_LE(longestGap(polled), rhythmBound())
-        << testing::PrintToString(std::vector<qint64>(polled.begin(), polled.end()));
+    expectOnTheBeat(polled);
     EXPECT_LT(probe.longestWork(), workBound());
     waitForAnswers();
     QStringList posted;
@@ -1468,7 +1461,7 @@ TEST_P(HtmlOfSeconds, KeepsTheWindowAndThePollsOnTheirBeatHereAndAtTheNextStart)
 
     StallProbe probe;
     const QList<qint64> polled = pollsInRealTime(stretched(7s));
-    EXPECT_LE(longestGap(polled), rhythmBound()) << testing::PrintToString(std::vector(polled.begin(), polled.end()));
+    expectOnTheBeat(polled);
     EXPECT_LT(probe.longest(), stallBound());
     EXPECT_EQ(bank->queued(), 0);
     EXPECT_TRUE(waitUntil([&] { return bubbles().contains(u"還在"_qs); }, 10s));
@@ -1481,8 +1474,7 @@ TEST_P(HtmlOfSeconds, KeepsTheWindowAndThePollsOnTheirBeatHereAndAtTheNextStart)
     StallProbe restoring;
     restart();
     const QList<qint64> polledAgain = pollsInRealTime(stretched(5s));
-    EXPECT_LE(longestGap(polledAgain), rhythmBound())
-        << testing::PrintToString(std::vector(polledAgain.begin(), polledAgain.end()));
+    expectOnTheBeat(polledAgain);
     EXPECT_LT(restoring.longest(), stallBound());
     ASSERT_TRUE(waitUntil([&] { return bubbles().contains(u"還在"_qs); }, 10s));
     expectShown();

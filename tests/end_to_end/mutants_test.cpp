@@ -170,11 +170,6 @@ std::mt19937 generatorFor(const QString &sample)
     return std::mt19937(seed);
 }
 
-QJsonObject botText(const QString &words)
-{
-    return {{"role", "bot"}, {"content", QJsonArray{QJsonObject{{"type", 1}, {"text", words}}}}};
-}
-
 /// An eighth of the sample replies, each with a value broken in two ways, delivered to the real chat and drawn.
 /// Eighths keep each transcript short and let them run side by side.
 class Mutants : public ChatFixture, public testing::WithParamInterface<int> {
