@@ -325,7 +325,9 @@ TEST_P(BusyPages, AreStoppedAndShownStillWhileTheNextPagePaints)
     // The busy pages show as they were drawn, and cost nothing more; the next page is never stopped with them.
     ASSERT_TRUE(wait([&] { return stoppedPages() == busyRows.size(); })) << consoleLog.join('\n').toStdString();
     EXPECT_FALSE(nextCell()->webView()->isStopped());
-    EXPECT_TRUE(isGreen());
+    // A busy page tried again may have been given the next page's renderer meanwhile, and the next page is then
+    // loaded again: it paints again.
+    EXPECT_TRUE(wait(isGreen));
     pumpFor(1s);
     const qint64 before = webEngineProcessorTime();
     pumpFor(2s);
